@@ -1,0 +1,50 @@
+// The coding of demo records: the 20-byte state block of a frame record,
+// the variable part with its key series and embedded comment, and the pair
+// probes that tell the kind of a mode record from the bytes that follow it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "demo/frame_store.h"
+
+namespace korvane {
+
+constexpr std::uint8_t OneSecondMarker = 128;
+constexpr std::uint8_t FiveSecondMarker = 129;
+constexpr std::uint8_t SecondMarker = 130;
+constexpr std::uint8_t CommentStart = 132;
+constexpr std::uint8_t CommentEnd = 0;
+constexpr std::uint8_t ModeMarker = 138;
+constexpr std::uint8_t JointMarker = 139;
+constexpr int StateBlockSize = 20;
+constexpr int ShortModeSize = 519;
+constexpr int LongModeSize = 527;
+
+// Decodes the state block (20 bytes from a frame's first byte) into the
+// record's positions, angles and Seconds; FilePos is left alone.
+void DecodeStateBlock(std::string_view block, FrameRecord& record);
+// Encodes a record as its 20-byte state block: marker, 130, positions,
+// angles in whole degrees.
+std::string EncodeStateBlock(const FrameRecord& record);
+// The two bytes of an angle: whole degrees taken modulo 360. A negative
+// remainder (left by a short roll or spin) is written after adding 360.
+std::uint16_t EncodeAngle(float degrees);
+
+struct VariablePart {
+  std::string keys;
+  std::string comment;  // as found, leading blanks not yet removed
+  bool hadComment = false;
+};
+// Splits the bytes after the state block into key series and comment.
+VariablePart SplitVariablePart(std::string_view bytes);
+
+// The kind a pair of bytes after a mode block gives: units digit 1, 0 or 2
+// added to the tens given (30 for the short, 40 for the long form), or 0.
+int ProbeKind(std::uint8_t first, std::uint8_t second, int tens);
+
+std::int32_t ReadLong(std::string_view bytes, std::size_t offset);
+std::uint16_t ReadWord(std::string_view bytes, std::size_t offset);
+
+}  // namespace korvane

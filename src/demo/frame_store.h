@@ -1,0 +1,77 @@
+// The frame store: the one loaded demo in memory, as three arrays indexed by
+// frame number 1 to 2000 (records, key series, comments), the mode table and
+// the counters and flags every subsystem reads and writes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+constexpr int FrameCapacity = 2000;
+
+struct FrameRecord {
+  float PosX = 0;
+  float PosY = 0;
+  float PosZ = 0;
+  float Pitch = 0;
+  float Bank = 0;
+  float Heading = 0;
+  std::int16_t Seconds = 0;
+  std::int32_t FilePos = 0;
+};
+
+struct ModeEntry {
+  std::int16_t Kind = 0;
+  std::int16_t Frame = 0;
+  std::int16_t Length = 0;
+  std::int32_t FilePos = 0;
+};
+
+class FrameStore {
+ public:
+  FrameStore();
+
+  // Checked access to frames 1 to 2000; any other index fails with 9.
+  FrameRecord& Record(int frame);
+  std::string& FrameKeys(int frame);
+  std::string& FrameComment(int frame);
+  const FrameRecord& Record(int frame) const;
+  const std::string& FrameKeys(int frame) const;
+  const std::string& FrameComment(int frame) const;
+
+  // Mode table elements from 0; element 0 is never filled. The table grows
+  // as it is used, so a twelfth mode of a demo, and any panel entry the
+  // translator adds after it, is kept like the first eleven.
+  ModeEntry& Mode(int element);
+  const ModeEntry& Mode(int element) const;
+
+  std::int16_t FrameCount = 0;
+  std::int16_t CurrentFrame = 0;
+  std::int16_t ModeCount = 0;
+  std::int16_t CommentCount = 0;
+  std::int16_t KeyTotal = 0;
+  std::int16_t CutFrom = 0;
+  std::int16_t CutTo = 0;
+  float DemoLength = 0;
+  std::string DemoName;
+  bool TrailingMode = false;
+  bool ModesEdited = false;
+  bool MotionTranslated = false;
+  std::int16_t PlainMarkCount = 0;
+  std::int16_t MotionMarkCount = 0;
+  std::int16_t MarkBase = 0;
+  bool UntranslatedChanges = false;
+
+ private:
+  static std::size_t Slot(int frame);
+
+  std::vector<FrameRecord> records_;
+  std::vector<std::string> keys_;
+  std::vector<std::string> comments_;
+  std::vector<ModeEntry> modes_;
+};
+
+}  // namespace korvane

@@ -1,0 +1,181 @@
+// Files of the working directory, reached by name in any letter case.
+#include "platform/files.h"
+
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <random>
+
+#include "shell/errors.h"
+
+namespace korvane {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::vector<fs::directory_entry> EntriesOf(const fs::path& root) {
+  std::error_code ec;
+  fs::directory_iterator it(root, ec);
+  if (ec) ThrowFileError(ec.value());
+  std::vector<fs::directory_entry> entries;
+  for (const auto& entry : it) entries.push_back(entry);
+  std::sort(entries.begin(), entries.end(),
+            [](const auto& a, const auto& b) {
+              return Lower(a.path().filename().string()) < Lower(b.path().filename().string());
+            });
+  return entries;
+}
+
+}  // namespace
+
+std::uint8_t Bytes::At(std::int64_t position) const {
+  if (position < 1 || position > Length()) return 0;
+  return static_cast<std::uint8_t>(data_[static_cast<std::size_t>(position - 1)]);
+}
+
+std::string Bytes::Read(std::int64_t position, std::size_t count) const {
+  std::string out(count, '\0');
+  for (std::size_t i = 0; i < count; ++i)
+    out[i] = static_cast<char>(At(position + static_cast<std::int64_t>(i)));
+  return out;
+}
+
+Files::Files(fs::path root) : root_(std::move(root)) {}
+
+std::string Files::Resolve(const std::string& name) const {
+  if (fs::exists(root_ / name)) return name;
+  const std::string wanted = Lower(name);
+  for (const auto& entry : EntriesOf(root_)) {
+    std::string candidate = entry.path().filename().string();
+    if (Lower(candidate) == wanted) return candidate;
+  }
+  return name;
+}
+
+fs::path Files::PathOf(const std::string& name) const { return root_ / Resolve(name); }
+
+bool Files::Exists(const std::string& name) const {
+  std::error_code ec;
+  return fs::is_regular_file(PathOf(name), ec);
+}
+
+std::int64_t Files::Length(const std::string& name) const {
+  std::error_code ec;
+  auto size = fs::file_size(PathOf(name), ec);
+  if (ec) ThrowFileError(ec.value());
+  return static_cast<std::int64_t>(size);
+}
+
+Bytes Files::ReadAll(const std::string& name) const {
+  std::ifstream in(PathOf(name), std::ios::binary);
+  if (!in) ThrowFileError(errno ? errno : ENOENT);
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw ErrorCode(57);
+  return Bytes(std::move(data));
+}
+
+void Files::Delete(const std::string& name) const {
+  std::error_code ec;
+  if (!fs::remove(PathOf(name), ec) && ec) ThrowFileError(ec.value());
+}
+
+bool MatchesPattern(std::string_view pattern, std::string_view name) {
+  const std::string p = Lower(pattern), n = Lower(name);
+  // Classic wildcard match with backtracking on the last star.
+  std::size_t pi = 0, ni = 0, star = std::string::npos, mark = 0;
+  while (ni < n.size()) {
+    if (pi < p.size() && (p[pi] == '?' || p[pi] == n[ni])) {
+      ++pi, ++ni;
+    } else if (pi < p.size() && p[pi] == '*') {
+      star = pi++;
+      mark = ni;
+    } else if (star != std::string::npos) {
+      pi = star + 1;
+      ni = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && p[pi] == '*') ++pi;
+  return pi == p.size();
+}
+
+Listing Files::List(const std::string& pattern) const {
+  Listing listing;
+  std::error_code ec;
+  listing.directory = fs::absolute(root_, ec).lexically_normal().string();
+  for (const auto& entry : EntriesOf(root_)) {
+    std::string name = entry.path().filename().string();
+    if (name.empty() || name[0] == '.') continue;  // hidden files and temporaries
+    if (!MatchesPattern(pattern, name)) continue;
+    listing.entries.push_back({name, entry.is_directory(ec)});
+  }
+  if (listing.entries.empty()) throw ErrorCode(53);
+  struct statvfs info {};
+  if (statvfs(root_.c_str(), &info) == 0)
+    listing.freeBytes = static_cast<double>(info.f_bavail) * static_cast<double>(info.f_frsize);
+  return listing;
+}
+
+AtomicFile::AtomicFile(const Files& files, const std::string& name)
+    : target_(files.PathOf(name)) {
+  std::random_device seed;
+  for (int attempt = 0; attempt < 100 && !stream_; ++attempt) {
+    temporary_ = target_.parent_path() /
+                 ("." + target_.filename().string() + "." + std::to_string(seed() % 1000000) + ".tmp");
+    stream_ = std::fopen(temporary_.c_str(), "wbx");
+    if (!stream_ && errno != EEXIST) break;
+  }
+  if (!stream_) ThrowFileError(errno);
+  static thread_local char buffer[1 << 16];
+  std::setvbuf(stream_, buffer, _IOFBF, sizeof buffer);
+}
+
+AtomicFile::~AtomicFile() { Discard(); }
+
+void AtomicFile::Discard() {
+  if (!stream_) return;
+  std::fclose(stream_);
+  stream_ = nullptr;
+  std::error_code ec;
+  fs::remove(temporary_, ec);
+}
+
+void AtomicFile::Write(std::string_view bytes) {
+  if (!stream_) throw ErrorCode(54);
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size()) {
+    int error = errno;
+    Discard();
+    ThrowFileError(error);
+  }
+  written_ += static_cast<std::int64_t>(bytes.size());
+}
+
+void AtomicFile::Commit() {
+  if (!stream_) throw ErrorCode(54);
+  int error = 0;
+  if (std::fflush(stream_) != 0 || fsync(fileno(stream_)) != 0) error = errno;
+  if (std::fclose(stream_) != 0 && !error) error = errno;
+  stream_ = nullptr;
+  if (!error) {
+    std::error_code ec;
+    fs::rename(temporary_, target_, ec);
+    if (!ec) return;
+    error = ec.value();
+  }
+  std::error_code ignored;
+  fs::remove(temporary_, ignored);
+  ThrowFileError(error);
+}
+
+}  // namespace korvane

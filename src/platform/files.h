@@ -1,0 +1,91 @@
+// File access rooted at one directory (the current directory in real use):
+// case-insensitive name lookup, 1-based raw reads where bytes past the end
+// read as 0, lengths, deletes, listings with free space, and the atomic
+// replace through which every output file is written.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvane {
+
+struct ListingEntry {
+  std::string name;
+  bool directory = false;
+};
+
+struct Listing {
+  std::string directory;  // the path of the listed directory
+  std::vector<ListingEntry> entries;
+  double freeBytes = 0;
+};
+
+// Bytes of a file held in memory, read at 1-based positions; positions past
+// the end (or before the start) read as 0.
+class Bytes {
+ public:
+  Bytes() = default;
+  explicit Bytes(std::string data) : data_(std::move(data)) {}
+  std::uint8_t At(std::int64_t position) const;
+  std::string Read(std::int64_t position, std::size_t count) const;
+  std::int64_t Length() const { return static_cast<std::int64_t>(data_.size()); }
+  const std::string& Data() const { return data_; }
+
+ private:
+  std::string data_;
+};
+
+class Files {
+ public:
+  explicit Files(std::filesystem::path root);
+
+  const std::filesystem::path& Root() const { return root_; }
+  // The existing file whose name equals the given one in any letter case,
+  // or the name as given when there is none.
+  std::string Resolve(const std::string& name) const;
+  std::filesystem::path PathOf(const std::string& name) const;
+
+  bool Exists(const std::string& name) const;
+  std::int64_t Length(const std::string& name) const;  // 53 when missing
+  Bytes ReadAll(const std::string& name) const;        // 53 when missing
+  void Delete(const std::string& name) const;
+
+  // Entries matching a pattern of * and ? in any letter case, directories
+  // included; fails with 53 when nothing matches.
+  Listing List(const std::string& pattern) const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+bool MatchesPattern(std::string_view pattern, std::string_view name);
+
+// Writes a new file beside the target and renames it over the target only
+// on Commit, so that a failure half-way leaves any old file as it was and
+// no temporary file behind.
+class AtomicFile {
+ public:
+  AtomicFile(const Files& files, const std::string& name);
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+  ~AtomicFile();
+
+  void Write(std::string_view bytes);
+  std::int64_t Written() const { return written_; }
+  // Flushes, syncs and renames over the target.
+  void Commit();
+
+ private:
+  void Discard();
+
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
+  std::FILE* stream_ = nullptr;
+  std::int64_t written_ = 0;
+};
+
+}  // namespace korvane

@@ -1,0 +1,56 @@
+// The small platform interfaces behind which the terminal, the speaker, the
+// printer and the clock stand, so that tests can put their own in place.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace korvane {
+
+class Screen;
+
+// Shows the screen and gives keys. A key is one character, or two for an
+// extended key (code 0 and the PC scan code).
+class Console {
+ public:
+  virtual ~Console() = default;
+  // Waits for one key; the screen is shown in full before waiting.
+  virtual std::string WaitKey(const Screen& screen) = 0;
+  // Called on every step of a long loop; shows the screen now and then.
+  virtual void Update(const Screen& screen) = 0;
+};
+
+class Speaker {
+ public:
+  virtual ~Speaker() = default;
+  // A tone of a frequency in hertz and a duration in clock ticks.
+  virtual void Tone(double frequency, double ticks) = 0;
+  // The audible alert of a refused key or of the error report.
+  virtual void Alert() = 0;
+};
+
+class Printer {
+ public:
+  virtual ~Printer() = default;
+  // Sends one line; the printer adds CR LF. Fails with 24, 25 or 27.
+  virtual void PrintLine(const std::string& line) = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Seconds since midnight.
+  virtual double SecondsSinceMidnight() = 0;
+  // Bytes of memory still free for texts.
+  virtual double FreeMemory() = 0;
+};
+
+// Everything outside the program's own state that a run talks to.
+struct Platform {
+  Console& console;
+  Speaker& speaker;
+  Printer& printer;
+  Clock& clock;
+};
+
+}  // namespace korvane

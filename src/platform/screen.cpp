@@ -1,0 +1,96 @@
+// The text screen model: cursor, colours, wrap and scroll inside the region.
+#include "platform/screen.h"
+
+#include "shell/errors.h"
+
+namespace korvane {
+
+Screen::Screen() {
+  for (int r = 1; r <= ScreenRows; ++r) FillRow(r);
+}
+
+void Screen::Locate(int row, int column) {
+  if (row < 1 || row > ScreenRows || column < 1 || column > ScreenColumns)
+    throw ErrorCode(5);
+  row_ = row;
+  column_ = column;
+}
+
+void Screen::Colour(int foreground, int background, int border) {
+  Colour(foreground, background);
+  if (border < 0 || border > 15) throw ErrorCode(5);
+  border_ = border;
+  ++version_;
+}
+
+void Screen::Colour(int foreground, int background) {
+  if (foreground < 0 || foreground > 31 || background < 0 || background > 15)
+    throw ErrorCode(5);
+  fg_ = foreground & 15;
+  bg_ = background & 7;
+}
+
+void Screen::Print(std::string_view text) {
+  for (char c : text) PutChar(static_cast<std::uint8_t>(c));
+}
+
+void Screen::PutChar(std::uint8_t ch) {
+  if (column_ > ScreenColumns) NewLine();
+  cells_[row_ - 1][column_ - 1] = Cell{ch, static_cast<std::uint8_t>(fg_),
+                                       static_cast<std::uint8_t>(bg_)};
+  ++version_;
+  ++column_;  // past column 80 the wrap waits for the next character
+}
+
+void Screen::NewLine() {
+  column_ = 1;
+  if (row_ < ScreenRows) {
+    ++row_;
+  } else {
+    ScrollUp();
+  }
+}
+
+void Screen::ScrollUp() {
+  for (int r = top_; r < ScreenRows; ++r) cells_[r - 1] = cells_[r];
+  FillRow(ScreenRows);
+  ++version_;
+}
+
+void Screen::FillRow(int row) {
+  for (auto& cell : cells_[row - 1])
+    cell = Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+}
+
+void Screen::Clear() {
+  for (int r = top_; r <= ScreenRows; ++r) FillRow(r);
+  row_ = top_;
+  column_ = 1;
+  ++version_;
+}
+
+void Screen::SetScrollRegion() {
+  top_ = ScrollRegionTop;
+  row_ = top_;
+  column_ = 1;
+}
+
+void Screen::ResetScrollRegion() {
+  top_ = 1;
+  row_ = 1;
+  column_ = 1;
+}
+
+const Cell& Screen::At(int row, int column) const {
+  if (row < 1 || row > ScreenRows || column < 1 || column > ScreenColumns)
+    throw ErrorCode(5);
+  return cells_[row - 1][column - 1];
+}
+
+std::string Screen::RowText(int row, int first, int last) const {
+  std::string text;
+  for (int c = first; c <= last; ++c) text += static_cast<char>(At(row, c).ch);
+  return text;
+}
+
+}  // namespace korvane

@@ -1,0 +1,76 @@
+// The in-memory 80 x 25 text screen with the semantics of a PC colour text
+// screen: cells of code page 437 characters and colours, a cursor, a border
+// colour and the rows 4-25 scroll region under the menu bar.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace korvane {
+
+constexpr int ScreenRows = 25;
+constexpr int ScreenColumns = 80;
+constexpr int ScrollRegionTop = 4;
+
+struct Cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t fg = 7;
+  std::uint8_t bg = 0;
+  bool operator==(const Cell&) const = default;
+};
+
+class Screen {
+ public:
+  Screen();
+
+  // Cursor placement; a position off the screen fails with error code 5.
+  void Locate(int row, int column);
+  int CursorRow() const { return row_; }
+  int CursorColumn() const { return column_; }
+
+  // Colours: foreground 0-15, background keeps its three low bits.
+  void Colour(int foreground, int background, int border);
+  void Colour(int foreground, int background);  // border unchanged
+  int Foreground() const { return fg_; }
+  int Background() const { return bg_; }
+  int Border() const { return border_; }
+
+  // Writes the bytes at the cursor, wrapping at column 80 and scrolling
+  // inside the current text region.
+  void Print(std::string_view text);
+  // Ends the line: the cursor moves to column 1 of the next row (scrolling).
+  void NewLine();
+  // Clears the current text region in the current colours.
+  void Clear();
+
+  // Output limited to rows 4 to 25, or the whole screen again; both put the
+  // cursor at the first row of the new region, column 1.
+  void SetScrollRegion();
+  void ResetScrollRegion();
+  bool ScrollRegionSet() const { return top_ != 1; }
+
+  const Cell& At(int row, int column) const;
+  // The characters of a row (columns first..last) as bytes.
+  std::string RowText(int row, int first = 1, int last = ScreenColumns) const;
+
+  // Counts every change so that a presenter can tell whether to redraw.
+  std::uint64_t Version() const { return version_; }
+
+ private:
+  void PutChar(std::uint8_t ch);
+  void ScrollUp();
+  void FillRow(int row);
+
+  std::array<std::array<Cell, ScreenColumns>, ScreenRows> cells_{};
+  int row_ = 1;
+  int column_ = 1;
+  int fg_ = 7;
+  int bg_ = 0;
+  int border_ = 0;
+  int top_ = 1;
+  std::uint64_t version_ = 0;
+};
+
+}  // namespace korvane

@@ -1,0 +1,47 @@
+// The dialogs through which every screen talks to the user: the menu bar,
+// the message box, the yes/no question, the reading of typed lines and
+// values, and the file listing; and the shared colours and tones.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace korvane {
+
+struct Program;
+class Screen;
+
+// Writes text at a position (off the screen fails with 5).
+void PrintAt(Screen& screen, int row, int column, std::string_view text);
+// A double-lined box frame with its corners at the given rows and columns,
+// in the current colours.
+void DrawBox(Screen& screen, int top, int left, int bottom, int right);
+
+// Black on grey, border cyan: the work area, restored after every dialog.
+void NormalColours(Screen& screen);
+
+// Waits for a key whose text occurs in the valid keys (letters in any case);
+// refused keys sound two short tones. Returns the key, letters upper-cased.
+std::string KeyWait(Program& p, std::string_view validKeys);
+
+std::string NoCRMenu(Program& p, const std::string& title, const std::string& prompt,
+                     const std::string& information, std::string_view validKeys);
+std::string Warning(Program& p, bool waitFlag, const std::string& title, const std::string& message,
+                    const std::string& prompt, std::string_view validKeys);
+std::string YesOrNo(Program& p, int row, const std::string& prompt, std::string_view validKeys);
+
+// Writes the prompt at the cursor and lets the user edit one line (at most
+// 255 characters) ended by Enter; the cursor then stands at the start of
+// the next line. Every character typed counts.
+std::string ReadLine(Program& p, const std::string& prompt);
+// One typed value: a line read as above and parsed, refused with
+// "Redo from start" when a second value follows.
+std::string TypedValue(Program& p, const std::string& prompt);
+// The parse of a typed line; false when a second value follows.
+bool ParseTypedValue(std::string_view line, std::string& value);
+
+// Lists the directory entries matching the pattern at the cursor, with the
+// directory path first and the free bytes last; 53 when nothing matches.
+void FileListing(Program& p, const std::string& pattern);
+
+}  // namespace korvane

@@ -1,0 +1,34 @@
+// Exact arithmetic and number texts shared by every screen and file:
+// round-half-to-even, 16-bit wrap-around, and the number texts with their
+// leading blank (single-precision reals show at most 7 significant digits).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace korvane {
+
+// Nearest whole number, exact halves to the even neighbour.
+double RoundHalfEven(double value);
+// Rounds into a 32-bit integer; a value outside that range fails with 6.
+std::int32_t RoundToLong(double value);
+// Rounds into a 16-bit integer; a value outside that range fails with 6.
+std::int16_t RoundToInteger(double value);
+// The program's own 16-bit sums wrap around without an error.
+std::int16_t Wrap16(std::int64_t value);
+// Truncating remainder: the result has the sign of the dividend.
+inline std::int32_t Mod(std::int32_t value, std::int32_t divisor) { return value % divisor; }
+
+// " 7", " 0", "-3".
+std::string NumberText(std::int64_t value);
+// A single-precision real as a number text: " 950", " .5", " 1.234568E+07".
+std::string RealText(float value);
+// A number on screen or printer: its number text followed by one blank.
+std::string PrintedNumber(std::int64_t value);
+
+// The number a text begins with: leading blanks and tabs skipped, optional
+// sign, digits, decimal point and exponent; 0 when it begins with none.
+double NumberValue(std::string_view text);
+
+}  // namespace korvane

@@ -1,0 +1,22 @@
+// The progress box that long loops update once per step, and the memory
+// status shown below it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace korvane {
+
+struct Program;
+
+// Draws the box with the title in its top edge and "label: number" in its
+// red band. A title longer than 34 characters is cut to 52 and gets "... ",
+// in the caller's variable.
+void PrintFrame(Program& p, std::string& title, const std::string& label, std::int16_t number);
+// The same for a title the caller does not keep.
+void PrintFrame(Program& p, const std::string& title, const std::string& label, std::int16_t number);
+
+// Shows the free memory in the message box, without waiting.
+void CheckMem(Program& p);
+
+}  // namespace korvane

@@ -1,0 +1,14 @@
+// Small text helpers shared by the screens and the file name checks.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace korvane {
+
+// Letters a to z upper-cased; every other byte kept.
+std::string UpperCase(std::string_view text);
+// Leading and trailing blanks removed (numbers joined into a line).
+std::string StripBlanks(std::string_view text);
+
+}  // namespace korvane

@@ -1,0 +1,138 @@
+// The menu bar, message box, yes/no question, typed values and listing.
+#include "shell/dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace korvane::test {
+namespace {
+
+TEST(NoCRMenu, DrawsTheBarAndReturnsTheUpperCasedKey) {
+  TestProgram t;
+  t.Type("xs");
+  EXPECT_EQ(NoCRMenu(t.p, "Load Menu", "(S)elect demo, (L)ist demo's, (U)tilities, or (Q)uit", "notice", "sluq"), "S");
+  EXPECT_EQ(t.Text(1, 5, 9), "Load Menu");
+  EXPECT_EQ(t.Text(1, 53, 27), "KORVANE v 1.0 from Palmreed");
+  EXPECT_EQ(t.Text(3, 5, 15), "Enter choice: S");
+  EXPECT_EQ(t.p.screen.At(1, 1).bg, 4);
+  EXPECT_EQ(t.p.screen.At(2, 39 - 26).bg, 1);
+  EXPECT_EQ(t.Text(3, 72, 7), " notice");
+  EXPECT_EQ(t.p.shell.LastMenuTitle, "Load Menu");
+  EXPECT_EQ(t.p.shell.LastMenuKey, " 83");
+  // x was refused with two tones, then the answer tone.
+  ASSERT_EQ(t.speaker.tones.size(), 3u);
+  EXPECT_EQ(t.speaker.tones[0], std::make_pair(200.0, 1.0));
+  EXPECT_EQ(t.speaker.tones[1], std::make_pair(100.0, 1.0));
+  EXPECT_EQ(t.speaker.tones[2], std::make_pair(100.0, 0.2));
+  EXPECT_EQ(t.speaker.alerts, 1);
+  EXPECT_EQ(t.p.screen.Foreground(), 0);
+  EXPECT_EQ(t.p.screen.Background(), 7);
+}
+
+TEST(NoCRMenu, MainMenuPromptStartsInColumn12AndEscIsAnAnswer) {
+  TestProgram t;
+  t.Key(ExtendedKey(72));  // an arrow is refused
+  t.Key(Esc);
+  EXPECT_EQ(NoCRMenu(t.p, "Main Menu", "(V)iew, (I)mport, (T)ranslate, (M)ark, (S)ave or (Q)uit", "x", "m\x1b"), Esc);
+  EXPECT_EQ(t.Text(2, 12, 3), " (V");
+  EXPECT_EQ(t.p.screen.At(2, 11).bg, 4);
+  EXPECT_EQ(t.speaker.alerts, 1);
+}
+
+TEST(NoCRMenu, OverLongTextsFailWith5) {
+  TestProgram t;
+  EXPECT_EQ(ErrorCodeOf([&] { NoCRMenu(t.p, "T", std::string(78, 'a'), "", "s"); }), 5);
+  EXPECT_EQ(ErrorCodeOf([&] { NoCRMenu(t.p, "T", "p", std::string(78, 'a'), "s"); }), 5);
+}
+
+TEST(Warning, QuitMessageStartsAtRow20Column19AndClearsTheWorkArea) {
+  TestProgram t;
+  t.p.screen.Locate(1, 1);
+  t.p.screen.Print("menu");
+  t.Type("y");
+  std::string message = "You are about to quit without saving!";
+  EXPECT_EQ(Warning(t.p, true, "WARNING!", message, "Proceed anyway? (Y/N):", "yn"), "Y");
+  for (int row = 4; row <= 25; ++row) EXPECT_EQ(t.Row(row), std::string(80, ' ')) << row;
+  EXPECT_EQ(t.Text(1, 1, 4), "menu");
+  EXPECT_EQ(t.speaker.tones.front(), std::make_pair(2000.0, 0.5));
+}
+
+TEST(Warning, WithoutWaitTheBoxStays) {
+  TestProgram t;
+  EXPECT_EQ(Warning(t.p, false, "Memory Status...", " 12", "", ""), "");
+  EXPECT_TRUE(t.speaker.tones.empty());
+  EXPECT_EQ(t.p.screen.At(18, 8).ch, 201);
+  EXPECT_EQ(t.p.screen.At(22, 68).ch, 188);
+  EXPECT_EQ(t.Text(18, 10, 18), " Memory Status... ");
+  EXPECT_EQ(t.Text(20, 36, 5), "  12 ");
+  EXPECT_EQ(t.p.screen.At(20, 36).bg, 4);
+  EXPECT_EQ(t.p.screen.At(19, 9).bg, 3);
+  EXPECT_EQ(t.p.screen.At(19, 9).fg, 1);
+  EXPECT_EQ(t.p.screen.Foreground(), 0);
+  EXPECT_EQ(ErrorCodeOf([&] { Warning(t.p, false, "T", std::string(74, 'm'), "", ""); }), 5);
+  EXPECT_EQ(ErrorCodeOf([&] { Warning(t.p, false, "T", "m", std::string(64, 'p'), ""); }), 5);
+}
+
+TEST(YesOrNo, ClearsThreeRowsAndShowsTheAnswerInColumn71) {
+  TestProgram t;
+  t.Type("n");
+  EXPECT_EQ(YesOrNo(t.p, 6, "Proceed? (Y/N)", "yn"), "N");
+  EXPECT_EQ(t.Text(7, 56, 16), "Proceed? (Y/N) N");
+  EXPECT_EQ(t.p.screen.At(6, 1).bg, 0);
+  EXPECT_EQ(t.p.screen.At(8, 80).bg, 0);
+  EXPECT_EQ(t.p.screen.At(7, 71).fg, 15);
+}
+
+TEST(TypedValue, ParsesLikeTheDosPrompt) {
+  struct Case {
+    const char* line;
+    bool accepted;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"   trip.dem   ", true, "trip.dem"}, {"a,b", false, ""},         {"\"a,b\"", true, "a,b"},
+      {"", true, ""},                       {"\t x y ", true, "x y"}, {"\"a\" b", false, ""},
+  };
+  for (const Case& c : cases) {
+    std::string value;
+    EXPECT_EQ(ParseTypedValue(c.line, value), c.accepted) << c.line;
+    if (c.accepted) {
+      EXPECT_EQ(value, c.value) << c.line;
+    }
+  }
+}
+
+TEST(TypedValue, RefusedLineAsksAgainAndTheEditorKeysWork) {
+  TestProgram t;
+  t.TypeLine("a,b");
+  t.Type("tip");
+  t.Key(ExtendedKey(75));  // Left
+  t.Key(ExtendedKey(75));
+  t.Type("r");
+  t.Key(ExtendedKey(79));  // End
+  t.Type("x");
+  t.Key("\b");
+  t.Key(ExtendedKey(71));  // Home
+  t.Key(ExtendedKey(83));  // Delete
+  t.TypeLine("T");
+  t.p.screen.Locate(5, 1);
+  EXPECT_EQ(TypedValue(t.p, "Name: "), "Trip");
+  EXPECT_EQ(t.Text(6, 1, 15), "Redo from start");
+  EXPECT_EQ(t.Text(7, 1, 10), "Name: Trip");
+  EXPECT_EQ(t.p.screen.CursorRow(), 8);
+}
+
+TEST(FileListing, ListsCellsAndFreeBytesOrFailsWith53) {
+  TestProgram t;
+  EXPECT_EQ(ErrorCodeOf([&] { FileListing(t.p, "*.dem"); }), 53);
+  for (const char* name : {"A.DEM", "b.dem", "C.DEM", "D.DEM", "E.DEM", "F.TXT"}) t.WriteFile(name, "x");
+  t.p.screen.SetScrollRegion();
+  FileListing(t.p, "*.DEM");
+  EXPECT_EQ(t.Text(5, 1, 36), "A       .DEM      b       .dem      ");
+  EXPECT_EQ(t.Text(6, 1, 18), "E       .DEM      ");
+  EXPECT_NE(t.Row(7).find(" Bytes free"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korvane::test

@@ -1,0 +1,65 @@
+// The test platform.
+#include "test_support.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "shell/errors.h"
+
+namespace korvane::test {
+namespace fs = std::filesystem;
+
+void MemoryPrinter::PrintLine(const std::string& line) {
+  if (failWith) throw ErrorCode(failWith);
+  lines.push_back(line);
+}
+
+TempDir::TempDir() {
+  std::string pattern = (fs::temp_directory_path() / "korvane-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::remove_all(path_, ec);
+}
+
+TestProgram::TestProgram() : p(Platform{console, speaker, printer, clock}, Files(dir.path())) {
+  p.shell.ProgramTitle = "KORVANE v 1.0";
+  p.shell.ModuleName = "Main module";
+}
+
+void TestProgram::Type(const std::string& text) {
+  for (char c : text) console.keys.emplace_back(1, c);
+}
+
+void TestProgram::TypeLine(const std::string& text) {
+  Type(text);
+  Key(Enter);
+}
+
+void TestProgram::WriteFile(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(dir.path() / name, std::ios::binary);
+  out << bytes;
+}
+
+std::string TestProgram::ReadFile(const std::string& name) const {
+  std::ifstream in(dir.path() / name, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool TestProgram::FileExists(const std::string& name) const { return fs::exists(dir.path() / name); }
+
+std::vector<std::string> TestProgram::DirectoryNames() const {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace korvane::test
