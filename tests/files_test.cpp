@@ -1,0 +1,66 @@
+// File access: case-insensitive names, raw reads and the atomic replace.
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "test_support.h"
+
+namespace korvane::test {
+namespace {
+
+TEST(Files, NamesAnswerInAnyLetterCase) {
+  TestProgram t;
+  t.WriteFile("trip.dem", "abc");
+  EXPECT_TRUE(t.p.files.Exists("TRIP.DEM"));
+  EXPECT_EQ(t.p.files.Resolve("TRIP.DEM"), "trip.dem");
+  EXPECT_EQ(t.p.files.Resolve("NEW.DEM"), "NEW.DEM");
+  EXPECT_EQ(t.p.files.Length("Trip.Dem"), 3);
+  EXPECT_EQ(ErrorCodeOf([&] { t.p.files.Length("none.dem"); }), 53);
+  EXPECT_EQ(ErrorCodeOf([&] { t.p.files.ReadAll("none.dem"); }), 53);
+}
+
+TEST(Files, BytesPastTheEndReadAsZero) {
+  Bytes bytes(std::string("\x8A\x01", 2));
+  EXPECT_EQ(bytes.At(1), 0x8A);
+  EXPECT_EQ(bytes.At(3), 0);
+  EXPECT_EQ(bytes.At(0), 0);
+  EXPECT_EQ(bytes.Read(2, 3), std::string("\x01\0\0", 3));
+}
+
+TEST(Files, PatternsMatchInAnyLetterCase) {
+  const std::tuple<const char*, const char*, bool> cases[] = {
+      {"*.dem", "TRIP.DEM", true}, {"*.DEM", "trip.dem", true}, {"*.dem", "trip.demo", false},
+      {"*.MOD", "a.mod", true},    {"t?ip.*", "TRIP.X", true},  {"*", "", true},
+  };
+  for (const auto& [pattern, name, match] : cases) EXPECT_EQ(MatchesPattern(pattern, name), match) << pattern << name;
+}
+
+TEST(AtomicFile, ReplacesOnlyOnCommitAndLeavesNoTemporary) {
+  TestProgram t;
+  t.WriteFile("out.dem", "old");
+  {
+    AtomicFile file(t.p.files, "OUT.DEM");
+    file.Write("new bytes");
+    EXPECT_EQ(t.ReadFile("out.dem"), "old");
+  }
+  EXPECT_EQ(t.ReadFile("out.dem"), "old");
+  EXPECT_EQ(t.DirectoryNames(), std::vector<std::string>{"out.dem"});
+  AtomicFile file(t.p.files, "OUT.DEM");
+  file.Write("new");
+  file.Write(" bytes");
+  file.Commit();
+  EXPECT_EQ(t.ReadFile("out.dem"), "new bytes");
+  EXPECT_EQ(t.DirectoryNames(), std::vector<std::string>{"out.dem"});
+}
+
+TEST(AtomicFile, ReadOnlyDirectoryFailsWith70) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+  TestProgram t;
+  chmod(t.dir.path().c_str(), 0555);
+  EXPECT_EQ(ErrorCodeOf([&] { AtomicFile file(t.p.files, "OUT.DEM"); }), 70);
+  chmod(t.dir.path().c_str(), 0755);
+}
+
+}  // namespace
+}  // namespace korvane::test

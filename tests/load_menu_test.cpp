@@ -1,0 +1,103 @@
+// Start-up, the load menu and the ways a run ends.
+#include <gtest/gtest.h>
+
+#include "shell/main_program.h"
+#include "test_support.h"
+
+namespace korvane::test {
+namespace {
+
+// A one-frame demo: marker pair and an all-zero state block.
+const std::string OneFrameDemo = std::string("\x80\x82", 2) + std::string(18, '\0');
+
+struct LoadMenuTest : ::testing::Test {
+  TestProgram t;
+  void SetUp() override { t.WriteFile("KORVANE.KEY", "end,-1\r\n"); }
+  // Runs until the script runs dry inside the run; false if the run ended.
+  bool RunUntilDry() {
+    try {
+      RunProgram(t.p);
+    } catch (const ScriptRanDry&) {
+      return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(LoadMenuTest, QuitWithYesIsTheSuccessfulExit) {
+  t.Type("qy");
+  ProgramEnded ended = RunProgram(t.p);
+  EXPECT_EQ(ended.status, 0);
+  EXPECT_EQ(ended.lastLine, "KORVANE v 1.0: successful exit");
+  EXPECT_EQ(t.Text(1, 1, 30), "KORVANE v 1.0: successful exit");
+  for (int row = 2; row <= 25; ++row) EXPECT_EQ(t.Row(row), std::string(80, ' '));
+  EXPECT_EQ(t.p.screen.At(2, 1).bg, 0);
+  EXPECT_EQ(t.p.screen.At(1, 1).fg, 7);
+}
+
+TEST_F(LoadMenuTest, QuitWithNoRedrawsTheMenuOnACleanWorkArea) {
+  t.Type("qn");
+  ASSERT_TRUE(RunUntilDry());
+  EXPECT_EQ(t.Text(1, 5, 9), "Load Menu");
+  for (int row = 4; row <= 25; ++row) EXPECT_EQ(t.Row(row), std::string(80, ' ')) << row;
+  EXPECT_EQ(t.p.screen.At(25, 1).bg, 7);
+}
+
+TEST_F(LoadMenuTest, ListingWithoutDemosIsErrorReport53) {
+  t.Type("l");
+  ProgramEnded ended = RunProgram(t.p);
+  EXPECT_EQ(ended.status, 1);
+  EXPECT_EQ(ended.lastLine, "Error code -  53  in NoCRMenu$ module from Load Menu( 76)");
+  EXPECT_EQ(t.speaker.tones.back(), std::make_pair(1500.0, 1.0));
+}
+
+TEST_F(LoadMenuTest, ListingStaysBelowTheNextMenu) {
+  t.WriteFile("TRIP.DEM", OneFrameDemo);
+  t.Type("l");
+  ASSERT_TRUE(RunUntilDry());
+  EXPECT_EQ(t.Text(5, 1, 12), "TRIP    .DEM");
+  EXPECT_EQ(t.Text(1, 5, 9), "Load Menu");
+}
+
+TEST_F(LoadMenuTest, RefusedNamesReturnWithoutAMessageAndATypedExtensionIsDropped) {
+  t.WriteFile("trip.dem", OneFrameDemo);
+  t.WriteFile("EMPTY.DEM", "");
+  for (const char* name : {"", "abcdefghi", "a*b", "missing", "empty"}) {
+    t.Type("s");
+    t.TypeLine(name);
+  }
+  t.Type("s");
+  t.TypeLine("trip.xyz");
+  ASSERT_TRUE(RunUntilDry());
+  EXPECT_EQ(t.p.store.DemoName, "TRIP.DEM");
+  EXPECT_EQ(t.p.shell.LastMenuTitle, "Main Menu");
+  EXPECT_FALSE(t.FileExists("EMPTY.DEM"));
+  EXPECT_FALSE(t.FileExists("MISSING.DEM"));
+  EXPECT_EQ(t.p.store.CutFrom, 1);
+  EXPECT_EQ(t.p.store.CutTo, t.p.store.FrameCount);
+}
+
+TEST_F(LoadMenuTest, NamePromptIsWhiteOnRedAtRow3) {
+  t.Type("s");
+  ASSERT_TRUE(RunUntilDry());
+  EXPECT_EQ(t.Text(3, 4, 36), " Please enter name of demo to load: ");
+  EXPECT_EQ(t.p.screen.At(3, 4).fg, 15);
+  EXPECT_EQ(t.p.screen.At(3, 4).bg, 4);
+}
+
+TEST(ErrorReport, ShowsCodeModuleMenuAndKey) {
+  TestProgram t;
+  t.p.shell.ModuleName = "NoCRMenu$ module";
+  t.p.shell.LastMenuTitle = "Main Menu";
+  t.p.shell.LastMenuKey = " 16";
+  t.p.screen.Locate(7, 3);
+  t.p.screen.Colour(1, 3);
+  EXPECT_EQ(ErrorReport(t.p, 25), "Error code -  25  in NoCRMenu$ module from Main Menu( 16)");
+  EXPECT_EQ(t.Text(7, 3, 13), "Error code - ");
+  EXPECT_EQ(t.p.screen.At(7, 3).bg, 3);
+  EXPECT_EQ(t.p.screen.CursorRow(), 8);
+  EXPECT_EQ(t.speaker.alerts, 1);
+}
+
+}  // namespace
+}  // namespace korvane::test

@@ -1,0 +1,76 @@
+// The text screen model: positions, wrap and scroll inside the region, clearing.
+#include "platform/screen.h"
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace korvane::test {
+namespace {
+
+TEST(Screen, PositionsOffTheScreenFailWith5) {
+  Screen s;
+  const int bad[][2] = {{0, 1}, {26, 1}, {1, 0}, {1, 81}, {-1, -1}};
+  for (const auto& pos : bad) EXPECT_EQ(ErrorCodeOf([&] { s.Locate(pos[0], pos[1]); }), 5);
+  s.Locate(25, 80);
+  EXPECT_EQ(s.CursorRow(), 25);
+}
+
+TEST(Screen, BackgroundKeepsItsThreeLowBits) {
+  Screen s;
+  s.Colour(15, 9, 3);
+  s.Print("x");
+  EXPECT_EQ(s.At(1, 1).bg, 1);
+  EXPECT_EQ(s.At(1, 1).fg, 15);
+  EXPECT_EQ(s.Border(), 3);
+  s.Colour(1, 3);
+  EXPECT_EQ(s.Border(), 3);
+}
+
+TEST(Screen, PrintWrapsAtColumn80AndAFullRowThenNewLineAdvancesOnce) {
+  Screen s;
+  s.Print(std::string(80, 'a'));
+  s.NewLine();
+  s.Print("b");
+  EXPECT_EQ(s.At(2, 1).ch, 'b');
+  s.Locate(3, 79);
+  s.Print("cde");
+  EXPECT_EQ(s.RowText(3, 79, 80), "cd");
+  EXPECT_EQ(s.At(4, 1).ch, 'e');
+}
+
+TEST(Screen, ScrollsOnlyInsideTheRegion) {
+  Screen s;
+  s.Locate(1, 1);
+  s.Print("menu");
+  s.SetScrollRegion();
+  EXPECT_EQ(s.CursorRow(), 4);
+  s.Print("first");
+  s.Locate(25, 1);
+  s.Print("last");
+  s.NewLine();
+  EXPECT_EQ(s.RowText(1, 1, 4), "menu");
+  EXPECT_EQ(s.RowText(24, 1, 4), "last");
+  EXPECT_EQ(s.RowText(25), std::string(80, ' '));
+  EXPECT_EQ(s.RowText(4, 1, 5), "     ");  // "first" scrolled out of row 4
+}
+
+TEST(Screen, ClearInTheRegionKeepsTheMenuBarAndUsesTheBackground) {
+  Screen s;
+  s.Print("menu");
+  s.SetScrollRegion();
+  s.Colour(0, 7);
+  s.Print("text");
+  s.Clear();
+  EXPECT_EQ(s.RowText(1, 1, 4), "menu");
+  EXPECT_EQ(s.At(4, 1).ch, ' ');
+  EXPECT_EQ(s.At(25, 80).bg, 7);
+  EXPECT_EQ(s.At(3, 1).bg, 0);
+  s.ResetScrollRegion();
+  s.Clear();
+  EXPECT_EQ(s.At(1, 1).ch, ' ');
+  EXPECT_EQ(s.At(1, 1).bg, 7);
+}
+
+}  // namespace
+}  // namespace korvane::test
