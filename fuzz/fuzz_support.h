@@ -1,0 +1,69 @@
+// A Program for the fuzz targets: a temporary working directory, a console
+// that ends the run as soon as a key is asked for, and silent devices.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/screen.h"
+#include "shell/errors.h"
+#include "shell/program.h"
+
+namespace korvane::fuzz {
+
+struct NoMoreKeys {};
+
+class SilentDevices : public Console, public Speaker, public Printer, public Clock {
+ public:
+  std::string WaitKey(const Screen&) override { throw NoMoreKeys{}; }
+  void Update(const Screen&) override {}
+  void Tone(double, double) override {}
+  void Alert() override {}
+  void PrintLine(const std::string&) override {}
+  double SecondsSinceMidnight() override { return 43200; }
+  double FreeMemory() override { return 1e6; }
+};
+
+// One directory for the whole fuzzing process, emptied for every input.
+inline const std::filesystem::path& FuzzDirectory() {
+  static const std::filesystem::path dir = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "korvane-fuzz-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    return std::filesystem::path(pattern);
+  }();
+  return dir;
+}
+
+struct FuzzProgram {
+  SilentDevices devices;
+  Program p;
+  FuzzProgram() : p(Platform{devices, devices, devices, devices}, Files(FuzzDirectory())) {
+    for (const auto& entry : std::filesystem::directory_iterator(FuzzDirectory()))
+      std::filesystem::remove_all(entry.path());
+    p.shell.ProgramTitle = "KORVANE v 1.0";
+    p.shell.ModuleName = "Main module";
+  }
+  void WriteFile(const std::string& name, const std::uint8_t* data, std::size_t size) const {
+    std::ofstream out(FuzzDirectory() / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+};
+
+// Runs one step; the ends a run may take for bad input are normal outcomes.
+template <typename F>
+void Survive(F&& step) {
+  try {
+    step();
+  } catch (const ErrorCode&) {
+  } catch (const ProgramEnded&) {
+  } catch (const NoMoreKeys&) {
+  }
+}
+
+}  // namespace korvane::fuzz
