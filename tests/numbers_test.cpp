@@ -38,6 +38,8 @@ TEST(Numbers, NumberTexts) {
   };
   for (const auto& [value, text] : reals) EXPECT_EQ(RealText(value), text) << value;
   EXPECT_EQ(StripBlanks("  40/950 "), "40/950");
+  // A typed number beyond the single range (found by fuzzing) has a text too.
+  EXPECT_EQ(RealText(static_cast<float>(NumberValue("1d76"))), " Inf");
 }
 
 TEST(Numbers, NumberValueReadsTheLeadingNumber) {

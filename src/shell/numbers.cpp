@@ -41,6 +41,7 @@ std::string RealText(float value) {
   const char* sign = value < 0 ? "-" : " ";
   double magnitude = std::fabs(static_cast<double>(value));
   if (magnitude == 0) return " 0";
+  if (!std::isfinite(magnitude)) return std::string(sign) + (std::isnan(magnitude) ? "NaN" : "Inf");
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.6e", magnitude);  // d.ddddddE±xx
   int exponent = std::atoi(std::strchr(buffer, 'e') + 1);
