@@ -1,0 +1,398 @@
+// The splicing utility and splice engine, driven through the utility's keys:
+// the output bytes of every plan, the proposals and messages, the name rules
+// of the three file choices, and the ways out that write nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "shell/texts.h"
+#include "splice/splice_engine.h"
+#include "splice/utility.h"
+#include "test_support.h"
+
+namespace korvane::test {
+namespace {
+
+// The body of a mode record (also the whole of a mode file): opaque bytes,
+// none of them a marker, so no probe matches inside it.
+std::string ModeBody(int size) {
+  std::string body;
+  for (int i = 0; i < size; ++i) body += static_cast<char>(1 + i % 97);
+  return body;
+}
+
+std::string ModeRecord(int size) { return "\x8A" + ModeBody(size - 1); }
+
+// A demo without a mode record: one frame record of the given length whose
+// variable part is filled with one key code.
+std::string PlainDemo(int length, char key) { return "\x80\x82" + std::string(length - 2, key); }
+
+// A demo beginning with a mode record of 519 (kind 31) or 527 bytes (kind
+// 41), then the joint byte and one frame.
+std::string ModedDemo(int modeSize, int frameLength) {
+  return ModeRecord(modeSize) + "\x8B" + PlainDemo(frameLength, 'f');
+}
+
+void Choose(TestProgram& t, char key, const std::string& name) {
+  t.Type(std::string(1, key));
+  t.TypeLine(name);
+}
+
+// Runs the utility until its key script runs dry at the dialog under test.
+void RunUntilDry(TestProgram& t) { EXPECT_THROW(Utility(t.p), ScriptRanDry); }
+
+// The message in the red band of the message box (a long one runs over the
+// box's sides).
+std::string BoxMessage(const TestProgram& t) {
+  const std::string row = t.Row(20);
+  const std::size_t first = row.find_first_not_of(" \xBA"), last = row.find_last_not_of(" \xBA");
+  return first == std::string::npos ? "" : row.substr(first, last - first + 1);
+}
+
+// The status line, which ends in column 78 of row 3.
+std::string StatusLine(const TestProgram& t, int length) { return t.Text(3, 79 - length, length); }
+
+const std::string InputPrompt = "select (1)st or (2)nd file, list (M)ode or (D)emo files, or <esc>";
+const std::string OutputPrompt = "select (O)utput file, list (D)emo files, <esc> to exit";
+
+struct SpliceCase {
+  const char* what;
+  std::string firstName;  // as typed
+  std::string firstBytes;
+  std::string secondBytes;  // LAND.DEM
+  std::string answer;       // to the whole-or-mode question, if it is asked
+  std::string proposal;
+  std::string output;
+};
+
+std::vector<SpliceCase> SpliceCases() {
+  const std::string plain300 = PlainDemo(300, 'a'), plain400 = PlainDemo(400, 'b');
+  const std::string moded = ModedDemo(519, 100), longModed = ModedDemo(527, 100);
+  const std::string modeFile = ModeBody(518);
+  const std::string big = PlainDemo(150000, 'a'), big2 = PlainDemo(70001, 'b');
+  return {
+      {"mode file + demo without mode", "panel.mod", modeFile, plain300, "",
+       "$8A + PANEL.MOD + $8B + LAND.DEM", "\x8A" + modeFile + "\x8B" + plain300},
+      {"demo + demo, neither with mode", "climb.dem", plain300, plain400, "", "CLIMB.DEM + $8B + LAND.DEM",
+       plain300 + "\x8B" + plain400},
+      {"demo without mode + demo with mode", "climb.dem", plain300, moded, "", "CLIMB.DEM + LAND.DEM",
+       plain300 + moded},
+      {"demo with mode + demo without mode, S", "climb.dem", moded, plain400, "s",
+       "CLIMB.DEM + $8B + LAND.DEM", moded + "\x8B" + plain400},
+      {"demo with mode + demo without mode, M", "climb.dem", moded, plain400, "m",
+       "Mode of CLIMB.DEM + $8B + LAND.DEM", moded.substr(0, 519) + "\x8B" + plain400},
+      {"long mode, M", "climb.dem", longModed, plain400, "m", "Mode of CLIMB.DEM + $8B + LAND.DEM",
+       longModed.substr(0, 527) + "\x8B" + plain400},
+      {"both demos with mode", "climb.dem", moded, longModed, "", "CLIMB.DEM + LAND.DEM", moded + longModed},
+      {"demos longer than one read", "climb.dem", big, big2, "", "CLIMB.DEM + $8B + LAND.DEM",
+       big + "\x8B" + big2},
+  };
+}
+
+TEST(Splice, EveryPlanWritesItsBytesAndShowsItsProposalAndLength) {
+  for (const SpliceCase& c : SpliceCases()) {
+    SCOPED_TRACE(c.what);
+    TestProgram t;
+    const std::string firstName = UpperCase(c.firstName);
+    t.WriteFile(firstName, c.firstBytes);
+    t.WriteFile("LAND.DEM", c.secondBytes);
+    auto chooseInputs = [&] {
+      Choose(t, '1', c.firstName);
+      Choose(t, '2', "land");
+      t.Type(c.answer);
+    };
+
+    chooseInputs();  // dry at the output menu, the proposal on screen
+    RunUntilDry(t);
+    EXPECT_EQ(t.Text(18, 10, 20), " Proposed Splice... ");
+    EXPECT_EQ(BoxMessage(t), c.proposal);
+    EXPECT_EQ(t.Text(2, 39 - static_cast<int>(OutputPrompt.size()) / 2 + 1, OutputPrompt.size()),
+              OutputPrompt);
+
+    chooseInputs();  // dry at the completion message
+    Choose(t, 'o', "both");
+    RunUntilDry(t);
+    EXPECT_EQ(t.ReadFile("BOTH.DEM"), c.output);
+    EXPECT_EQ(t.Text(18, 10, 20), " Splicing completed ");
+    EXPECT_EQ(BoxMessage(t), firstName + " + LAND.DEM to BOTH.DEM [" + std::to_string(c.output.size()) + "]");
+    EXPECT_EQ(t.Text(22, 35, 31), " Press spacebar to continue... ");
+    EXPECT_EQ(t.ReadFile(firstName), c.firstBytes);
+    EXPECT_EQ(t.ReadFile("LAND.DEM"), c.secondBytes);
+  }
+}
+
+// The examples with the positions of the marker bytes spelled out.
+TEST(Splice, MarkerBytesStandWhereTheExamplesPutThem) {
+  TestProgram t;
+  t.WriteFile("PANEL.MOD", ModeBody(518));
+  t.WriteFile("CLIMB.DEM", PlainDemo(300, 'a'));
+  t.WriteFile("LAND.DEM", PlainDemo(400, 'b'));
+  t.WriteFile("MODED.DEM", ModedDemo(519, 300));
+
+  struct Run {
+    std::string first, second, answer, output;
+    std::size_t length;
+    std::size_t jointPosition;
+  };
+  for (const Run& r :
+       {Run{"panel.mod", "climb", "", "a", 820, 520}, Run{"climb.dem", "land", "", "b", 701, 301},
+        Run{"moded.dem", "climb", "m", "c", 820, 520}}) {
+    Choose(t, '1', r.first);
+    Choose(t, '2', r.second);
+    t.Type(r.answer);
+    Choose(t, 'o', r.output);
+    t.Type(" ");
+    Utility(t.p);
+    const std::string out = t.ReadFile(UpperCase(r.output) + ".DEM");
+    ASSERT_EQ(out.size(), r.length) << r.first;
+    EXPECT_EQ(static_cast<unsigned char>(out[r.jointPosition - 1]), 139) << r.first;
+    EXPECT_EQ(out.substr(r.jointPosition), t.ReadFile(UpperCase(r.second) + ".DEM")) << r.first;
+  }
+  EXPECT_EQ(static_cast<unsigned char>(t.ReadFile("A.DEM")[0]), 138);
+  EXPECT_EQ(t.ReadFile("C.DEM").substr(0, 519), ModedDemo(519, 300).substr(0, 519));
+  EXPECT_TRUE(t.console.keys.empty());
+}
+
+TEST(Splice, CompletionMessageOfTheJoinedExample) {
+  TestProgram t;
+  t.WriteFile("CLIMB.DEM", PlainDemo(300, 'a'));
+  t.WriteFile("LAND.DEM", PlainDemo(649, 'b'));
+  Choose(t, '1', "climb.dem");
+  Choose(t, '2', "land");
+  Choose(t, 'o', "both");
+  RunUntilDry(t);
+  EXPECT_EQ(BoxMessage(t), "CLIMB.DEM + LAND.DEM to BOTH.DEM [950]");
+}
+
+TEST(Splice, WholeOrModeQuestionStandsAtRow6) {
+  TestProgram t;
+  t.WriteFile("CLIMB.DEM", ModedDemo(519, 100));
+  t.WriteFile("LAND.DEM", PlainDemo(100, 'b'));
+  Choose(t, '1', "climb.dem");
+  Choose(t, '2', "land");
+  RunUntilDry(t);
+  EXPECT_EQ(t.Text(7, 29, 43), "(S)plice whole demo or just steal (M)ode? _");
+  EXPECT_EQ(t.p.screen.At(6, 1).bg, 0);
+}
+
+// A mode file cannot be put in front of a demo that has its own mode record:
+// the proposal shows both markers, and the output name once accepted is
+// answered with a warning; nothing is written.
+TEST(Splice, ModeFileAndModedDemoAreRefusedWithoutWriting) {
+  TestProgram t;
+  t.WriteFile("PANEL.MOD", ModeBody(518));
+  t.WriteFile("LAND.DEM", ModedDemo(519, 100));
+  const auto before = t.DirectoryNames();
+
+  Choose(t, '1', "panel.mod");
+  Choose(t, '2', "land");
+  RunUntilDry(t);
+  EXPECT_EQ(BoxMessage(t), "$8A + PANEL.MOD + $8B + LAND.DEM");
+
+  Choose(t, '1', "panel.mod");
+  Choose(t, '2', "land");
+  Choose(t, 'o', "out");
+  RunUntilDry(t);
+  EXPECT_EQ(BoxMessage(t), "Mode file and moded demo cannot be spliced");
+  EXPECT_EQ(t.Text(18, 10, 10), " WARNING! ");
+
+  Choose(t, '1', "panel.mod");
+  Choose(t, '2', "land");
+  Choose(t, 'o', "out");
+  t.Type(" ");
+  Utility(t.p);
+  EXPECT_EQ(t.DirectoryNames(), before);
+}
+
+// The output is written beside the old demo, which stays as it was when the
+// copy fails half-way (here the second input cannot be read).
+TEST(Splice, FailedCopyLeavesTheOldOutputAsItWas) {
+  TestProgram t;
+  t.WriteFile("CLIMB.DEM", PlainDemo(300, 'a'));
+  std::filesystem::create_directory(t.dir.path() / "LAND.DEM");
+  t.WriteFile("OUT.DEM", "old");
+  const auto before = t.DirectoryNames();
+  const FileSlot first{"CLIMB.DEM", "DEM", 0, 0}, second{"LAND.DEM", "DEM", 0, 0};
+  EXPECT_NE(ErrorCodeOf([&] {
+              Splice(t.p, SplicePlan{Marker::No, Marker::Yes}, first, second, "OUT.DEM");
+            }),
+            0);
+  EXPECT_EQ(t.ReadFile("OUT.DEM"), "old");
+  EXPECT_EQ(t.DirectoryNames(), before);
+  // The first part had been copied under its progress message.
+  EXPECT_EQ(t.Text(18, 10, 13), " Splicing... ");
+  EXPECT_EQ(BoxMessage(t), "CLIMB.DEM [300]");
+  EXPECT_EQ(t.Text(22, 47, 19), " Output to OUT.DEM ");
+}
+
+struct RefusalCase {
+  const char* what;
+  std::string keys;  // each line ends with Enter
+  std::string message;
+};
+
+TEST(Utility, RefusedNamesGiveTheirWarnings) {
+  const std::string inputs = "1climb.dem\n2land\n";
+  const std::string longName(60, 'x');
+  const std::vector<RefusalCase> cases = {
+      {"first file without extension", "1climb\n", "Must be demo or mode"},
+      {"first file of another extension", "1climb.xyz\n", "Must be demo or mode"},
+      {"missing mode file", "1land.mod\n", "LAND.MOD: Improper selection"},
+      {"name too long", "1toolongname.dem\n", "toolongname: Improper selection"},
+      {"name refused whole, cut to fit the box", "1" + longName + ".dem\n",
+       std::string(53, 'x') + ": Improper selection"},
+      {"second file as mode file", "2land.mod\n", "Must be demo"},
+      {"missing second demo", "2missing\n", "MISSING.DEM: Improper selection"},
+      {"output is the first input", inputs + "oclimb\n", "CLIMB.DEM: Improper selection"},
+      {"output is the first input, other extension", inputs + "oclimb.mod\n",
+       "CLIMB.DEM: Improper selection"},
+      {"output is the first input, typed in full", inputs + "oCLIMB.DEM\n", "CLIMB.DEM: Improper selection"},
+      {"output is the second input", inputs + "oLand\n", "LAND.DEM: Improper selection"},
+      {"output name with a wildcard", inputs + "o*\n", "*: Improper selection"},
+  };
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestProgram t;
+    t.WriteFile("CLIMB.DEM", PlainDemo(300, 'a'));
+    t.WriteFile("LAND.DEM", PlainDemo(400, 'b'));
+    const auto before = t.DirectoryNames();
+    for (char key : c.keys) t.Key(key == '\n' ? Enter : std::string(1, key));
+    RunUntilDry(t);
+    EXPECT_EQ(t.Text(18, 10, 10), " WARNING! ");
+    EXPECT_EQ(BoxMessage(t), c.message);
+    EXPECT_EQ(t.Text(22, 35, 31), " Press spacebar to continue... ");
+    EXPECT_EQ(t.DirectoryNames(), before);
+  }
+}
+
+TEST(Utility, WarningTakesOnlyTheSpaceBarAndTheMenuShowsTheNameAsTyped) {
+  TestProgram t;
+  Choose(t, '1', "climb");
+  t.Type("y ");
+  RunUntilDry(t);
+  // The y is refused with its two tones; the space closes the box and the
+  // input menu is shown again.
+  const auto& tones = t.speaker.tones;
+  ASSERT_GE(tones.size(), 5u);
+  EXPECT_EQ(tones[tones.size() - 2], std::make_pair(200.0, 1.0));
+  EXPECT_EQ(tones.back(), std::make_pair(100.0, 1.0));
+  EXPECT_EQ(t.Text(1, 5, 13), "Splicing Menu");
+  EXPECT_EQ(StatusLine(t, 10), "1:climb 2:");
+  for (int row = 4; row <= 25; ++row) EXPECT_EQ(t.Row(row), std::string(80, ' ')) << row;
+}
+
+// A second file refused after a good one leaves that slot empty: choosing
+// the first file then does not end the input menu.
+TEST(Utility, RefusedSecondFileUnselectsTheSlot) {
+  TestProgram t;
+  t.WriteFile("CLIMB.DEM", PlainDemo(300, 'a'));
+  t.WriteFile("LAND.DEM", PlainDemo(400, 'b'));
+  Choose(t, '2', "land");
+  Choose(t, '2', "land.mod");
+  t.Type(" ");
+  Choose(t, '1', "climb.dem");
+  RunUntilDry(t);
+  EXPECT_EQ(t.Text(2, 39 - static_cast<int>(InputPrompt.size()) / 2 + 1, InputPrompt.size()), InputPrompt);
+  EXPECT_EQ(StatusLine(t, 23), " 1:CLIMB.DEM 2:land.mod");
+}
+
+TEST(Utility, SecondDemoWithoutExtensionIsTaken) {
+  TestProgram t;
+  t.WriteFile("climb.dem", PlainDemo(300, 'a'));
+  t.WriteFile("land.dem", PlainDemo(400, 'b'));
+  Choose(t, '1', "Climb.Dem");
+  Choose(t, '2', "land");
+  RunUntilDry(t);  // at the output menu
+  EXPECT_EQ(StatusLine(t, 23), " 1:CLIMB.DEM 2:LAND.DEM");
+  EXPECT_EQ(t.Text(1, 5, 13), "Splicing Menu");
+}
+
+TEST(Utility, OutputIsAlwaysADemo) {
+  struct Case {
+    std::string first, output, written;
+  };
+  for (const Case& c : {Case{"climb.dem", "out.xyz", "OUT.DEM"}, Case{"climb.mod", "climb", "CLIMB.DEM"}}) {
+    TestProgram t;
+    t.WriteFile(UpperCase(c.first), ModeBody(518));
+    t.WriteFile("LAND.DEM", PlainDemo(400, 'b'));
+    Choose(t, '1', c.first);
+    Choose(t, '2', "land");
+    Choose(t, 'o', c.output);
+    t.Type(" ");
+    Utility(t.p);
+    EXPECT_TRUE(t.FileExists(c.written)) << c.output;
+    EXPECT_EQ(t.DirectoryNames().size(), 3u) << c.output;
+  }
+}
+
+TEST(Utility, OverwriteQuestionAndNoKeepTheOldDemo) {
+  TestProgram t;
+  t.WriteFile("CLIMB.DEM", PlainDemo(300, 'a'));
+  t.WriteFile("LAND.DEM", PlainDemo(400, 'b'));
+  t.WriteFile("OUT.DEM", "old");
+  const auto before = t.DirectoryNames();
+  Choose(t, '1', "climb.dem");
+  Choose(t, '2', "land");
+  Choose(t, 'o', "out");
+  RunUntilDry(t);
+  EXPECT_EQ(t.Text(9, 46, 26), "Overwrite OUT.DEM? (Y/N) _");
+  EXPECT_EQ(t.p.screen.At(8, 1).bg, 0);
+
+  Choose(t, '1', "climb.dem");
+  Choose(t, '2', "land");
+  Choose(t, 'o', "out");
+  t.Type("n");
+  RunUntilDry(t);  // back at the output menu on a cleared work area
+  EXPECT_EQ(t.Text(2, 39 - static_cast<int>(OutputPrompt.size()) / 2 + 1, OutputPrompt.size()), OutputPrompt);
+  for (int row = 4; row <= 25; ++row) EXPECT_EQ(t.Row(row), std::string(80, ' ')) << row;
+  EXPECT_EQ(t.ReadFile("OUT.DEM"), "old");
+  EXPECT_EQ(t.DirectoryNames(), before);
+}
+
+// Yes replaces the existing demo, found in any letter case, in place.
+TEST(Utility, OverwriteYesReplacesTheOldDemo) {
+  TestProgram t;
+  t.WriteFile("CLIMB.DEM", PlainDemo(300, 'a'));
+  t.WriteFile("LAND.DEM", PlainDemo(400, 'b'));
+  t.WriteFile("out.dem", "old");
+  const auto before = t.DirectoryNames();
+  Choose(t, '1', "climb.dem");
+  Choose(t, '2', "land");
+  Choose(t, 'o', "out");
+  t.Type("y ");
+  Utility(t.p);
+  EXPECT_EQ(t.ReadFile("out.dem"), PlainDemo(300, 'a') + "\x8B" + PlainDemo(400, 'b'));
+  EXPECT_EQ(t.DirectoryNames(), before);
+  EXPECT_TRUE(t.console.keys.empty());
+}
+
+TEST(Utility, EscInEitherMenuWritesNothing) {
+  for (const std::string keys :
+       {"\x1b", "1climb.dem\n\x1b", "1climb.dem\n2land\n\x1b", "1climb.dem\n2land\nd\x1b"}) {
+    TestProgram t;
+    t.WriteFile("CLIMB.DEM", PlainDemo(300, 'a'));
+    t.WriteFile("LAND.DEM", PlainDemo(400, 'b'));
+    const auto before = t.DirectoryNames();
+    for (char key : keys) t.Key(key == '\n' ? Enter : std::string(1, key));
+    Utility(t.p);
+    EXPECT_TRUE(t.console.keys.empty());
+    EXPECT_EQ(t.DirectoryNames(), before);
+    EXPECT_EQ(t.p.shell.LastMenuTitle, "Splicing Menu");
+  }
+}
+
+TEST(Utility, ListingsShowTheMatchingFilesOrFailWith53) {
+  TestProgram t;
+  t.WriteFile("CLIMB.DEM", PlainDemo(300, 'a'));
+  t.Type("d");
+  RunUntilDry(t);
+  EXPECT_EQ(t.Text(5, 1, 12), "CLIMB   .DEM");
+  EXPECT_FALSE(t.p.screen.ScrollRegionSet());
+
+  t.Type("m");
+  EXPECT_EQ(ErrorCodeOf([&] { Utility(t.p); }), 53);
+}
+
+}  // namespace
+}  // namespace korvane::test
