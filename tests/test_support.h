@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -24,13 +25,18 @@ class ScriptConsole : public Console {
  public:
   std::deque<std::string> keys;
   int updates = 0;
+  // Called on every step of a long loop, to look at the screen mid-loop.
+  std::function<void(const Screen&)> onUpdate;
   std::string WaitKey(const Screen&) override {
     if (keys.empty()) throw ScriptRanDry();
     std::string key = keys.front();
     keys.pop_front();
     return key;
   }
-  void Update(const Screen&) override { ++updates; }
+  void Update(const Screen& screen) override {
+    ++updates;
+    if (onUpdate) onUpdate(screen);
+  }
 };
 
 class RecordingSpeaker : public Speaker {

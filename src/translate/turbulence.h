@@ -1,0 +1,14 @@
+// Turbulence: a stretch of frames shaken by small random changes of position
+// and attitude, its frames without keys given short random key series.
+#pragma once
+
+#include <cstdint>
+
+namespace korvane {
+
+struct Program;
+
+// Shakes frames s to e with level 1 (low), 2 (on) or 3 (high).
+void Turbulence(Program& p, std::int16_t s, std::int16_t e, std::int16_t level);
+
+}  // namespace korvane

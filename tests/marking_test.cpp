@@ -1,0 +1,108 @@
+// Marking and unmarking: "#" and the frame number on frames without a
+// comment, and the removal of every short comment that begins with "#".
+#include "translate/marking.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/main_program.h"
+#include "test_support.h"
+
+namespace korvane::test {
+namespace {
+
+// A demo whose frames carry the given comments, and keys that must survive.
+void Frames(TestProgram& t, const std::vector<std::string>& comments) {
+  t.p.store.DemoName = "TRIP.DEM";
+  t.p.store.FrameCount = static_cast<std::int16_t>(comments.size());
+  for (std::size_t i = 0; i < comments.size(); ++i) {
+    t.p.store.FrameComment(static_cast<int>(i) + 1) = comments[i];
+    t.p.store.FrameKeys(static_cast<int>(i) + 1) = "\x50";
+  }
+}
+
+std::vector<std::string> Comments(const TestProgram& t) {
+  std::vector<std::string> comments;
+  for (int f = 1; f <= t.p.store.FrameCount; ++f) comments.push_back(t.p.store.FrameComment(f));
+  return comments;
+}
+
+TEST(Mark, FramesWithoutACommentGetTheirNumber) {
+  TestProgram t;
+  Frames(t, {"", "cut(from)", ""});
+  Mark(t.p, -1);
+  EXPECT_EQ(Comments(t), std::vector<std::string>({"#1", "cut(from)", "#3"}));
+  Mark(t.p, -1);  // a second time changes nothing
+  EXPECT_EQ(Comments(t), std::vector<std::string>({"#1", "cut(from)", "#3"}));
+  for (int f = 1; f <= 3; ++f) EXPECT_EQ(t.p.store.FrameKeys(f), "\x50");
+}
+
+TEST(Mark, MarksAsFarAsFrame2000) {
+  TestProgram t;
+  Frames(t, std::vector<std::string>(2000));
+  Mark(t.p, -1);
+  EXPECT_EQ(t.p.store.FrameComment(125), "#125");
+  EXPECT_EQ(t.p.store.FrameComment(2000), "#2000");
+  Mark(t.p, 0);
+  EXPECT_EQ(Comments(t), std::vector<std::string>(2000));
+}
+
+TEST(Mark, UnmarkingRemovesEveryShortHashComment) {
+  TestProgram t;
+  Frames(t, {"#1", "#", "#abc", "#abcd", "#abcde", "#12345", "cut(from)", "", "#7", "a#1", " #2"});
+  Mark(t.p, 0);
+  EXPECT_EQ(Comments(t), std::vector<std::string>({"", "", "", "", "#abcde", "#12345", "cut(from)", "", "", "a#1",
+                                                   " #2"}));
+  for (int f = 1; f <= 11; ++f) EXPECT_EQ(t.p.store.FrameKeys(f), "\x50");
+}
+
+TEST(Mark, MarkingThenUnmarkingGivesBackTheComments) {
+  TestProgram t;
+  const std::vector<std::string> comments = {"", "hello", "", "#abcdef", ""};
+  Frames(t, comments);
+  Mark(t.p, -1);
+  EXPECT_EQ(Comments(t), std::vector<std::string>({"#1", "hello", "#3", "#abcdef", "#5"}));
+  Mark(t.p, 0);
+  EXPECT_EQ(Comments(t), comments);
+}
+
+TEST(Mark, ShowsProgressAndMemoryThenLeavesAClearScreen) {
+  TestProgram t;
+  Frames(t, {"", "", ""});
+  t.clock.memory = 54321;
+  std::vector<std::string> bands, memory;
+  t.console.onUpdate = [&](const Screen& s) {
+    EXPECT_EQ(s.RowText(10, 7, 22), "Marking TRIP.DEM");
+    bands.push_back(s.RowText(12, 29, 39));
+    memory.push_back(s.RowText(20));
+  };
+  Mark(t.p, -1);
+  EXPECT_EQ(bands, std::vector<std::string>({" Frame:  1 ", " Frame:  2 ", " Frame:  3 "}));
+  // Each frame's memory status is seen at the next frame's progress step.
+  EXPECT_EQ(memory[0].find("54321"), std::string::npos);
+  EXPECT_NE(memory[1].find(" 54321 "), std::string::npos);
+  EXPECT_NE(memory[2].find(" 54321 "), std::string::npos);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(t.Row(row), std::string(80, ' ')) << row;
+  EXPECT_EQ(t.p.screen.Foreground(), 0);
+  EXPECT_EQ(t.p.screen.Background(), 7);
+}
+
+TEST(MainMenu, MarkKeyMarksAndCtrlUUnmarks) {
+  TestProgram t;
+  Frames(t, {"", "note", "#x"});
+  t.Type("m");
+  t.Key("\x15");  // Ctrl-U
+  t.Type("qy");
+  std::vector<std::vector<std::string>> passes;  // the comments at each status report
+  t.console.onUpdate = [&](const Screen& s) {
+    if (s.RowText(10, 7, 15) == "TRIP.DEM ") passes.push_back(Comments(t));
+  };
+  EXPECT_THROW(MainMenu(t.p), ProgramEnded);
+  using Texts = std::vector<std::string>;
+  EXPECT_EQ(passes, std::vector<Texts>({Texts{"", "note", "#x"}, Texts{"#1", "note", "#x"}, Texts{"", "note", ""}}));
+}
+
+}  // namespace
+}  // namespace korvane::test
