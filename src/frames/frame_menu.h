@@ -1,10 +1,13 @@
-// The frame view/edit menu behind the main menu's V key.
+// The frame view/edit menu behind the main menu's V key: stepping through
+// the frames, going to a frame by number, the comment and key searches, the
+// editor, clearing every key series and the printer listing of the frames.
 #pragma once
 
 namespace korvane {
 
 struct Program;
 
+// Starts on frame 1 and returns on Esc.
 void FrameMenu(Program& p);
 
 }  // namespace korvane

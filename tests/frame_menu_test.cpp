@@ -1,0 +1,221 @@
+// The frame view/edit menu: its bar, the go-to prompt, stepping, the comment
+// and key searches, Ctrl-K and the printer listing of the frames.
+#include "frames/frame_menu.h"
+
+#include <gtest/gtest.h>
+
+#include "frame_fixture.h"
+#include "shell/numbers.h"
+#include "shell/texts.h"
+#include "test_support.h"
+
+namespace korvane::test {
+namespace {
+
+const std::string CtrlK = "\x0b", CtrlP = "\x10";
+
+// The frame number shown on row 5.
+int ShownFrame(const TestProgram& t) {
+  const std::string row = StripBlanks(t.Row(5));
+  EXPECT_EQ(row.rfind("Frame #", 0), 0u) << row;
+  return std::stoi(row.substr(7));
+}
+
+// Runs the menu on the typed keys (Esc is added) and returns the frame shown.
+int AfterKeys(TestProgram& t, const std::string& keys) {
+  t.Type(keys);
+  t.Key(Esc);
+  FrameMenu(t.p);
+  EXPECT_EQ(ShownFrame(t), t.p.store.CurrentFrame);
+  return t.p.store.CurrentFrame;
+}
+
+TEST(FrameMenu, EntryShowsFrame1UnderTheMenuBar) {
+  TestProgram t;
+  FillStore(t.p.store, 412);
+  t.p.store.CurrentFrame = 7;
+  EXPECT_EQ(AfterKeys(t, ""), 1);
+  EXPECT_EQ(t.Text(1, 5, 20), "Frame View/Edit Menu");
+  EXPECT_EQ(t.Text(2, 5, 71), " (F)rame, (N)ext, (P)revious, find (C)omment or (K)ey, (E)dit or <esc> ");
+  EXPECT_EQ(t.Text(3, 59, 20), " RACE.DEM    412/950");
+  EXPECT_EQ(t.p.screen.At(3, 79).bg, 4);
+  EXPECT_EQ(t.Text(5, 1, 21), " Frame # 1  ( 1  sec)");
+  EXPECT_EQ(t.p.shell.LastMenuTitle, "Frame View/Edit Menu");
+  EXPECT_EQ(t.p.shell.LastMenuKey, " 27");
+}
+
+TEST(FrameMenu, TheStatusShowsTheDemoLengthAsASingle) {
+  TestProgram t;
+  FillStore(t.p.store, 40, "TRIP.DEM", 12345678);
+  AfterKeys(t, "");
+  EXPECT_EQ(t.Text(3, 51, 28), " TRIP.DEM    40/1.234568E+07");
+}
+
+TEST(FrameMenu, NextAndPreviousStopAtTheEnds) {
+  struct Case {
+    std::string keys;
+    int shown;
+  };
+  for (const Case& c : {Case{"p", 1}, Case{"nn", 3}, Case{"nnnn", 3}, Case{"nnnnp", 2}, Case{"nnnpppp", 1}}) {
+    TestProgram t;
+    FillStore(t.p.store, 3);
+    EXPECT_EQ(AfterKeys(t, c.keys), c.shown) << c.keys;
+  }
+}
+
+TEST(FrameMenu, TheFrameNumberPromptOnRow3) {
+  TestProgram t;
+  FillStore(t.p.store, 5);
+  t.Type("f");
+  EXPECT_THROW(FrameMenu(t.p), ScriptRanDry);
+  EXPECT_EQ(t.Text(3, 4, 28), " Please enter frame number: ");
+  EXPECT_EQ(t.p.screen.At(3, 4).fg, 15);
+  EXPECT_EQ(t.p.screen.At(3, 4).bg, 4);
+}
+
+TEST(FrameMenu, FAnswersOutsideTheDemoChangeNothingAndHalvesGoToEven) {
+  struct Case {
+    std::string answer;
+    int shown;
+  };
+  // Starting on frame 3 of 5.
+  const Case cases[] = {{"0", 3},   {"-3", 3},  {"word", 3}, {"6", 3},  {"5.99", 5}, {"2.5", 2},
+                        {"3.5", 4}, {"0.4", 1}, {"5.6", 5},  {" 4 ", 4}, {"1e0", 1},  {"", 3}};
+  for (const Case& c : cases) {
+    TestProgram t;
+    FillStore(t.p.store, 5);
+    t.Type("nnf");
+    t.TypeLine(c.answer);
+    EXPECT_EQ(AfterKeys(t, ""), c.shown) << '"' << c.answer << '"';
+    EXPECT_EQ(t.p.screen.Background(), 7);
+  }
+}
+
+// Frames 1 to 8, with the only comment on frame 3.
+TEST(FrameMenu, TheCommentSearchStartsAfterTheFrameShownAndNeverWraps) {
+  struct Case {
+    std::string keys;
+    int shown;
+  };
+  const Case cases[] = {
+      {"c", 3},            // from frame 1
+      {"nnc", 8},          // from frame 3 it does not stop at frame 3
+      {"nnnnc", 8},        // from frame 5 it ends on the last frame
+      {"nnnnnnnc", 8},     // from the last frame it shows the last frame again
+      {"cc", 8},           // the second search goes on past frame 3
+  };
+  for (const Case& c : cases) {
+    TestProgram t;
+    FillStore(t.p.store, 8);
+    t.p.store.FrameComment(3) = "climb";
+    t.p.store.FrameKeys(5) = KeyBytes({70});  // keys play no part
+    EXPECT_EQ(AfterKeys(t, c.keys), c.shown) << c.keys;
+  }
+}
+
+TEST(FrameMenu, TheKeySearchLooksForTheHostKeysAnywhereInTheSeries) {
+  struct Case {
+    std::string keys;
+    int shown;
+  };
+  const Case cases[] = {{"k", 4}, {"kk", 7}, {"kkk", 8}, {"nnnnnnnk", 8}};
+  for (const Case& c : cases) {
+    TestProgram t;
+    FillStore(t.p.store, 8);
+    t.p.store.FrameComment(2) = "F";                        // a letter F in a comment is no match
+    t.p.store.FrameKeys(3) = KeyBytes({1, 7, 30, 32, 71});  // near the search codes
+    t.p.store.FrameKeys(4) = KeyBytes({10, 4, 99});
+    t.p.store.FrameKeys(6) = KeyBytes({70 + 128, 132});  // a high code is no match either
+    t.p.store.FrameKeys(7) = KeyBytes({200, 200, 31});
+    EXPECT_EQ(AfterKeys(t, c.keys), c.shown) << c.keys;
+  }
+}
+
+TEST(FrameMenu, CtrlKClearsEveryKeySeriesWithoutRedrawing) {
+  TestProgram t;
+  FillStore(t.p.store, 6);
+  t.p.store.FrameKeys(1) = KeyBytes({70, 80});
+  t.p.store.FrameKeys(4) = KeyBytes({4});
+  t.p.store.FrameComment(4) = "kept";
+  t.p.store.KeyTotal = 3;
+  EXPECT_EQ(AfterKeys(t, CtrlK), 1);
+  EXPECT_EQ(t.Text(7, 1, 16), " Keys: 70 ,  80 ");  // the frame on screen is not drawn again
+  for (int i = 1; i <= 6; ++i) EXPECT_EQ(t.p.store.FrameKeys(i), "") << i;
+  EXPECT_EQ(t.p.store.FrameComment(4), "kept");
+  EXPECT_EQ(t.p.store.KeyTotal, 3);
+  EXPECT_FALSE(t.p.store.UntranslatedChanges);
+}
+
+TEST(FrameMenu, CtrlKThenKEndsOnTheLastFrame) {
+  TestProgram t;
+  FillStore(t.p.store, 6);
+  t.p.store.FrameKeys(2) = KeyBytes({70});
+  EXPECT_EQ(AfterKeys(t, CtrlK + "k"), 6);
+}
+
+TEST(FrameMenu, CtrlPPrintsTwoLinesPerAnnotatedFrame) {
+  TestProgram t;
+  FillStore(t.p.store, 14);
+  t.p.store.FrameComment(3) = "only a comment";
+  t.p.store.FrameKeys(5) = KeyBytes({255, 0});
+  t.p.store.FrameComment(12) = "climb out";
+  t.p.store.FrameKeys(12) = KeyBytes({70, 80});
+  AfterKeys(t, CtrlP);
+  const std::vector<std::string> expected = {
+      "FN: 3  only a comment", "       ",
+      "FN: 5  ",               "        255 ,  0 ",
+      "FN: 12  climb out",     "        70 ,  80 ",
+  };
+  EXPECT_EQ(t.printer.lines, expected);
+}
+
+TEST(FrameMenu, ALongListingLineIsSentWhole) {
+  TestProgram t;
+  FillStore(t.p.store, 1);
+  t.p.store.FrameComment(1) = std::string(100, 'x');
+  t.p.store.FrameKeys(1) = std::string(30, '\x45');
+  AfterKeys(t, CtrlP);
+  ASSERT_EQ(t.printer.lines.size(), 2u);
+  EXPECT_EQ(t.printer.lines[0], "FN: 1  " + std::string(100, 'x'));
+  EXPECT_EQ(t.printer.lines[1].size(), 7u + 30 * 4 + 29 * 2);
+}
+
+TEST(FrameMenu, CtrlPWithNothingToListPrintsNothingAndAFailingPrinterEndsTheRun) {
+  TestProgram t;
+  FillStore(t.p.store, 4);
+  AfterKeys(t, CtrlP);
+  EXPECT_TRUE(t.printer.lines.empty());
+
+  TestProgram failing;
+  FillStore(failing.p.store, 4);
+  failing.p.store.FrameComment(2) = "x";
+  failing.printer.failWith = 27;
+  failing.Type(CtrlP);
+  EXPECT_EQ(ErrorCodeOf([&] { FrameMenu(failing.p); }), 27);
+  // The report names the procedure entered last: the menu bar.
+  EXPECT_EQ(failing.p.shell.ModuleName, "NoCRMenu$ module");
+  EXPECT_EQ(failing.p.shell.LastMenuKey, " 16");
+}
+
+TEST(FrameMenu, EOpensTheEditorOnTheFrameShown) {
+  TestProgram t;
+  FillStore(t.p.store, 4);
+  t.Type("nec");
+  t.TypeLine("roll(left)");
+  EXPECT_EQ(AfterKeys(t, ""), 2);
+  EXPECT_EQ(t.p.store.FrameComment(2), "roll(left)");
+  EXPECT_TRUE(t.p.store.UntranslatedChanges);
+  EXPECT_EQ(t.Text(6, 1, 19), " Comment:roll(left)");
+}
+
+TEST(FrameMenu, WithoutFramesEveryKeyStaysOnFrame1) {
+  TestProgram t;
+  t.p.store.DemoName = "EMPTY.DEM";
+  t.Type("nckpf");
+  t.TypeLine("1");
+  EXPECT_EQ(AfterKeys(t, CtrlK + CtrlP), 1);
+  EXPECT_TRUE(t.printer.lines.empty());
+}
+
+}  // namespace
+}  // namespace korvane::test
