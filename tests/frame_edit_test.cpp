@@ -116,6 +116,7 @@ TEST(ParseKeySeries, EveryCommaSeparatedFieldGivesOneCodeOrIsSkipped) {
       {"255", KeyBytes({255})},
       {"256", ""},
       {"-0.4", KeyBytes({0})},
+      {"1e400,7", KeyBytes({7})},  // too large for any number: skipped like 256
       {" 7 , x, 1e2, 0,132", KeyBytes({7, 0, 100, 0, 132})},
       {"\"5\"", KeyBytes({0})},
   };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "shell/texts.h"
 #include "test_support.h"
 
@@ -48,6 +50,7 @@ TEST(Numbers, NumberValueReadsTheLeadingNumber) {
       {"7x", 7},    {".5", 0.5},    {"+4", 4},    {"1e", 1},   {"-.5e1", -5}, {"\t3", 3},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(NumberValue(text), value) << text;
+  EXPECT_TRUE(std::isinf(NumberValue("1e400")));
 }
 
 }  // namespace

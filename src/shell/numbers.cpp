@@ -85,8 +85,9 @@ double NumberValue(std::string_view text) {
     while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) exponent += text[j++], expDigits = true;
     if (expDigits) number += exponent;
   }
-  double value = std::strtod(number.c_str(), nullptr);
-  return std::isfinite(value) ? value : 0;
+  // A number too large for a double reads as infinite, so that range checks
+  // refuse it instead of taking it as 0.
+  return std::strtod(number.c_str(), nullptr);
 }
 
 }  // namespace korvane
