@@ -1,5 +1,5 @@
-// A Program for the fuzz targets: a temporary working directory, a console
-// that ends the run as soon as a key is asked for, and silent devices.
+// A Program for the fuzz targets: a temporary working directory and devices
+// that end the run as soon as a key is asked for.
 #pragma once
 
 #include <unistd.h>
@@ -10,25 +10,12 @@
 #include <fstream>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/null_devices.h"
 #include "platform/screen.h"
 #include "shell/errors.h"
 #include "shell/program.h"
 
 namespace korvane::fuzz {
-
-struct NoMoreKeys {};
-
-class SilentDevices : public Console, public Speaker, public Printer, public Clock {
- public:
-  std::string WaitKey(const Screen&) override { throw NoMoreKeys{}; }
-  void Update(const Screen&) override {}
-  void Tone(double, double) override {}
-  void Alert() override {}
-  void PrintLine(const std::string&) override {}
-  double SecondsSinceMidnight() override { return 43200; }
-  double FreeMemory() override { return 1e6; }
-};
 
 // One directory for the whole fuzzing process, emptied for every input.
 inline const std::filesystem::path& FuzzDirectory() {
@@ -41,9 +28,9 @@ inline const std::filesystem::path& FuzzDirectory() {
 }
 
 struct FuzzProgram {
-  SilentDevices devices;
+  NullDevices devices;
   Program p;
-  FuzzProgram() : p(Platform{devices, devices, devices, devices}, Files(FuzzDirectory())) {
+  FuzzProgram() : p(devices.AsPlatform(), Files(FuzzDirectory())) {
     for (const auto& entry : std::filesystem::directory_iterator(FuzzDirectory()))
       std::filesystem::remove_all(entry.path());
     p.shell.ProgramTitle = "KORVANE v 1.0";

@@ -1,0 +1,33 @@
+// Devices that show nothing, sound nothing and print nothing, for running
+// the editor's procedures without a terminal (benchmarks, fuzzing). Every
+// key asked for is the one given, or ends the run when none is given.
+#pragma once
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace korvane {
+
+struct NoMoreKeys {};
+
+class NullDevices : public Console, public Speaker, public Printer, public Clock {
+ public:
+  explicit NullDevices(std::string answer = "") : answer_(std::move(answer)) {}
+  std::string WaitKey(const Screen&) override {
+    if (answer_.empty()) throw NoMoreKeys{};
+    return answer_;
+  }
+  void Update(const Screen&) override {}
+  void Tone(double, double) override {}
+  void Alert() override {}
+  void PrintLine(const std::string&) override {}
+  double SecondsSinceMidnight() override { return 43200; }
+  double FreeMemory() override { return 1e6; }
+  Platform AsPlatform() { return Platform{*this, *this, *this, *this}; }
+
+ private:
+  std::string answer_;
+};
+
+}  // namespace korvane
