@@ -161,11 +161,19 @@ void AtomicFile::Write(std::string_view bytes) {
   written_ += static_cast<std::int64_t>(bytes.size());
 }
 
-void AtomicFile::Commit() {
+void AtomicFile::Flush() {
   if (!stream_) throw ErrorCode(54);
+  if (std::fflush(stream_) != 0 || fsync(fileno(stream_)) != 0) {
+    int error = errno;
+    Discard();
+    ThrowFileError(error);
+  }
+}
+
+void AtomicFile::Commit() {
+  Flush();
   int error = 0;
-  if (std::fflush(stream_) != 0 || fsync(fileno(stream_)) != 0) error = errno;
-  if (std::fclose(stream_) != 0 && !error) error = errno;
+  if (std::fclose(stream_) != 0) error = errno;
   stream_ = nullptr;
   if (!error) {
     std::error_code ec;

@@ -76,6 +76,9 @@ class AtomicFile {
 
   void Write(std::string_view bytes);
   std::int64_t Written() const { return written_; }
+  // Flushes and syncs what was written, so that several files can all be
+  // complete before any of them replaces its target.
+  void Flush();
   // Flushes, syncs and renames over the target.
   void Commit();
 

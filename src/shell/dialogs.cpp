@@ -72,7 +72,7 @@ std::string KeyWait(Program& p, std::string_view validKeys) {
   const std::string valid = UpperCase(validKeys);
   for (;;) {
     std::string key = UpperCase(p.platform.console.WaitKey(p.screen));
-    if (!key.empty() && valid.find(key) != std::string::npos) return key;
+    if (!key.empty() && (valid.empty() || valid.find(key) != std::string::npos)) return key;
     p.platform.speaker.Tone(200, 1);
     p.platform.speaker.Tone(100, 1);
     p.platform.speaker.Alert();

@@ -22,6 +22,7 @@ void NormalColours(Screen& screen);
 
 // Waits for a key whose text occurs in the valid keys (letters in any case);
 // refused keys sound two short tones. Returns the key, letters upper-cased.
+// An empty list accepts any key (the improper-cuts warning names none).
 std::string KeyWait(Program& p, std::string_view validKeys);
 
 std::string NoCRMenu(Program& p, const std::string& title, const std::string& prompt,

@@ -1,0 +1,439 @@
+// The save menu, its questions and the bytes a save writes.
+#include "demo/writer.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "demo/demo_format.h"
+#include "demo/mode_update.h"
+#include "demo/save_mark.h"
+#include "test_support.h"
+
+namespace korvane::test {
+namespace {
+
+std::string Le16(int value) { return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)}; }
+
+std::string Le32(std::int32_t value) {
+  auto u = static_cast<std::uint32_t>(value);
+  return {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF), static_cast<char>((u >> 16) & 0xFF),
+          static_cast<char>(u >> 24)};
+}
+
+std::string Codes(std::initializer_list<int> codes) {
+  std::string bytes;
+  for (int c : codes) bytes += static_cast<char>(c);
+  return bytes;
+}
+
+std::string StateBlock(int marker, std::int32_t x, std::int32_t y, std::int32_t z, int pitch, int bank, int heading) {
+  return Codes({marker, 130}) + Le32(x) + Le32(y) + Le32(z) + Le16(pitch) + Le16(bank) + Le16(heading);
+}
+
+// Frame i of the test demos sits at positions i, 830 i and -i from the
+// centre, pitch 90, bank 45, heading 180 degrees; as written that is:
+std::string Encoded(int i, int marker = 128, int bank = 8192) {
+  return StateBlock(marker, i * 65536, i * 65536, -i * 65536, 16384, bank, 32768);
+}
+
+FrameRecord Record(int i) {
+  FrameRecord r;
+  r.PosX = static_cast<float>(16384 + i);
+  r.PosY = static_cast<float>(830 * i);
+  r.PosZ = static_cast<float>(16384 - i);
+  r.Pitch = 90;
+  r.Bank = 45;
+  r.Heading = 180;
+  r.Seconds = 1;
+  return r;
+}
+
+std::string Marked(std::string record, bool motion = false) {
+  PutSaveMark(record, SaveMarkBase, motion);
+  return record;
+}
+
+std::string WithComment(const std::string& record, const std::string& text, const std::string& keys = "") {
+  return record + Codes({132}) + text + Codes({0}) + keys;
+}
+
+// A mode block of 519 or 527 bytes: 138 and a body that differs per seed.
+std::string ModeBlock(std::size_t size, int seed) {
+  std::string block(size, '\0');
+  block[0] = static_cast<char>(138);
+  for (std::size_t i = 1; i < size; ++i) block[i] = static_cast<char>((i * 13 + seed * 31) % 128);
+  return block;
+}
+
+// A loaded demo as the loader leaves it: the source file SRC.DEM built
+// record by record, and the frame store filled to match.
+struct Demo {
+  TestProgram t;
+  FrameStore& store = t.p.store;
+  std::string source;
+
+  explicit Demo(int frames) {
+    store.MarkBase = SaveMarkBase;
+    store.DemoName = "SRC.DEM";
+    store.FrameCount = static_cast<std::int16_t>(frames);
+    store.CutFrom = 1;
+    store.CutTo = store.FrameCount;
+    for (int i = 1; i <= frames; ++i) store.Record(i) = Record(i);
+  }
+  // Appends bytes to the source; returns their file position.
+  std::int32_t Place(const std::string& bytes) {
+    const auto position = static_cast<std::int32_t>(source.size() + 1);
+    source += bytes;
+    return position;
+  }
+  void Frame(int i) { store.Record(i).FilePos = Place(Encoded(i)); }
+  void Mode(int kind, int frame, const std::string& bytes, int length) {
+    ModeEntry& entry = store.Mode(++store.ModeCount);
+    entry = ModeEntry{static_cast<std::int16_t>(kind), static_cast<std::int16_t>(frame),
+                      static_cast<std::int16_t>(length), Place(bytes)};
+  }
+  void WriteSource() {
+    t.WriteFile("SRC.DEM", source);
+    store.DemoLength = static_cast<float>(source.size());
+  }
+  std::string Save(const SaveAnswers& answers) {
+    WriteDemo(t.p, "OUT.DEM", answers);
+    return t.ReadFile("OUT.DEM");
+  }
+};
+
+const std::string LongMode = ModeBlock(527, 1), JointMode = ModeBlock(519, 2), MiddleMode = ModeBlock(519, 3),
+                  TrailMode = ModeBlock(527, 4);
+
+// Twelve frames: a long mode with joint byte before frame 1, a short mode
+// before frame 7 whose frame begins with 139, a short mode before frame 11
+// and a long mode after the last frame.
+struct SmallDemo : Demo {
+  SmallDemo() : Demo(12) {
+    Mode(41, 1, LongMode + Codes({139}), 528);
+    for (int i = 1; i <= 6; ++i) Frame(i);
+    Mode(32, 7, JointMode, 520);
+    store.Record(7).FilePos = Place(Codes({139}) + Encoded(7).substr(1));
+    for (int i = 8; i <= 10; ++i) Frame(i);
+    Mode(30, 11, MiddleMode, 519);
+    for (int i = 11; i <= 12; ++i) Frame(i);
+    Mode(40, 13, TrailMode, 527);
+    store.TrailingMode = true;
+    WriteSource();
+
+    store.FrameComment(3) = "far";
+    store.FrameComment(5) = "Hello";
+    store.FrameKeys(5) = Codes({16, 73});
+    store.FrameKeys(6) = Codes({0, 132, 200});
+    store.Record(8).Seconds = 5;
+    store.Record(9).Bank = -10;
+    store.FrameComment(10) = "#12";
+    store.FrameKeys(10) = Codes({50});
+  }
+};
+
+TEST(WriteDemo, CutsFiveToTenWithModesAndCentring) {
+  SmallDemo d;
+  d.store.CutFrom = 5;
+  d.store.CutTo = 10;
+  const std::string out = d.Save({true, true, false});
+  // Only the mode before frame 7 lies in the cut; its block keeps the 139
+  // that began frame 7, and frame 7 itself is written with 128.
+  const std::string expected = WithComment(Encoded(5), std::string(35, ' ') + "Hello", Codes({16, 73})) +
+                               Encoded(6) + Codes({0, 132, 200}) + JointMode + Codes({139}) + Encoded(7) +
+                               Encoded(8, 129) + Encoded(9, 128, 63716) + WithComment(Encoded(10), "#12", Codes({50}));
+  EXPECT_EQ(out, expected);
+  const std::size_t mode = 2 * 20 + 2 + 35 + 5 + 2 + 3;
+  EXPECT_EQ(ProbeKind(static_cast<std::uint8_t>(out[mode + 519]), static_cast<std::uint8_t>(out[mode + 520]), 30),
+            31);
+  EXPECT_FALSE(d.t.FileExists("fs4.dem"));
+  // The progress line before the first frame and once per written frame.
+  EXPECT_EQ(d.t.console.updates, 7);
+  EXPECT_EQ(d.t.Text(10, 6, 17), " Writing OUT.DEM ");
+  EXPECT_EQ(d.t.Text(12, 29, 12), " Frame:  10 ");
+  EXPECT_EQ(d.t.Text(18, 10, 18), " Memory Status... ");
+  EXPECT_EQ(d.t.p.shell.ModuleName, "Warning$ module");  // the memory status box was the last
+}
+
+TEST(WriteDemo, WholeDemoWithEveryModeAndTheTrailingOne) {
+  SmallDemo d;
+  const std::string out = d.Save({true, false, false});
+  std::string expected = LongMode + Codes({139}) + Marked(Encoded(1)) + Encoded(2) + WithComment(Encoded(3), "far") +
+                         Encoded(4) + WithComment(Encoded(5), "Hello", Codes({16, 73})) + Encoded(6) +
+                         Codes({0, 132, 200}) + JointMode + Codes({139}) + Encoded(7) + Encoded(8, 129) +
+                         Encoded(9, 128, 63716) + WithComment(Encoded(10), "#12", Codes({50})) + MiddleMode +
+                         Marked(Encoded(11)) + Encoded(12) + TrailMode;
+  EXPECT_EQ(out, expected);
+}
+
+TEST(WriteDemo, WithoutModesTheSourceIsNotRead) {
+  SmallDemo d;
+  d.t.p.files.Delete("SRC.DEM");
+  d.store.CutFrom = 11;
+  EXPECT_EQ(d.Save({false, false, false}), Marked(Encoded(11)) + Encoded(12));
+}
+
+TEST(WriteDemo, CentringBlanks) {
+  struct Case {
+    std::string comment;
+    std::size_t blanks;
+  };
+  const std::vector<Case> cases{{"0123456789", 32}, {"#12", 0},          {"#1234", 0},
+                                {"#12345", 34},     {std::string(74, 'a'), 0}, {std::string(75, 'b'), 0},
+                                {std::string(76, 'c'), 0}, {std::string(100, 'd'), 0}, {"odd", 36}};
+  for (bool centre : {true, false}) {
+    Demo d(static_cast<int>(cases.size()) + 1);
+    std::string expected = Marked(Encoded(1));
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+      const int frame = static_cast<int>(k) + 2;
+      d.store.FrameComment(frame) = cases[k].comment;
+      expected += WithComment(Encoded(frame), std::string(centre ? cases[k].blanks : 0, ' ') + cases[k].comment);
+    }
+    EXPECT_EQ(d.Save({false, centre, false}), expected) << "centre " << centre;
+  }
+}
+
+TEST(WriteDemo, SaveMarkOnFramesOneElevenTwentyOneOfTheStore) {
+  for (bool motion : {false, true}) {
+    for (int cutFrom : {1, 5}) {
+      SCOPED_TRACE(testing::Message() << "motion " << motion << ", cut from " << cutFrom);
+      Demo d(22);
+      d.store.MotionTranslated = motion;
+      d.store.CutFrom = static_cast<std::int16_t>(cutFrom);
+      // A pitch of 1 degree (182) shows that the mark keeps the high bits.
+      for (int i = 1; i <= 22; ++i) d.store.Record(i).Pitch = 1;
+      const std::string out = d.Save({false, false, false});
+      ASSERT_EQ(out.size(), static_cast<std::size_t>(20 * (23 - cutFrom)));
+      for (int i = cutFrom; i <= 22; ++i) {
+        const std::string record = out.substr(static_cast<std::size_t>(20 * (i - cutFrom)), 20);
+        const std::string plain = StateBlock(128, i * 65536, i * 65536, -i * 65536, 182, 8192, 32768);
+        const bool marked = i == 1 || i == 11 || i == 21;
+        EXPECT_EQ(record, marked ? Marked(plain, motion) : plain) << "frame " << i;
+        const SaveMark seen = RecogniseSaveMark(record, SaveMarkBase);
+        EXPECT_EQ(seen, marked ? (motion ? SaveMark::Motion : SaveMark::Plain) : SaveMark::None) << "frame " << i;
+      }
+    }
+  }
+}
+
+TEST(WriteDemo, PanelCopiesCarryTheirStateToTheNext) {
+  // The first mode shows 10:00:00 and level 1000; panel on before frame 3,
+  // off before frame 5; frames 1 to 3 hold the key that adds 512.
+  std::string first = ModeBlock(527, 5) + Codes({139});
+  first[219] = 10, first[220] = 0, first[221] = 0;
+  first[479] = static_cast<char>(1000 & 0xFF), first[480] = static_cast<char>(1000 >> 8);
+  first[63] = 1, first[191] = 0, first[512] = 32, first[513] = static_cast<char>(255), first[514] = 0;
+  auto updated = [&](int seconds, int level, bool on) {
+    std::string block = first;
+    block[61] = static_cast<char>(on ? 3 : 140), block[62] = static_cast<char>(on ? 12 : 22);
+    block[336] = static_cast<char>(on ? 125 : 254), block[337] = static_cast<char>(on ? 13 : 23);
+    block[221] = static_cast<char>(seconds);
+    block[479] = static_cast<char>(level & 0xFF), block[480] = static_cast<char>(level >> 8);
+    return block;
+  };
+  // The second copy starts from the first's 10:00:03 and 1512.
+  const std::string on = updated(3, 1512, true), off = updated(6, 2536, false);
+
+  for (int cutFrom : {1, 4}) {
+    SCOPED_TRACE(testing::Message() << "cut from " << cutFrom);
+    Demo d(6);
+    d.Mode(41, 1, first, 528);
+    for (int i = 1; i <= 6; ++i) d.Frame(i);
+    d.WriteSource();
+    d.store.Mode(2) = ModeEntry{241, 3, 528, 1};
+    d.store.Mode(3) = ModeEntry{141, 5, 528, 1};
+    d.store.ModeCount = 3;
+    d.store.ModesEdited = true;
+    for (int i = 1; i <= 3; ++i) d.store.FrameKeys(i) = Codes({73});
+    d.store.CutFrom = static_cast<std::int16_t>(cutFrom);
+    const std::string keyed = Codes({73});
+    const std::string expected =
+        cutFrom == 1 ? first + Marked(Encoded(1)) + keyed + Encoded(2) + keyed + on + Encoded(3) + keyed + Encoded(4) +
+                           off + Encoded(5) + Encoded(6)
+                     : Encoded(4) + off + Encoded(5) + Encoded(6);
+    EXPECT_EQ(d.Save({true, false, false}), expected);
+  }
+}
+
+TEST(WriteDemo, TrailingModeIsTheLoadedOneEvenAfterAddedPanelEntries) {
+  Demo d(3);
+  const std::string first = ModeBlock(527, 6) + Codes({139});
+  d.Mode(41, 1, first, 528);
+  for (int i = 1; i <= 3; ++i) d.Frame(i);
+  d.Mode(30, 4, TrailMode.substr(0, 519), 519);
+  d.store.TrailingMode = true;
+  d.WriteSource();
+  d.store.Mode(3) = ModeEntry{241, 2, 528, 1};
+  d.store.ModeCount = 3;
+  const std::string out = d.Save({true, false, false});
+  ASSERT_EQ(out.size(), 528u + 20 + 20 + 528 + 20 + 519);
+  EXPECT_EQ(out.substr(0, 548), first + Marked(Encoded(1)));
+  EXPECT_EQ(out.substr(out.size() - 539), Encoded(3) + TrailMode.substr(0, 519));
+}
+
+TEST(WriteDemo, ImproperCutsSaveTheWholeDemoAfterAnyKey) {
+  for (int frames : {4, 1}) {
+    Demo d(frames);
+    d.store.CutFrom = static_cast<std::int16_t>(frames == 4 ? 3 : 1);
+    d.store.CutTo = static_cast<std::int16_t>(frames == 4 ? 2 : 1);
+    d.t.Key(ExtendedKey(72));  // the box names no key; an arrow will do
+    std::string expected = Marked(Encoded(1));
+    for (int i = 2; i <= frames; ++i) expected += Encoded(i);
+    EXPECT_EQ(d.Save({false, false, false}), expected);
+    EXPECT_TRUE(d.t.console.keys.empty());
+    EXPECT_EQ(d.store.CutFrom, 1);
+    EXPECT_EQ(d.store.CutTo, frames);
+    EXPECT_EQ(d.t.speaker.tones.front(), std::make_pair(2000.0, 0.5));
+  }
+}
+
+// The save menu, driven by keys.
+
+struct MenuDemo : SmallDemo {
+  std::string outputName;
+  std::string Old = "old bytes of the output";
+  MenuDemo() { t.WriteFile("OUT.DEM", Old); }
+  ProgramEnded SaveToEnd() {
+    try {
+      SaveDemo(t.p, outputName);
+    } catch (const ProgramEnded& ended) {
+      return ended;
+    }
+    ADD_FAILURE() << "SaveDemo returned";
+    return {};
+  }
+};
+
+TEST(SaveDemo, MenuBarAndEscWritesNothing) {
+  MenuDemo d;
+  d.t.Type("L");
+  d.t.Key(Esc);
+  SaveDemo(d.t.p, d.outputName);
+  EXPECT_EQ(d.t.Text(1, 5, 9), "SAVE Menu");
+  EXPECT_EQ(d.t.Text(2, 10, 60), " (S)elect output file, (L)ist demo's or <esc> for main menu ");
+  const std::string info = "SRC.DEM    12/" + std::to_string(d.source.size());
+  EXPECT_EQ(d.t.Text(3, 79 - static_cast<int>(info.size()), static_cast<int>(info.size())), info);
+  EXPECT_EQ(d.t.p.shell.LastMenuKey, " 27");
+  EXPECT_NE(d.t.Row(5).find("OUT     .DEM"), std::string::npos);  // the listing stays below the bar
+  EXPECT_EQ(d.t.DirectoryNames(), (std::vector<std::string>{"OUT.DEM", "SRC.DEM"}));
+  EXPECT_EQ(d.t.ReadFile("OUT.DEM"), d.Old);
+}
+
+TEST(SaveDemo, RefusedNamesShowTheMenuAgainWithoutAMessage) {
+  MenuDemo d;
+  for (const std::string name : {"src", "Src.xyz", "bad*name", "toolongname", ""}) {
+    d.t.Type("s");
+    d.t.TypeLine(name);
+  }
+  d.t.Key(Esc);
+  SaveDemo(d.t.p, d.outputName);
+  for (const auto& tone : d.t.speaker.tones) EXPECT_NE(tone.first, 2000.0);  // no question, no warning
+  EXPECT_EQ(d.t.DirectoryNames(), (std::vector<std::string>{"OUT.DEM", "SRC.DEM"}));
+}
+
+TEST(SaveDemo, OverwriteNoLeavesTheFileAndClearsTheArea) {
+  MenuDemo d;
+  d.t.Type("s");
+  d.t.TypeLine("out");
+  d.t.Type("n");
+  d.t.Key(Esc);
+  SaveDemo(d.t.p, d.outputName);
+  EXPECT_EQ(d.t.ReadFile("OUT.DEM"), d.Old);
+  for (int row = 4; row <= 25; ++row) EXPECT_EQ(d.t.Row(row), std::string(80, ' ')) << row;
+}
+
+TEST(SaveDemo, QuestionsAtTheirRows) {
+  struct Case {
+    const char* name;
+    bool existing;
+    int modeCount;
+    bool modesEdited;
+    std::vector<std::string> questions;
+  };
+  const std::vector<Case> cases{
+      {"existing file with modes", true, 4, false,
+       {"Overwrite OUT.DEM? (Y/N)", "Save OUT.DEM with modes? (Y/N)", "Messages centered? (Y/N)",
+        "Save as startup demo? (Y/N)", "Proceed? (Y/N)"}},
+      {"new file with edited modes", false, 4, true,
+       {"Messages centered? (Y/N)", "Save as startup demo? (Y/N)", "Proceed? (Y/N)"}},
+      {"new file without modes", false, 0, false,
+       {"Messages centered? (Y/N)", "Save as startup demo? (Y/N)", "Proceed? (Y/N)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MenuDemo d;
+    if (!c.existing) d.t.p.files.Delete("OUT.DEM");
+    d.store.ModeCount = static_cast<std::int16_t>(c.modeCount);
+    d.store.ModesEdited = c.modesEdited;
+    d.t.Type("s");
+    d.t.TypeLine("out");
+    for (std::size_t k = 0; k + 1 < c.questions.size(); ++k) d.t.Type("y");
+    d.t.Type("n");  // do not proceed: the questions stay on screen
+    d.t.Key(Esc);
+    SaveDemo(d.t.p, d.outputName);
+    for (std::size_t k = 0; k < c.questions.size(); ++k) {
+      const int row = 7 + 2 * static_cast<int>(k);
+      const std::string& q = c.questions[k];
+      EXPECT_EQ(d.t.Text(row, 70 - static_cast<int>(q.size()), static_cast<int>(q.size()) + 2),
+                q + (k + 1 < c.questions.size() ? " Y" : " N"));
+      EXPECT_EQ(d.t.p.screen.At(row, 1).bg, 0);
+    }
+    EXPECT_EQ(d.t.Row(8 + 2 * static_cast<int>(c.questions.size())), std::string(80, ' '));
+    EXPECT_EQ(d.t.DirectoryNames().size(), c.existing ? 2u : 1u);
+  }
+}
+
+TEST(SaveDemo, CompletedSaveWithStartupCopyEndsTheRun) {
+  MenuDemo d;
+  d.t.WriteFile("fs4.dem", "old startup demo");
+  d.t.Type("s");
+  d.t.TypeLine("out");
+  d.t.Type("yyyyy");  // overwrite, modes, centred, startup copy, proceed
+  const ProgramEnded ended = d.SaveToEnd();
+  EXPECT_EQ(ended.status, 0);
+  EXPECT_EQ(d.t.Text(1, 1, 30), "KORVANE v 1.0: successful exit");
+  const std::string out = d.t.ReadFile("OUT.DEM");
+  EXPECT_EQ(out.substr(0, 528), LongMode + Codes({139}));
+  EXPECT_EQ(out.substr(out.size() - 527), TrailMode);
+  EXPECT_EQ(d.t.ReadFile("fs4.dem"), out);
+  EXPECT_EQ(d.t.DirectoryNames(), (std::vector<std::string>{"OUT.DEM", "SRC.DEM", "fs4.dem"}));
+}
+
+TEST(SaveDemo, MissingSourceFailsAndLeavesTheOldFiles) {
+  MenuDemo d;
+  d.t.WriteFile("fs4.dem", "old startup demo");
+  d.t.p.files.Delete("SRC.DEM");
+  d.t.Type("s");
+  d.t.TypeLine("out");
+  d.t.Type("yynyy");  // overwrite, modes, not centred, startup copy, proceed
+  EXPECT_EQ(ErrorCodeOf([&] { SaveDemo(d.t.p, d.outputName); }), 53);
+  EXPECT_EQ(d.t.p.shell.ModuleName, "SaveDemo module");
+  EXPECT_EQ(d.t.ReadFile("OUT.DEM"), d.Old);
+  EXPECT_EQ(d.t.ReadFile("fs4.dem"), "old startup demo");
+  EXPECT_EQ(d.t.DirectoryNames(), (std::vector<std::string>{"OUT.DEM", "fs4.dem"}));
+}
+
+TEST(SaveDemo, WriteFailureLeavesTheOldFilesAndNoTemporary) {
+  MenuDemo d;
+  d.t.WriteFile("fs4.dem", "old startup demo");
+  d.t.Type("s");
+  d.t.TypeLine("out");
+  d.t.Type("yyyyy");
+  // In a child process whose files may not grow past 1000 bytes; the save
+  // needs about 2000.
+  auto saveWithSmallFiles = [&] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1000, 1000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    _exit(ErrorCodeOf([&] { SaveDemo(d.t.p, d.outputName); }));
+  };
+  EXPECT_EXIT(saveWithSmallFiles(), testing::ExitedWithCode(61), "");
+  EXPECT_EQ(d.t.ReadFile("OUT.DEM"), d.Old);
+  EXPECT_EQ(d.t.ReadFile("fs4.dem"), "old startup demo");
+  EXPECT_EQ(d.t.DirectoryNames(), (std::vector<std::string>{"OUT.DEM", "SRC.DEM", "fs4.dem"}));
+}
+
+}  // namespace
+}  // namespace korvane::test
