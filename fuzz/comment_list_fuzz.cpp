@@ -1,67 +1,17 @@
 // Arbitrary bytes as the comment list RACE.BRD of a small loaded demo, read
 // through the main menu's import. A failure with its error code is a normal
 // outcome; any other code, a crash or a screen left in a broken state is not.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
 
 #include "frames/comment_import.h"
-#include "shell/errors.h"
-#include "shell/program.h"
-
-namespace {
-
-using namespace korvane;
-
-// Every key is the space bar, which is all the not-found warning waits for.
-struct SpaceBarConsole : Console {
-  std::string WaitKey(const Screen&) override { return " "; }
-  void Update(const Screen&) override {}
-};
-struct SilentSpeaker : Speaker {
-  void Tone(double, double) override {}
-  void Alert() override {}
-};
-struct NullPrinter : Printer {
-  void PrintLine(const std::string&) override {}
-};
-struct StillClock : Clock {
-  double SecondsSinceMidnight() override { return 0; }
-  double FreeMemory() override { return 100000; }
-};
-
-// One working directory for the whole run, removed at exit.
-struct WorkDirectory {
-  std::filesystem::path path;
-  WorkDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvane-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    path = pattern;
-  }
-  ~WorkDirectory() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
-
-}  // namespace
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static WorkDirectory dir;
-  static SpaceBarConsole console;
-  static SilentSpeaker speaker;
-  static NullPrinter printer;
-  static StillClock clock;
-  {
-    std::ofstream list(dir.path / "RACE.BRD", std::ios::binary | std::ios::trunc);
-    list.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
-  Program p(Platform{console, speaker, printer, clock}, Files(dir.path));
-  p.shell.ProgramTitle = "KORVANE v 1.0";
+  using namespace korvane;
+  fuzz::FuzzProgram f(" ");  // the space bar is all the not-found warning waits for
+  f.WriteFile("RACE.BRD", data, size);
+  Program& p = f.p;
   p.store.FrameCount = 3;
   p.store.DemoName = "RACE.DEM";
   p.store.DemoLength = 120;

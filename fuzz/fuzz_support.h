@@ -30,7 +30,8 @@ inline const std::filesystem::path& FuzzDirectory() {
 struct FuzzProgram {
   NullDevices devices;
   Program p;
-  FuzzProgram() : p(devices.AsPlatform(), Files(FuzzDirectory())) {
+  explicit FuzzProgram(std::string answer = "")
+      : devices(std::move(answer)), p(devices.AsPlatform(), Files(FuzzDirectory())) {
     for (const auto& entry : std::filesystem::directory_iterator(FuzzDirectory()))
       std::filesystem::remove_all(entry.path());
     p.shell.ProgramTitle = "KORVANE v 1.0";
