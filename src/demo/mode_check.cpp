@@ -76,7 +76,7 @@ void ModeCheck(Program& p, const ModeScan& mode) {
 int ModeStats(Program& p, int /*fileNumber*/, const std::string& name, int position) {
   p.shell.ModuleName = "ModeStats% module";
   // Positions are 16-bit: the farthest probe must fit.
-  if (position + LongModeSize > 32767) throw ErrorCode(6);
+  if (position > 32767 - LongModeSize) throw ErrorCode(6);
   const Bytes file = p.files.ReadFirst(name, position + LongModeSize + 1);
   if (file.At(position) != ModeMarker) return 0;
   int kind = ProbeForm(file, position, ShortModeSize, 30);
