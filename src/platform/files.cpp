@@ -84,6 +84,17 @@ Bytes Files::ReadAll(const std::string& name) const {
   return Bytes(std::move(data));
 }
 
+Bytes Files::ReadFirst(const std::string& name, std::int64_t count) const {
+  const std::int64_t wanted = std::min(Length(name), std::max<std::int64_t>(count, 0));
+  std::ifstream in(PathOf(name), std::ios::binary);
+  if (!in) ThrowFileError(errno ? errno : ENOENT);
+  std::string data(static_cast<std::size_t>(wanted), '\0');
+  in.read(data.data(), static_cast<std::streamsize>(data.size()));
+  if (in.bad()) throw ErrorCode(57);
+  data.resize(static_cast<std::size_t>(in.gcount()));
+  return Bytes(std::move(data));
+}
+
 void Files::Delete(const std::string& name) const {
   std::error_code ec;
   if (!fs::remove(PathOf(name), ec) && ec) ThrowFileError(ec.value());

@@ -52,6 +52,8 @@ class Files {
   bool Exists(const std::string& name) const;
   std::int64_t Length(const std::string& name) const;  // 53 when missing
   Bytes ReadAll(const std::string& name) const;        // 53 when missing
+  // At most the first count bytes, for readers that never look further.
+  Bytes ReadFirst(const std::string& name, std::int64_t count) const;  // 53 when missing
   void Delete(const std::string& name) const;
 
   // Entries matching a pattern of * and ? in any letter case, directories

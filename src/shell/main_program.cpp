@@ -1,6 +1,7 @@
 // Start-up, load menu and main menu.
 #include "shell/main_program.h"
 
+#include <algorithm>
 #include <new>
 
 #include "demo/loader.h"

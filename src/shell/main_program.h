@@ -18,8 +18,9 @@ ProgramEnded RunProgram(Program& p);
 void StartUp(Program& p);
 void LoadMenu(Program& p);
 void MainMenu(Program& p);
-// "+" or "-", and the information line of the main menu.
+// The main menu's information line: "TRIP.DEM    40/950".
 std::string MainMenuInformation(const Program& p);
+// Ctrl-P: the number and name of every MACRO command in use, one printer line each.
 void PrintMacroList(Program& p);
 
 }  // namespace korvane
