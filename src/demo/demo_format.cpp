@@ -64,7 +64,6 @@ VariablePart SplitVariablePart(std::string_view bytes) {
     auto b = static_cast<std::uint8_t>(c);
     if (b == CommentStart) {
       inComment = true;
-      part.hadComment = true;
       part.comment.clear();
     } else if (inComment && b == CommentEnd) {
       inComment = false;

@@ -35,7 +35,6 @@ std::uint16_t EncodeAngle(float degrees);
 struct VariablePart {
   std::string keys;
   std::string comment;  // as found, leading blanks not yet removed
-  bool hadComment = false;
 };
 // Splits the bytes after the state block into key series and comment.
 VariablePart SplitVariablePart(std::string_view bytes);
