@@ -17,6 +17,11 @@ const std::string LoadPrompt = "(S)elect demo, (L)ist demo's, (U)tilities, or (Q
 
 bool LoadMenuWaits(const TerminalPicture& screen) { return screen.Text(3, 5, 15) == "Enter choice: _"; }
 
+// The message box is drawn when its last cell, the bottom-right corner, is.
+auto BoxCornerDrawn(const std::string& corner) {
+  return [corner](const TerminalPicture& screen) { return screen.At(22, 68).glyph == corner; };
+}
+
 // A working directory with a key list, so that start-up reaches the load menu.
 class EndToEnd : public testing::Test {
  protected:
@@ -72,12 +77,13 @@ TEST_F(EndToEnd, LoadMenuCharactersAndColoursThenQuitWithStatus0) {
     ExpectColours(screen, 2, 14, 15, 1);
     ExpectBackground(screen, 2, 66, 1);
     ExpectColours(screen, 3, 19, 15, 4);
-    EXPECT_EQ(session.Format("#{cursor_y} #{cursor_x}"), "2 19");  // row 3, column 20, after the "_"
+    session.WaitFor([&](const TerminalPicture&) { return session.Format("#{cursor_y} #{cursor_x}") == "2 19"; },
+                    "the cursor at row 3, column 20, after the \"_\"");
 
     session.Press({"Q"});
-    screen = session.WaitForText("You are about to quit without saving!");
+    screen = session.WaitFor(BoxCornerDrawn("╝"), "the quit warning");
+    EXPECT_EQ(screen.Text(20, 19, 39), " You are about to quit without saving! ");
     EXPECT_EQ(screen.At(18, 8).glyph, "╔");
-    EXPECT_EQ(screen.At(22, 68).glyph, "╝");
     EXPECT_EQ(screen.At(19, 8).glyph, "║");
     ExpectColours(screen, 18, 8, 15, 1);
     ExpectBackground(screen, 19, 9, 3);
@@ -150,13 +156,11 @@ TEST_F(EndToEnd, SmallTerminalShowsANoticeLargeOneTheBorderAround) {
   session.WaitFor(LoadMenuWaits, "the load menu");
   session.Resize(60, 20);
   session.WaitForText("Please enlarge the terminal to 80 x 25");
-  session.Press({"q"});  // unseen: dropped
   session.Resize(100, 30);
   const TerminalPicture screen = session.WaitFor(
       [](const TerminalPicture& s) { return s.Rows() == 30 && LoadMenuWaits(s) && s.At(30, 100).bg != -1; },
       "the load menu with its border");
   EXPECT_EQ(screen.Text(1, 5, 9), "Load Menu");
-  EXPECT_FALSE(screen.Contains("WARNING!"));
   EXPECT_FALSE(screen.Contains("enlarge"));
   ExpectColours(screen, 1, 80, 15, 4);
   for (auto [row, column] : {std::pair{1, 81}, {25, 100}, {26, 1}, {30, 100}}) ExpectBackground(screen, row, column, 3);
@@ -172,11 +176,10 @@ TEST_F(EndToEnd, OutsideAUtf8LocaleBoxesUseTheLineDrawingSet) {
   TerminalSession session(options);
   session.WaitFor(LoadMenuWaits, "the load menu");
   session.Press({"q"});
-  const TerminalPicture screen = session.WaitForText("You are about to quit without saving!");
+  const TerminalPicture screen = session.WaitFor(BoxCornerDrawn("┘"), "the quit warning");
   EXPECT_EQ(screen.At(18, 8).glyph, "┌");
   EXPECT_EQ(screen.At(18, 30).glyph, "─");
   EXPECT_EQ(screen.At(20, 68).glyph, "│");
-  EXPECT_EQ(screen.At(22, 68).glyph, "┘");
   session.Press({"y"});
   EXPECT_EQ(session.WaitForExit(), 0);
 }

@@ -83,6 +83,12 @@ namespace {
 
 using State = Terminal::State;
 
+// A terminal such as TERM=dumb cannot show a full screen at all.
+bool CanPlaceCursor() {
+  const char* cup = tigetstr("cup");
+  return cup != nullptr && cup != reinterpret_cast<char*>(-1);
+}
+
 // --- Colours ---
 
 // The curses colour of each PC colour 0-7 (PC 1 is blue, 4 red, 6 brown).
@@ -170,12 +176,6 @@ void ChooseGlyphs(State& st) {
 }
 
 // --- Drawing ---
-
-// A terminal such as TERM=dumb cannot show a full screen at all.
-bool CanPlaceCursor() {
-  const char* cup = tigetstr("cup");
-  return cup != nullptr && cup != reinterpret_cast<char*>(-1);
-}
 
 bool TooSmall() { return LINES < ScreenRows || COLS < ScreenColumns; }
 
