@@ -1,47 +1,84 @@
 // Terminal start-up, the run, the restored terminal and the final line.
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "platform/devices.h"
 #include "platform/terminal.h"
 #include "shell/main_program.h"
 #include "shell/program.h"
 
-int main(int argc, char** argv) {
-  using namespace korvane;
-  if (argc > 1) {
-    if (std::strcmp(argv[1], "--help") == 0) {
-      std::puts("Usage: korvane\n"
-                "Full-screen editor for the demos (.dem) of the current directory.\n"
-                "Takes no arguments; reads KORVANE.KEY at start-up.\n"
-                "KORVANE_PRINTER names the printer file (default KORVANE.PRN);\n"
-                "KORVANE_SOUND=off silences the bell.");
-      return 0;
-    }
-    if (std::strcmp(argv[1], "--version") == 0) {
-      std::puts("KORVANE v 1.0");
-      return 0;
-    }
-    std::fprintf(stderr, "korvane: takes no arguments (try --help)\n");
-    return 2;
+namespace {
+
+using namespace korvane;
+
+// Wrong use of the command line: a bad argument, or no terminal to run in.
+constexpr int UsageStatus = 2;
+
+constexpr const char* HelpText =
+    "Usage: korvane [--help | --version]\n"
+    "Full-screen editor for the demos (.dem) in the current directory.\n"
+    "Run it in the directory of the demos; it reads KORVANE.KEY there at start-up.\n"
+    "It needs a terminal of at least 80 x 25.\n"
+    "\n"
+    "Environment:\n"
+    "  KORVANE_PRINTER  file or device that receives the printer lines\n"
+    "                   (default: KORVANE.PRN, appended in the current directory)\n"
+    "  KORVANE_SOUND    'off' silences the terminal bell\n"
+    "  ESCDELAY         milliseconds to tell Esc from a key sequence (default 25)\n";
+
+int CommandLine(int argc, char** argv) {
+  const std::string_view option = argv[1];
+  if (argc == 2 && option == "--help") {
+    std::fputs(HelpText, stdout);
+    return 0;
   }
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    std::fprintf(stderr, "korvane: standard input and output must be a terminal\n");
-    return 2;
+  if (argc == 2 && option == "--version") {
+    std::puts("KORVANE v 1.0");
+    return 0;
   }
+  const bool known = option == "--help" || option == "--version";
+  std::fprintf(stderr, "korvane: unexpected argument '%s' (try korvane --help)\n", argv[known ? 2 : 1]);
+  return UsageStatus;
+}
+
+// Runs the editor on the terminal. The Terminal's destructor gives the
+// terminal back before anything more is written, on every way out: the
+// successful exit, the error report, and a stop signal (Interrupted).
+int RunEditor() {
   SystemClock clock;
   FilePrinter printer(FilePrinter::DefaultPath());
   ProgramEnded ended{};
-  {
+  try {
     Terminal terminal;
     Program program(Platform{terminal, terminal, printer, clock}, Files(std::filesystem::current_path()));
     ended = RunProgram(program);
-    terminal.Update(program.screen);
-    terminal.Restore();
+    terminal.Show(program.screen);  // stays visible where the terminal has no alternate screen
+  } catch (const TerminalUnavailable& error) {
+    const char* term = std::getenv("TERM");
+    std::fprintf(stderr, "korvane: %s (TERM=%s)\n", error.what(), term ? term : "");
+    return UsageStatus;
+  } catch (const Interrupted& stop) {
+    std::fprintf(stderr, "korvane: stopped by signal %d (%s)\n", stop.signal, strsignal(stop.signal));
+    return 128 + stop.signal;
   }
   std::printf("%s\n", ended.lastLine.c_str());
   return ended.status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  if (argc > 1) return CommandLine(argc, argv);
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fprintf(stderr, "korvane: standard input and output must be a terminal\n");
+    return UsageStatus;
+  }
+  return RunEditor();
 }

@@ -4,28 +4,51 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "platform/platform.h"
 
 namespace korvane {
 
+// The terminal cannot be taken over (an unknown terminal type).
+struct TerminalUnavailable : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// SIGTERM, SIGHUP or SIGINT arrived. Its handler only notes the signal;
+// WaitKey and Update then throw this, so that the stack unwinds (temporary
+// output files are removed, the Terminal destructor restores the terminal)
+// and main ends with status 128 + signal. Not a std::exception on purpose:
+// nothing in the editor may catch it on the way up.
+struct Interrupted {
+  int signal;
+};
+
 class Terminal : public Console, public Speaker {
  public:
-  // Takes over the terminal (raw keys, colours, the alternate screen).
+  // Takes over the terminal (raw keys, colours, the alternate screen) and
+  // installs the signal handlers. Throws TerminalUnavailable.
   Terminal();
   ~Terminal() override;  // restores the terminal
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
 
+  // Shows the whole screen with its cursor, then sleeps until a key arrives.
   std::string WaitKey(const Screen& screen) override;
+  // Shows the screen at most about 60 times a second.
   void Update(const Screen& screen) override;
+  // Shows the screen now (the last picture before the terminal is given back).
+  void Show(const Screen& screen);
   void Tone(double frequency, double ticks) override;
   void Alert() override;
 
   // Gives the terminal back; safe to call more than once.
   void Restore();
 
+  struct State;  // the curses state, known only to the presenter
+
  private:
-  struct State;
   std::unique_ptr<State> state_;
 };
 

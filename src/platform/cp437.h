@@ -1,0 +1,21 @@
+// The IBM PC character set (code page 437): the glyph of each of its 256
+// characters as a Unicode code point, and the character of a typed one.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace korvane {
+
+// The glyph the PC shows for a screen character: the smileys, card suits and
+// arrows for 1-31, the house for 127, accented letters, box and block
+// characters and Greek letters above 127. Character 0 is U+0000 (shown as a
+// blank) and 255 the no-break space, so all 256 glyphs differ.
+char32_t Cp437ToUnicode(std::uint8_t character);
+
+// The character a typed code point stands for: 0-127 stand for themselves
+// (control keys included), every other glyph of the set for its character;
+// nothing when the set has no such character.
+std::optional<std::uint8_t> UnicodeToCp437(char32_t code);
+
+}  // namespace korvane
