@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -43,23 +42,6 @@ enum class Palette {
 };
 
 enum class Event { None, Resize, Key };
-
-// The signal noted by the handler; a handler can share nothing but a flag.
-volatile std::sig_atomic_t noted_signal = 0;
-constexpr std::array<int, 3> StopSignals = {SIGTERM, SIGHUP, SIGINT};
-
-void NoteSignal(int signal) { noted_signal = signal; }
-
-void SetStopHandlers(void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  for (int signal : StopSignals) sigaction(signal, &action, nullptr);
-}
-
-void CheckSignal() {
-  if (noted_signal != 0) throw Interrupted{noted_signal};
-}
 
 }  // namespace
 
@@ -316,7 +298,7 @@ Terminal::Terminal() : state_(std::make_unique<State>()) {
     throw TerminalUnavailable("this terminal type cannot place the cursor");
   }
   st.active = true;
-  SetStopHandlers(NoteSignal);  // after curses, which would put its own in place
+  NoteStopSignals();  // after curses, which would put its own in place
   raw();                        // Ctrl-C, Ctrl-Z and Ctrl-S are keys like any other
   noecho();
   keypad(stdscr, TRUE);
@@ -331,13 +313,13 @@ Terminal::~Terminal() { Restore(); }
 void Terminal::Restore() {
   if (!state_->active) return;
   endwin();
-  SetStopHandlers(SIG_DFL);
+  DefaultStopSignals();
   state_->active = false;
 }
 
 std::string Terminal::WaitKey(const Screen& screen) {
   State& st = *state_;
-  CheckSignal();
+  CheckStopSignal();
   Present(st, screen);
   for (;;) {
     if (!st.typedAhead.empty() && !TooSmall()) {
@@ -346,13 +328,13 @@ std::string Terminal::WaitKey(const Screen& screen) {
       return key;
     }
     if (ReadEvent(st, KeyPollMilliseconds) == Event::Resize) Present(st, screen);
-    CheckSignal();
+    CheckStopSignal();
   }
 }
 
 void Terminal::Update(const Screen& screen) {
   State& st = *state_;
-  CheckSignal();
+  CheckStopSignal();
   if (SteadyClock::now() - st.lastShown < FrameInterval) return;
   while (ReadEvent(st, 0) != Event::None) {
   }

@@ -8,21 +8,13 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/stop_signals.h"
 
 namespace korvane {
 
 // The terminal cannot be taken over (an unknown terminal type).
 struct TerminalUnavailable : std::runtime_error {
   using std::runtime_error::runtime_error;
-};
-
-// SIGTERM, SIGHUP or SIGINT arrived. Its handler only notes the signal;
-// WaitKey and Update then throw this, so that the stack unwinds (temporary
-// output files are removed, the Terminal destructor restores the terminal)
-// and main ends with status 128 + signal. Not a std::exception on purpose:
-// nothing in the editor may catch it on the way up.
-struct Interrupted {
-  int signal;
 };
 
 class Terminal : public Console, public Speaker {

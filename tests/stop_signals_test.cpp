@@ -1,0 +1,66 @@
+// A stop signal that arrives while a long loop runs ends the run from the
+// loop's next step, and an interrupted save leaves the old files as they
+// were and no temporary file behind.
+#include "platform/stop_signals.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "demo/loader.h"
+#include "demo/writer.h"
+#include "demo_builder.h"
+#include "test_support.h"
+
+namespace korvane::test {
+namespace {
+
+// A console that raises the signal on a given step of a loop and then looks
+// for it, as the terminal does on every step.
+class SignallingConsole : public ScriptConsole {
+ public:
+  int signalAt = 0;
+  int signal = SIGTERM;
+  void Update(const Screen& screen) override {
+    ScriptConsole::Update(screen);
+    if (updates == signalAt) std::raise(signal);
+    CheckStopSignal();
+  }
+};
+
+struct StopSignalTest : ::testing::Test {
+  void SetUp() override { NoteStopSignals(); }
+  void TearDown() override { DefaultStopSignals(); }
+};
+
+TEST_F(StopSignalTest, SaveInterruptedHalfWayLeavesTheOldFiles) {
+  const int signals[] = {SIGTERM, SIGHUP, SIGINT};
+  for (int signal : signals) {
+    NoteStopSignals();
+    TestProgram t;
+    SignallingConsole console;
+    console.signal = signal;
+    Program p(Platform{console, t.speaker, t.printer, t.clock}, Files(t.dir.path()));
+    t.WriteFile("TRIP.DEM", Frames(2000, "\x46"));
+    t.WriteFile("OUT.DEM", "old output");
+    t.WriteFile("fs4.dem", "old startup");
+    LoadDemo(p, "TRIP.DEM");
+    ASSERT_EQ(p.store.FrameCount, 2000);
+    p.store.CutFrom = 1;
+    p.store.CutTo = 2000;
+    console.signalAt = console.updates + 1000;
+    try {
+      WriteDemo(p, "OUT.DEM", SaveAnswers{false, false, true});
+      FAIL() << "the save was not interrupted";
+    } catch (const Interrupted& stop) {
+      EXPECT_EQ(stop.signal, signal);
+    }
+    EXPECT_EQ(p.shell.ModuleName, "PrintFrame module");
+    EXPECT_EQ(t.ReadFile("OUT.DEM"), "old output");
+    EXPECT_EQ(t.ReadFile("fs4.dem"), "old startup");
+    EXPECT_EQ(t.DirectoryNames(), (std::vector<std::string>{"OUT.DEM", "TRIP.DEM", "fs4.dem"}));
+  }
+}
+
+}  // namespace
+}  // namespace korvane::test
