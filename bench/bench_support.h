@@ -4,11 +4,13 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "demo/demo_format.h"
 #include "platform/null_devices.h"
 #include "shell/program.h"
 
@@ -33,6 +35,29 @@ class BenchDirectory {
  private:
   std::filesystem::path path_;
 };
+
+constexpr int Frames = 2000;
+
+// A leading long mode with its joint byte, then frames of a gentle turn,
+// each with a few key codes and every tenth with a comment.
+inline std::string BigDemo(int frames) {
+  std::string demo(1, static_cast<char>(ModeMarker));
+  demo += std::string(LongModeSize - 1, '\x20');
+  demo += static_cast<char>(JointMarker);
+  for (int i = 1; i <= frames; ++i) {
+    FrameRecord record;
+    record.Seconds = i % 50 == 0 ? 5 : 1;
+    record.PosX = static_cast<float>(16384 + i * 0.05);
+    record.PosY = static_cast<float>(500 + 100 * std::sin(i / 100.0));
+    record.PosZ = static_cast<float>(16384 - i * 0.03);
+    record.Heading = static_cast<float>(i % 360);
+    record.Bank = 10;
+    demo += EncodeStateBlock(record);
+    if (i % 10 == 5) demo += std::string("\x84") + "frame comment" + '\0';
+    demo += "\x46\x50\x0c";
+  }
+  return demo;
+}
 
 struct BenchProgram {
   BenchDirectory dir;
