@@ -133,12 +133,16 @@ std::string BestTerminalType() {
   return type;
 }
 
-// The pane's command: the optional line first, then the editor in a
-// known environment (no sound, printer or Esc delay settings of the user).
+// The pane's command: the optional line and set-up first, then the editor
+// (through its launcher, if any) in a known environment (no sound, printer
+// or Esc delay settings of the user).
 std::string EditorCommand(const SessionOptions& options) {
   std::string command;
   if (!options.before.empty()) command += "printf '%s\\n' " + ShellQuote(options.before) + "; ";
-  command += "exec env -u KORVANE_SOUND -u KORVANE_PRINTER -u ESCDELAY LC_ALL=" + ShellQuote(options.locale);
+  if (!options.setup.empty()) command += options.setup + "; ";
+  command += "exec";
+  for (const std::string& word : options.launcher) command += " " + ShellQuote(word);
+  command += " env -u KORVANE_SOUND -u KORVANE_PRINTER -u ESCDELAY LC_ALL=" + ShellQuote(options.locale);
   for (const std::string& setting : options.environment) command += " " + ShellQuote(setting);
   command += " " + ShellQuote(KORVANE_BINARY);
   for (const std::string& argument : options.arguments) command += " " + ShellQuote(argument);
@@ -235,6 +239,10 @@ std::string TerminalSession::RunTmux(const std::vector<std::string>& arguments) 
 }
 
 void TerminalSession::Press(std::initializer_list<std::string_view> keyNames) {
+  Press(std::vector<std::string>(keyNames.begin(), keyNames.end()));
+}
+
+void TerminalSession::Press(const std::vector<std::string>& keyNames) {
   std::vector<std::string> arguments = {"send-keys", "-t", Target};
   arguments.insert(arguments.end(), keyNames.begin(), keyNames.end());
   RunTmux(arguments);

@@ -56,6 +56,8 @@ struct SessionOptions {
   std::string locale = "C.UTF-8";         // LC_ALL of the editor
   std::string redirections;               // shell redirections, such as "</dev/null"
   std::string before;                     // a line printed before the editor starts
+  std::string setup;                      // shell commands run just before the editor, such as "trap '' XFSZ"
+  std::vector<std::string> launcher;      // a program the editor is started through, with its options
 };
 
 // The editor running in its own tmux server (a private socket), killed with
@@ -73,6 +75,7 @@ class TerminalSession {
 
   // Keys by tmux name ("Up", "Escape", "Enter", "BSpace", "C-p", "F1", "q").
   void Press(std::initializer_list<std::string_view> keyNames);
+  void Press(const std::vector<std::string>& keyNames);
   // Text typed as it stands (UTF-8).
   void Type(std::string_view text);
   void Resize(int columns, int rows);
