@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -80,5 +81,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korvane: standard input and output must be a terminal\n");
     return UsageStatus;
   }
+  // A write past a file size limit then fails like one on a full disk, and
+  // the save ends in its error report instead of the editor being killed.
+  std::signal(SIGXFSZ, SIG_IGN);
   return RunEditor();
 }

@@ -34,11 +34,9 @@ class Faults : public SampleDirectory {
 TEST_F(Faults, FullDiskDuringASaveLeavesTheOldOutputAndStartupDemo) {
   AddOldOutputs();
   const DirectoryFiles before = FilesIn(dir.path());
-  // No file may grow past 4096 bytes; the save needs about 6600. With
-  // SIGXFSZ ignored (the editor leaves it at its default, which would stop
-  // the editor there) a write past the limit fails as on a full disk.
+  // No file may grow past 4096 bytes; the save needs about 6600, so a
+  // write past the limit fails as on a full disk.
   SessionOptions options = Options();
-  options.setup = "trap '' XFSZ";
   options.launcher = {"prlimit", "--fsize=4096"};
   ExpectErrorReport(options, "save_over_old.keys", "Error code -  61  in Warning$ module from SAVE Menu( 83)",
                     before);

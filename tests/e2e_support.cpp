@@ -139,7 +139,6 @@ std::string BestTerminalType() {
 std::string EditorCommand(const SessionOptions& options) {
   std::string command;
   if (!options.before.empty()) command += "printf '%s\\n' " + ShellQuote(options.before) + "; ";
-  if (!options.setup.empty()) command += options.setup + "; ";
   command += "exec";
   for (const std::string& word : options.launcher) command += " " + ShellQuote(word);
   command += " env -u KORVANE_SOUND -u KORVANE_PRINTER -u ESCDELAY LC_ALL=" + ShellQuote(options.locale);

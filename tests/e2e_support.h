@@ -56,7 +56,6 @@ struct SessionOptions {
   std::string locale = "C.UTF-8";         // LC_ALL of the editor
   std::string redirections;               // shell redirections, such as "</dev/null"
   std::string before;                     // a line printed before the editor starts
-  std::string setup;                      // shell commands run just before the editor, such as "trap '' XFSZ"
   std::vector<std::string> launcher;      // a program the editor is started through, with its options
 };
 
