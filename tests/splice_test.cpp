@@ -326,22 +326,26 @@ TEST(Utility, OutputIsAlwaysADemo) {
   }
 }
 
-TEST(Utility, OverwriteQuestionAndNoKeepTheOldDemo) {
-  TestProgram t;
+// Two plain demos and an old output of the given name, chosen up to the
+// overwrite question.
+void ChooseOverAnOldOutput(TestProgram& t, const std::string& oldName) {
   t.WriteFile("CLIMB.DEM", PlainDemo(300, 'a'));
   t.WriteFile("LAND.DEM", PlainDemo(400, 'b'));
-  t.WriteFile("OUT.DEM", "old");
-  const auto before = t.DirectoryNames();
+  t.WriteFile(oldName, "old");
   Choose(t, '1', "climb.dem");
   Choose(t, '2', "land");
   Choose(t, 'o', "out");
+}
+
+TEST(Utility, OverwriteQuestionAndNoKeepTheOldDemo) {
+  TestProgram t;
+  ChooseOverAnOldOutput(t, "OUT.DEM");
+  const auto before = t.DirectoryNames();
   RunUntilDry(t);
   EXPECT_EQ(t.Text(9, 46, 26), "Overwrite OUT.DEM? (Y/N) _");
   EXPECT_EQ(t.p.screen.At(8, 1).bg, 0);
 
-  Choose(t, '1', "climb.dem");
-  Choose(t, '2', "land");
-  Choose(t, 'o', "out");
+  ChooseOverAnOldOutput(t, "OUT.DEM");
   t.Type("n");
   RunUntilDry(t);  // back at the output menu on a cleared work area
   EXPECT_EQ(t.Text(2, 39 - static_cast<int>(OutputPrompt.size()) / 2 + 1, OutputPrompt.size()), OutputPrompt);
@@ -353,13 +357,8 @@ TEST(Utility, OverwriteQuestionAndNoKeepTheOldDemo) {
 // Yes replaces the existing demo, found in any letter case, in place.
 TEST(Utility, OverwriteYesReplacesTheOldDemo) {
   TestProgram t;
-  t.WriteFile("CLIMB.DEM", PlainDemo(300, 'a'));
-  t.WriteFile("LAND.DEM", PlainDemo(400, 'b'));
-  t.WriteFile("out.dem", "old");
+  ChooseOverAnOldOutput(t, "out.dem");
   const auto before = t.DirectoryNames();
-  Choose(t, '1', "climb.dem");
-  Choose(t, '2', "land");
-  Choose(t, 'o', "out");
   t.Type("y ");
   Utility(t.p);
   EXPECT_EQ(t.ReadFile("out.dem"), PlainDemo(300, 'a') + "\x8B" + PlainDemo(400, 'b'));
