@@ -6,11 +6,6 @@
 namespace korvane {
 namespace {
 
-void AppendLong(std::string& out, std::int32_t value) {
-  auto u = static_cast<std::uint32_t>(value);
-  for (int i = 0; i < 4; ++i) out += static_cast<char>((u >> (8 * i)) & 0xFF);
-}
-
 float DecodeAngle(std::uint16_t word) { return static_cast<float>(word / 65536.0 * 360.0); }
 
 }  // namespace
@@ -24,6 +19,16 @@ std::int32_t ReadLong(std::string_view bytes, std::size_t offset) {
 std::uint16_t ReadWord(std::string_view bytes, std::size_t offset) {
   return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[offset]) |
                                     (static_cast<std::uint8_t>(bytes[offset + 1]) << 8));
+}
+
+void AppendLong(std::string& out, std::int32_t value) {
+  auto u = static_cast<std::uint32_t>(value);
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((u >> (8 * i)) & 0xFF);
+}
+
+void AppendWord(std::string& out, std::uint16_t value) {
+  out += static_cast<char>(value & 0xFF);
+  out += static_cast<char>(value >> 8);
 }
 
 void DecodeStateBlock(std::string_view block, FrameRecord& record) {
@@ -49,11 +54,7 @@ std::string EncodeStateBlock(const FrameRecord& record) {
   AppendLong(out, RoundToLong((static_cast<double>(record.PosX) - 16384.0) * 65536.0));
   AppendLong(out, RoundToLong(static_cast<double>(record.PosY) * 65536.0 / 830.0));
   AppendLong(out, RoundToLong((static_cast<double>(record.PosZ) - 16384.0) * 65536.0));
-  for (float angle : {record.Pitch, record.Bank, record.Heading}) {
-    std::uint16_t w = EncodeAngle(angle);
-    out += static_cast<char>(w & 0xFF);
-    out += static_cast<char>(w >> 8);
-  }
+  for (float angle : {record.Pitch, record.Bank, record.Heading}) AppendWord(out, EncodeAngle(angle));
   return out;
 }
 

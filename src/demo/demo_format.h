@@ -45,5 +45,7 @@ int ProbeKind(std::uint8_t first, std::uint8_t second, int tens);
 
 std::int32_t ReadLong(std::string_view bytes, std::size_t offset);
 std::uint16_t ReadWord(std::string_view bytes, std::size_t offset);
+void AppendLong(std::string& out, std::int32_t value);
+void AppendWord(std::string& out, std::uint16_t value);
 
 }  // namespace korvane

@@ -138,8 +138,9 @@ Listing Files::List(const std::string& pattern) const {
   return listing;
 }
 
-AtomicFile::AtomicFile(const Files& files, const std::string& name)
-    : target_(files.PathOf(name)) {
+AtomicFile::AtomicFile(const Files& files, const std::string& name) : AtomicFile(files.PathOf(name)) {}
+
+AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)) {
   std::random_device seed;
   for (int attempt = 0; attempt < 100 && !stream_; ++attempt) {
     temporary_ = target_.parent_path() /

@@ -72,6 +72,9 @@ bool MatchesPattern(std::string_view pattern, std::string_view name);
 class AtomicFile {
  public:
   AtomicFile(const Files& files, const std::string& name);
+  // A target given by its exact path, without the case-insensitive lookup
+  // (the command-line tool writes the path it is given).
+  explicit AtomicFile(std::filesystem::path target);
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
   ~AtomicFile();

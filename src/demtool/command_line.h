@@ -1,0 +1,30 @@
+// The korvane-dem command line: the info, dump and build commands, their
+// options, messages and exit statuses, on streams the caller gives.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+// Exit statuses.
+constexpr int ToolSuccess = 0;
+constexpr int ToolBadInput = 1;  // unreadable file, malformed text, failed write, info on a refused demo
+constexpr int ToolBadUsage = 2;  // unknown command or option, missing or extra argument
+
+struct ToolStreams {
+  std::istream& in;
+  std::ostream& out;
+  std::ostream& err;
+  bool outIsTerminal = false;  // build writes its bytes to standard output only when it is not a terminal
+};
+
+// Runs one command line (without the program name) and returns its exit
+// status; messages go to the error stream prefixed "korvane-dem: ".
+int RunDemTool(const std::vector<std::string>& args, ToolStreams streams);
+
+// The text of --help.
+extern const char* const DemToolHelp;
+
+}  // namespace korvane

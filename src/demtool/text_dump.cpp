@@ -1,0 +1,223 @@
+// Writing the text form: the layout's segments one after the other, frame
+// records as their stored integers with the decoded values in a trailing
+// comment, everything else as hexadecimal lines after a comment that says
+// what the loader makes of them.
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "demo/demo_format.h"
+#include "demo/save_mark.h"
+#include "demtool/dem_text.h"
+#include "demtool/demo_layout.h"
+#include "demtool/load_summary.h"
+#include "shell/numbers.h"
+#include "shell/texts.h"
+
+namespace korvane {
+namespace {
+
+std::string Number(std::int64_t value) { return std::to_string(value); }
+
+std::string Real(float value) { return StripBlanks(RealText(value)); }
+
+std::string HexByte(std::uint8_t byte) {
+  static constexpr char Digits[] = "0123456789abcdef";
+  return {Digits[byte >> 4], Digits[byte & 0xF]};
+}
+
+// A comment's bytes between quotes: printable ASCII as it is, the quote and
+// the backslash escaped, every other byte as \xNN.
+std::string Quoted(std::string_view bytes) {
+  std::string out = "\"";
+  for (char c : bytes) {
+    const auto b = static_cast<std::uint8_t>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (b >= 32 && b <= 126) {
+      out += c;
+    } else {
+      out += "\\x" + HexByte(b);
+    }
+  }
+  return out + "\"";
+}
+
+// The variable part as items: key codes as decimal numbers, a comment
+// closed by its 0 as a quoted string, one that the next 132 or the end of
+// the record leaves open after "unclosed".
+std::string VariableItems(std::string_view bytes) {
+  static constexpr char Switches[] = {static_cast<char>(CommentEnd), static_cast<char>(CommentStart)};
+  std::string out;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    if (!out.empty()) out += ' ';
+    if (static_cast<std::uint8_t>(bytes[i]) != CommentStart) {
+      out += Number(static_cast<std::uint8_t>(bytes[i++]));
+      continue;
+    }
+    const std::size_t end = std::min(bytes.find_first_of(std::string_view(Switches, 2), i + 1), bytes.size());
+    const bool closed = end < bytes.size() && static_cast<std::uint8_t>(bytes[end]) == CommentEnd;
+    if (!closed) out += std::string(UnclosedKeyword) + " ";
+    out += Quoted(bytes.substr(i + 1, end - i - 1));
+    i = closed ? end + 1 : end;
+  }
+  return out;
+}
+
+std::string DecodedValues(const FrameRecord& r) {
+  return Number(r.Seconds) + " s, PosX " + Real(r.PosX) + " PosY " + Real(r.PosY) + " PosZ " + Real(r.PosZ) +
+         ", Pitch " + Real(r.Pitch) + " Bank " + Real(r.Bank) + " Heading " + Real(r.Heading);
+}
+
+std::string FrameTitle(const LoadPass& pass) {
+  return "frame " + Number(pass.Frame) + " at " + Number(pass.ReadPos);
+}
+
+// What the loader says about a frame besides its values.
+std::string FrameRemarks(const LoadPass& pass, std::int64_t fileLength) {
+  const FrameScan& frame = pass.FrameRead;
+  std::string out;
+  switch (RecogniseSaveMark(frame.Block, SaveMarkBase)) {
+    case SaveMark::Plain:
+      out += "; plain save mark";
+      break;
+    case SaveMark::Motion:
+      out += "; motion save mark";
+      break;
+    case SaveMark::None:
+      break;
+  }
+  if (frame.SecondByteWrong) out += "; " + LoadMessage(3);
+  if (frame.Next == NextRecord::None) out += "; no record follows: " + LoadMessage(1);
+  if (frame.Next == NextRecord::LastFrame)
+    out += pass.ReadPos + frame.NextAt - 1 <= fileLength ? "; last frame, ends at its first 0"
+                                                         : "; last frame, the file ends before its closing 0";
+  return out;
+}
+
+class TextWriter {
+ public:
+  TextWriter(const DemoFile& demo, const LoadSummary& summary) : demo_(demo), summary_(summary) {}
+
+  void Header() {
+    Line(std::string(TextHeader));
+    Line("# " + Number(demo_.length) + " bytes; the editor " + LoadOutcome(summary_));
+    Line("# frame MARKER SECOND X Y Z PITCH BANK HEADING [: KEY CODES, \"COMMENT\", unclosed \"COMMENT\"]");
+    Line("# mode, skip, short, rest: hexadecimal bytes. See korvane-dem --help.");
+  }
+
+  void Write(const Segment& segment) {
+    switch (segment.Role) {
+      case SegmentRole::Frame:
+        return FrameLine(segment);
+      case SegmentRole::Mode:
+        return ModeLines(segment);
+      case SegmentRole::ShortFrame:
+        return ShortFrameLines(segment);
+      case SegmentRole::BeforeFirstFrame:
+        return HexBlock(segment, SkipKeyword, "that the search for the first frame passes over");
+      case SegmentRole::AfterLastFrame:
+        return HexBlock(segment, SkipKeyword, "after the last frame's closing 0, never read");
+      case SegmentRole::Rest:
+        return RestLines(segment);
+    }
+  }
+
+  std::string Text() && { return std::move(text_); }
+
+ private:
+  void Line(const std::string& line) { text_ += line + "\n"; }
+
+  std::string Span(const Segment& segment) const {
+    return demo_.bytes.Data().substr(static_cast<std::size_t>(segment.Begin - 1),
+                                     static_cast<std::size_t>(segment.End - segment.Begin));
+  }
+
+  std::string CountAt(const Segment& segment) const {
+    const std::int64_t count = segment.End - segment.Begin;
+    return Number(count) + (count == 1 ? " byte" : " bytes") + " at " + Number(segment.Begin);
+  }
+
+  void HexLines(std::string_view keyword, std::string_view bytes) {
+    for (std::size_t at = 0; at < bytes.size(); at += BytesPerHexLine) {
+      std::string line(keyword);
+      for (char c : bytes.substr(at, BytesPerHexLine)) line += " " + HexByte(static_cast<std::uint8_t>(c));
+      Line(line);
+    }
+  }
+
+  void HexBlock(const Segment& segment, std::string_view keyword, const std::string& what) {
+    Line("");
+    Line("# " + std::string(keyword) + ": " + CountAt(segment) + " " + what);
+    HexLines(keyword, Span(segment));
+  }
+
+  void FrameLine(const Segment& segment) {
+    const LoadPass& pass = *segment.Pass;
+    const std::string bytes = Span(segment);
+    std::string line(FrameKeyword);
+    for (std::int64_t field : {std::int64_t{static_cast<std::uint8_t>(bytes[0])},
+                               std::int64_t{static_cast<std::uint8_t>(bytes[1])},
+                               std::int64_t{ReadLong(bytes, 2)}, std::int64_t{ReadLong(bytes, 6)},
+                               std::int64_t{ReadLong(bytes, 10)}, std::int64_t{ReadWord(bytes, 14)},
+                               std::int64_t{ReadWord(bytes, 16)}, std::int64_t{ReadWord(bytes, 18)}})
+      line += " " + Number(field);
+    const std::string items = VariableItems(std::string_view(bytes).substr(StateBlockSize));
+    if (!items.empty()) line += " : " + items;
+    Line(line + "  # " + FrameTitle(pass) + ": " + DecodedValues(pass.FrameRead.Record) +
+         FrameRemarks(pass, demo_.length));
+  }
+
+  void ShortFrameLines(const Segment& segment) {
+    const LoadPass& pass = *segment.Pass;
+    Line("");
+    Line("# " + FrameTitle(pass) + ", cut short after " + Number(segment.End - segment.Begin) +
+         " of its 20 bytes; the loader reads zeros for the rest: " + DecodedValues(pass.FrameRead.Record) +
+         FrameRemarks(pass, demo_.length));
+    HexLines(ShortKeyword, Span(segment));
+  }
+
+  void ModeLines(const Segment& segment) {
+    const ModeScan& mode = segment.ModeRead;
+    std::string what = "# mode " + Number(segment.ModeNumber) + ": kind " + Number(mode.Kind) +
+                       " before frame " + Number(segment.Frame) + ", length " + Number(mode.Length) + " at " +
+                       Number(mode.FilePos);
+    if (mode.Kind % 10 == 2) what += "; its last byte, 139, begins the next frame";
+    if (mode.LoadEnd) what += "; it ends the file";
+    Line("");
+    Line(what);
+    HexLines(ModeKeyword, Span(segment));
+    Line("");
+  }
+
+  void RestLines(const Segment& segment) {
+    Line("");
+    Line("# rest: " + CountAt(segment) + " to the end of the file, where the load stops");
+    if (segment.Pass && segment.Pass->ReadPos < segment.Begin)
+      Line("# the loader reads on from position " + Number(segment.Pass->ReadPos) +
+           ", over bytes shown above");
+    if (summary_.Refused) Line("# the editor " + LoadOutcome(summary_));
+    HexLines(RestKeyword, Span(segment));
+  }
+
+  const DemoFile& demo_;
+  const LoadSummary& summary_;
+  std::string text_;
+};
+
+}  // namespace
+
+std::string DumpDemo(std::string fileBytes) {
+  const auto length = static_cast<std::int64_t>(fileBytes.size());
+  const DemoFile demo{Bytes(std::move(fileBytes)), length};
+  const DemoScan scan = ScanDemo(demo);
+  const LoadSummary summary = SummariseLoad(scan);
+  TextWriter writer(demo, summary);
+  writer.Header();
+  for (const Segment& segment : LayOutDemo(demo, scan)) writer.Write(segment);
+  return std::move(writer).Text();
+}
+
+}  // namespace korvane

@@ -1,0 +1,161 @@
+// The korvane-dem command line, run as the built program: exit statuses,
+// messages on standard error, outputs written whole or not at all.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+#include "demtool/command_line.h"
+#include "demtool/dem_text.h"
+#include "demtool_fixtures.h"
+#include "test_support.h"
+
+namespace korvane::test {
+namespace {
+
+struct ToolRun {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs korvane-dem in the test's directory with the arguments (shell
+// words) and the standard input given.
+ToolRun RunTool(const TestProgram& t, const std::string& args, const std::string& input = "") {
+  t.WriteFile(".stdin", input);
+  const std::string command = "cd '" + t.dir.path().string() + "' && '" KORVANE_DEM_BINARY "' " + args +
+                              " <.stdin >.stdout 2>.stderr";
+  const int status = std::system(command.c_str());
+  ToolRun run;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = t.ReadFile(".stdout");
+  run.err = t.ReadFile(".stderr");
+  return run;
+}
+
+// The names in the directory that the runs did not make themselves.
+std::vector<std::string> Outputs(const TestProgram& t) {
+  std::vector<std::string> names;
+  for (const std::string& name : t.DirectoryNames())
+    if (name != ".stdin" && name != ".stdout" && name != ".stderr") names.push_back(name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(DemToolCommandLine, UsageErrorsExitWith2) {
+  struct Case {
+    std::string args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"", "missing command: info, dump or build"},
+      {"undump x.dem", "unknown command \"undump\""},
+      {"dump", "dump needs a FILE"},
+      {"build -o out.dem", "build needs a TEXT"},
+      {"dump a.dem b.dem", "unexpected argument \"b.dem\""},
+      {"dump -x a.dem", "unknown option \"-x\" for dump"},
+      {"info a.dem -o a.txt", "unknown option \"-o\" for info"},
+      {"dump a.dem -o", "-o needs a file name"},
+      {"dump a.dem -o a.txt -o b.txt", "-o given twice"},
+  };
+  TestProgram t;
+  for (const Case& c : cases) {
+    const ToolRun run = RunTool(t, c.args);
+    EXPECT_EQ(run.status, 2) << c.args;
+    EXPECT_EQ(run.err, "korvane-dem: " + c.message + " (try korvane-dem --help)\n") << c.args;
+    EXPECT_EQ(run.out, "") << c.args;
+  }
+  EXPECT_TRUE(Outputs(t).empty());
+}
+
+TEST(DemToolCommandLine, HelpAndVersion) {
+  TestProgram t;
+  for (const char* args : {"--help", "-h", "dump --help"}) {
+    const ToolRun run = RunTool(t, args);
+    EXPECT_EQ(run.status, 0) << args;
+    EXPECT_EQ(run.out, DemToolHelp) << args;
+    EXPECT_EQ(run.err, "");
+  }
+  EXPECT_EQ(RunTool(t, "--version").out, "korvane-dem 1.0 (text form version 1)\n");
+}
+
+TEST(DemToolCommandLine, DumpAndBuildThroughFilesAndPipes) {
+  TestProgram t;
+  const auto [name, demo] = SampleDemos().front();
+  t.WriteFile("sample.dem", demo);
+  ToolRun run = RunTool(t, "dump sample.dem -o sample.txt");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out + run.err, "");
+  EXPECT_EQ(t.ReadFile("sample.txt"), DumpDemo(demo));
+  run = RunTool(t, "build sample.txt -o back.dem");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(t.ReadFile("back.dem"), demo);
+  run = RunTool(t, "dump -", demo);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, DumpDemo(demo));
+  run = RunTool(t, "build -", run.out);  // standard output is a file here, not a terminal
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, demo);
+  EXPECT_EQ(Outputs(t), (std::vector<std::string>{"back.dem", "sample.dem", "sample.txt"}));
+}
+
+TEST(DemToolCommandLine, BadInputExitsWith1AndLeavesTheOutputAlone) {
+  TestProgram t;
+  t.WriteFile("broken.txt", "korvane-dem text 1\nframe 300 130 0 0 0 0 0 0\n");
+  t.WriteFile("out.dem", "old bytes");
+  ToolRun run = RunTool(t, "build broken.txt -o out.dem");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "korvane-dem: broken.txt:2:7: expected a number from 0 to 255 for MARKER\n");
+  EXPECT_EQ(t.ReadFile("out.dem"), "old bytes");
+  run = RunTool(t, "build - -o new.dem", "frame 128 130 0 0 0 0 0 0\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "korvane-dem: standard input:1:1: expected the header line \"korvane-dem text 1\"\n");
+  run = RunTool(t, "dump missing.dem -o new.txt");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "korvane-dem: cannot read missing.dem: No such file or directory\n");
+  run = RunTool(t, "info .");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "korvane-dem: cannot read .: it is a directory\n");
+  t.WriteFile("good.txt", "korvane-dem text 1\nskip 01\n");
+  run = RunTool(t, "build good.txt -o no/such/dir.dem");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.rfind("korvane-dem: cannot write no/such/dir.dem: ", 0), 0u) << run.err;
+  EXPECT_EQ(Outputs(t), (std::vector<std::string>{"broken.txt", "good.txt", "out.dem"}));
+}
+
+TEST(DemToolCommandLine, InfoExitsWith1ForADemoTheEditorRefuses) {
+  TestProgram t;
+  t.WriteFile("good.dem", SmallDemo());
+  t.WriteFile("bad.dem", std::string(200, 'x'));
+  ToolRun run = RunTool(t, "info good.dem");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("Frames:        4 "), std::string::npos) << run.out;
+  run = RunTool(t, "info bad.dem");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("Load:          refused at position 1: LOAD MODULE: error code - 2\n"),
+            std::string::npos);
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(DemToolCommandLine, AnOutputIsTheExactPathGiven) {
+  TestProgram t;
+  t.WriteFile("OUT.DEM", "keep");
+  t.WriteFile("t.txt", "korvane-dem text 1\nskip 41\n");
+  EXPECT_EQ(RunTool(t, "build t.txt -o out.dem").status, 0);
+  EXPECT_EQ(t.ReadFile("out.dem"), "A");
+  EXPECT_EQ(t.ReadFile("OUT.DEM"), "keep");
+}
+
+TEST(DemToolCommandLine, BuildWritesNoBytesToATerminal) {
+  std::istringstream in;
+  std::ostringstream out, err;
+  EXPECT_EQ(RunDemTool({"build", "t.txt"}, {in, out, err, true}), ToolBadUsage);
+  EXPECT_EQ(err.str(),
+            "korvane-dem: build writes bytes: give -o FILE or redirect standard output "
+            "(try korvane-dem --help)\n");
+  EXPECT_EQ(out.str(), "");
+}
+
+}  // namespace
+}  // namespace korvane::test
