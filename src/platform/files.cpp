@@ -10,18 +10,12 @@
 #include <random>
 
 #include "shell/errors.h"
+#include "shell/texts.h"
 
 namespace korvane {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 std::vector<fs::directory_entry> EntriesOf(const fs::path& root) {
   std::error_code ec;
@@ -31,7 +25,7 @@ std::vector<fs::directory_entry> EntriesOf(const fs::path& root) {
   for (const auto& entry : it) entries.push_back(entry);
   std::sort(entries.begin(), entries.end(),
             [](const auto& a, const auto& b) {
-              return Lower(a.path().filename().string()) < Lower(b.path().filename().string());
+              return UpperCase(a.path().filename().string()) < UpperCase(b.path().filename().string());
             });
   return entries;
 }
@@ -54,10 +48,10 @@ Files::Files(fs::path root) : root_(std::move(root)) {}
 
 std::string Files::Resolve(const std::string& name) const {
   if (fs::exists(root_ / name)) return name;
-  const std::string wanted = Lower(name);
+  const std::string wanted = UpperCase(name);
   for (const auto& entry : EntriesOf(root_)) {
     std::string candidate = entry.path().filename().string();
-    if (Lower(candidate) == wanted) return candidate;
+    if (UpperCase(candidate) == wanted) return candidate;
   }
   return name;
 }
@@ -101,7 +95,7 @@ void Files::Delete(const std::string& name) const {
 }
 
 bool MatchesPattern(std::string_view pattern, std::string_view name) {
-  const std::string p = Lower(pattern), n = Lower(name);
+  const std::string p = UpperCase(pattern), n = UpperCase(name);
   // Classic wildcard match with backtracking on the last star.
   std::size_t pi = 0, ni = 0, star = std::string::npos, mark = 0;
   while (ni < n.size()) {
