@@ -1,0 +1,33 @@
+// A stop signal in the middle of a save: the terminal is given back, the
+// run ends with 128 + the signal, the old output and startup demo stay as
+// they were and the new files begun beside them are gone.
+#include <csignal>
+
+#include "e2e_script.h"
+
+namespace korvane::test {
+namespace {
+
+class StopSignalDuringASave : public SampleDirectory {};
+
+TEST_F(StopSignalDuringASave, LeavesTheOldFilesAndNoTemporary) {
+  // One frame: its cuts are improper, so the writer waits for a key.
+  WriteBytes(File("ONE.DEM"), std::string("\x80\x82", 2) + std::string(18, '\0'));
+  WriteBytes(File("OLD.DEM"), ReadBytes(File("CIRCUIT.DEM")));
+  WriteBytes(File("fs4.dem"), ReadBytes(File("CLIMB.DEM")));
+  const DirectoryFiles before = FilesIn(dir.path());
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE("signal " + std::to_string(signal));
+    TerminalSession session(Options());
+    ASSERT_TRUE(Replay(session, "save_one_frame.keys"));
+    EXPECT_EQ(FilesIn(dir.path()).size(), before.size() + 2);  // the two new files begun
+    session.Signal(signal);
+    EXPECT_EQ(session.WaitForExit(), 128 + signal);
+    EXPECT_FALSE(session.AlternateScreen());
+    EXPECT_TRUE(session.Capture().Contains("korvane: stopped by signal"));
+    EXPECT_EQ(FilesIn(dir.path()), before);
+  }
+}
+
+}  // namespace
+}  // namespace korvane::test
