@@ -54,6 +54,26 @@ TEST(AtomicFile, ReplacesOnlyOnCommitAndLeavesNoTemporary) {
   EXPECT_EQ(t.DirectoryNames(), std::vector<std::string>{"out.dem"});
 }
 
+// The output and the startup copy of a save are written side by side.
+TEST(AtomicFile, TwoFilesWrittenAtOnceGetTheirOwnBytes) {
+  TestProgram t;
+  std::string expected;
+  {
+    AtomicFile output(t.p.files, "OUT.DEM"), startup(t.p.files, "fs4.dem");
+    for (int i = 0; i < 40000; ++i) {
+      const std::string chunk = std::to_string(i) + ",";
+      output.Write(chunk);
+      startup.Write(chunk);
+      expected += chunk;
+    }
+    output.Commit();
+    startup.Commit();
+  }
+  ASSERT_GT(expected.size(), 1u << 17);
+  EXPECT_EQ(t.ReadFile("OUT.DEM"), expected);
+  EXPECT_EQ(t.ReadFile("fs4.dem"), expected);
+}
+
 TEST(AtomicFile, ReadOnlyDirectoryFailsWith70) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
   TestProgram t;

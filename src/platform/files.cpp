@@ -143,8 +143,9 @@ AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)) {
     if (!stream_ && errno != EEXIST) break;
   }
   if (!stream_) ThrowFileError(errno);
-  static thread_local char buffer[1 << 16];
-  std::setvbuf(stream_, buffer, _IOFBF, sizeof buffer);
+  constexpr std::size_t BufferSize = 1 << 16;
+  buffer_ = std::make_unique<char[]>(BufferSize);
+  std::setvbuf(stream_, buffer_.get(), _IOFBF, BufferSize);
 }
 
 AtomicFile::~AtomicFile() { Discard(); }
