@@ -67,6 +67,10 @@ int RunEditor() {
   } catch (const Interrupted& stop) {
     std::fprintf(stderr, "korvane: stopped by signal %d (%s)\n", stop.signal, strsignal(stop.signal));
     return 128 + stop.signal;
+  } catch (const std::exception& error) {
+    // Anything no failure code stands for still gives the terminal back.
+    std::fprintf(stderr, "korvane: internal error: %s\n", error.what());
+    return 1;
   }
   std::printf("%s\n", ended.lastLine.c_str());
   return ended.status;

@@ -20,6 +20,14 @@ TEST(Files, NamesAnswerInAnyLetterCase) {
   EXPECT_EQ(ErrorCodeOf([&] { t.p.files.ReadAll("none.dem"); }), 53);
 }
 
+TEST(Files, ALinkThatLoopsIsAFileErrorNotACrash) {
+  TestProgram t;
+  std::filesystem::create_symlink("LOOP.DEM", t.dir.path() / "LOOP.DEM");
+  EXPECT_EQ(ErrorCodeOf([&] { t.p.files.Exists("LOOP.DEM"); }), 75);
+  EXPECT_EQ(ErrorCodeOf([&] { t.p.files.Length("loop.dem"); }), 75);
+  EXPECT_FALSE(t.p.files.Exists("OTHER.DEM"));
+}
+
 TEST(Files, BytesPastTheEndReadAsZero) {
   Bytes bytes(std::string("\x8A\x01", 2));
   EXPECT_EQ(bytes.At(1), 0x8A);

@@ -1,6 +1,8 @@
 // Start-up, the load menu and the ways a run ends.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "shell/main_program.h"
 #include "test_support.h"
 
@@ -75,6 +77,15 @@ TEST_F(LoadMenuTest, RefusedNamesReturnWithoutAMessageAndATypedExtensionIsDroppe
   EXPECT_FALSE(t.FileExists("MISSING.DEM"));
   EXPECT_EQ(t.p.store.CutFrom, 1);
   EXPECT_EQ(t.p.store.CutTo, t.p.store.FrameCount);
+}
+
+TEST_F(LoadMenuTest, ADemoNameThatCannotBeLookedAtEndsInTheErrorReport) {
+  std::filesystem::create_symlink("LOOP.DEM", t.dir.path() / "LOOP.DEM");
+  t.Type("s");
+  t.TypeLine("loop");
+  ProgramEnded ended = RunProgram(t.p);
+  EXPECT_EQ(ended.status, 1);
+  EXPECT_EQ(ended.lastLine, "Error code -  75  in CheckFile% module from Load Menu( 83)");
 }
 
 TEST_F(LoadMenuTest, NamePromptIsWhiteOnRedAtRow3) {

@@ -22,7 +22,11 @@ std::vector<fs::directory_entry> EntriesOf(const fs::path& root) {
   fs::directory_iterator it(root, ec);
   if (ec) ThrowFileError(ec.value());
   std::vector<fs::directory_entry> entries;
-  for (const auto& entry : it) entries.push_back(entry);
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) ThrowFileError(ec.value());
+    entries.push_back(*it);
+  }
+  if (ec) ThrowFileError(ec.value());
   std::sort(entries.begin(), entries.end(),
             [](const auto& a, const auto& b) {
               return UpperCase(a.path().filename().string()) < UpperCase(b.path().filename().string());
@@ -47,7 +51,10 @@ std::string Bytes::Read(std::int64_t position, std::size_t count) const {
 Files::Files(fs::path root) : root_(std::move(root)) {}
 
 std::string Files::Resolve(const std::string& name) const {
-  if (fs::exists(root_ / name)) return name;
+  // A name that cannot even be looked at (a looping link, no access) is
+  // kept as given, and the operation on it reports the failure.
+  std::error_code ec;
+  if (fs::exists(root_ / name, ec) || ec) return name;
   const std::string wanted = UpperCase(name);
   for (const auto& entry : EntriesOf(root_)) {
     std::string candidate = entry.path().filename().string();
@@ -60,7 +67,9 @@ fs::path Files::PathOf(const std::string& name) const { return root_ / Resolve(n
 
 bool Files::Exists(const std::string& name) const {
   std::error_code ec;
-  return fs::is_regular_file(PathOf(name), ec);
+  const fs::file_status status = fs::status(PathOf(name), ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) ThrowFileError(ec.value());
+  return fs::is_regular_file(status);
 }
 
 std::int64_t Files::Length(const std::string& name) const {

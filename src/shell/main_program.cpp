@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <new>
+#include <system_error>
 
 #include "demo/loader.h"
 #include "demo/save_mark.h"
@@ -136,6 +137,9 @@ ProgramEnded RunProgram(Program& p) {
     return ProgramEnded{1, ErrorReport(p, error.code())};
   } catch (const std::bad_alloc&) {
     return ProgramEnded{1, ErrorReport(p, 7)};
+  } catch (const std::system_error& error) {
+    // A file operation that failed in the standard library's own way.
+    return ProgramEnded{1, ErrorReport(p, FileErrorCode(error.code().value()))};
   }
 }
 
