@@ -132,13 +132,23 @@ TEST(ImportCommentList, FaultsInTheListEndTheRun) {
       {ListFile({"-40000,too small"}), 6},
       {ListFile({"1,a", "2,b"}), 62},  // no terminating record
       {ListFile({"1,a", "-1"}), 62},   // the terminating record lacks its comment
-      {"1,a\r\n-1,", 62},
   };
   for (const Case& c : cases) {
     RaceLoaded t;
     t.WriteFile("RACE.BRD", c.file);
     EXPECT_EQ(ErrorCodeOf([&] { ImportCommentList(t.p, false); }), c.code) << c.file;
   }
+}
+
+// The empty comment after the last comma is there, even with no line end
+// after it, and lines may end in LF alone.
+TEST(ImportCommentList, ListEndingInACommaAndLinuxLineEnds) {
+  RaceLoaded t;
+  t.WriteFile("RACE.BRD", "1,a\n5,\n-1,");
+  t.p.store.FrameComment(5) = "old";
+  ImportCommentList(t.p, false);
+  EXPECT_EQ(t.p.store.FrameComment(1), "a");
+  EXPECT_EQ(t.p.store.FrameComment(5), "");
 }
 
 TEST(ImportCommentList, AFailureLeavesTheLastProgressLineOnScreen) {

@@ -14,8 +14,21 @@ TEST(TextFieldReader, TextFieldsQuotedUnquotedAndEmpty) {
   EXPECT_EQ(r.ReadText(), "a, b ");
   EXPECT_EQ(r.ReadText(), "");  // the empty rest of the line
   EXPECT_EQ(r.ReadText(), "");  // an empty line
+  EXPECT_EQ(r.ReadText(), "");  // an empty line ended by LF alone
   EXPECT_EQ(r.ReadText(), "last");
   EXPECT_EQ(ErrorCodeOf([&] { r.ReadText(); }), 62);
+}
+
+TEST(TextFieldReader, LinuxLineEndsAndALastCommaAtTheEnd) {
+  TextFieldReader r("5,\n6,x\n-1,");
+  EXPECT_EQ(r.ReadNumber(), 5);
+  EXPECT_EQ(r.ReadText(), "");
+  EXPECT_EQ(r.ReadNumber(), 6);
+  EXPECT_EQ(r.ReadText(), "x");
+  EXPECT_EQ(r.ReadNumber(), -1);
+  EXPECT_EQ(r.ReadText(), "");  // the field after the last comma is there, empty
+  EXPECT_EQ(ErrorCodeOf([&] { r.ReadText(); }), 62);
+  EXPECT_EQ(ErrorCodeOf([&] { r.ReadNumber(); }), 62);
 }
 
 TEST(TextFieldReader, NumberFieldsEndAtCommaBlankOrLineEnd) {

@@ -13,6 +13,7 @@ void TextFieldReader::SkipAny(const char* characters) {
 }
 
 void TextFieldReader::ConsumeDelimiter() {
+  afterComma_ = !AtEnd() && Peek() == ',';
   if (AtEnd()) return;
   if (Peek() == ',' || Peek() == '\n') {
     ++pos_;
@@ -22,9 +23,16 @@ void TextFieldReader::ConsumeDelimiter() {
   }
 }
 
+bool TextFieldReader::EmptyLastField() {
+  if (!AtEnd()) return false;
+  if (!afterComma_) throw ErrorCode(62);
+  afterComma_ = false;
+  return true;
+}
+
 std::string TextFieldReader::ReadText() {
-  SkipAny(" \t\n");
-  if (AtEnd()) throw ErrorCode(62);
+  SkipAny(" \t");
+  if (EmptyLastField()) return "";
   std::string value;
   if (Peek() == '"') {
     const std::size_t close = text_.find('"', pos_ + 1);
@@ -44,7 +52,7 @@ std::string TextFieldReader::ReadText() {
 
 double TextFieldReader::ReadNumber() {
   SkipAny(" \t");
-  if (AtEnd()) throw ErrorCode(62);
+  if (EmptyLastField()) return 0;
   const std::size_t end = text_.find_first_of(", \t\r\n", pos_);
   const std::string field = text_.substr(pos_, end == std::string::npos ? std::string::npos : end - pos_);
   pos_ = end == std::string::npos ? text_.size() : end;

@@ -12,13 +12,15 @@ class TextFieldReader {
  public:
   explicit TextFieldReader(std::string text) : text_(std::move(text)) {}
 
-  // A text field: blanks, tabs and line feeds before it are skipped; a
-  // quoted field runs to the closing quote, any other to the next comma or
-  // line end without its trailing blanks. Fails with 62 at the end.
+  // A text field: blanks and tabs before it are skipped; a quoted field
+  // runs to the closing quote, any other to the next comma or line end
+  // without its trailing blanks. A line end is CR LF, CR or LF, so lists
+  // written on Linux read like DOS ones. Fails with 62 at the end of the
+  // file, except for the empty field after a last comma.
   std::string ReadText();
   // A number field: blanks before it are skipped; it runs to the next
   // comma, blank or line end. An empty field or one that is not a number
-  // reads as 0. Fails with 62 at the end.
+  // reads as 0. Fails with 62 at the end, as a text field does.
   double ReadNumber();
 
  private:
@@ -27,9 +29,13 @@ class TextFieldReader {
   void SkipAny(const char* characters);
   // Consumes a comma or a line end (CR, CR LF or LF) if one comes next.
   void ConsumeDelimiter();
+  // At the end of the file: true for the empty field that follows a last
+  // comma, else fails with 62.
+  bool EmptyLastField();
 
   std::string text_;
   std::size_t pos_ = 0;
+  bool afterComma_ = false;
 };
 
 }  // namespace korvane
