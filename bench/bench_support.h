@@ -2,7 +2,6 @@
 // devices that answer every key with the space bar.
 #pragma once
 
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -12,28 +11,16 @@
 
 #include "demo/demo_format.h"
 #include "platform/null_devices.h"
+#include "platform/temporary_directory.h"
 #include "shell/program.h"
 
 namespace korvane::bench {
 
-class BenchDirectory {
+class BenchDirectory : public TemporaryDirectory {
  public:
-  BenchDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvane-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    path_ = pattern;
-  }
-  ~BenchDirectory() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
   void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
+    std::ofstream(path() / name, std::ios::binary) << bytes;
   }
-
- private:
-  std::filesystem::path path_;
 };
 
 constexpr int Frames = 2000;

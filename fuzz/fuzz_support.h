@@ -2,7 +2,6 @@
 // that end the run as soon as a key is asked for.
 #pragma once
 
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <string>
 
 #include "platform/null_devices.h"
+#include "platform/temporary_directory.h"
 #include "platform/screen.h"
 #include "shell/errors.h"
 #include "shell/program.h"
@@ -19,12 +19,8 @@ namespace korvane::fuzz {
 
 // One directory for the whole fuzzing process, emptied for every input.
 inline const std::filesystem::path& FuzzDirectory() {
-  static const std::filesystem::path dir = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvane-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    return std::filesystem::path(pattern);
-  }();
-  return dir;
+  static const TemporaryDirectory dir;
+  return dir.path();
 }
 
 struct FuzzProgram {

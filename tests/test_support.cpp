@@ -1,7 +1,6 @@
 // The test platform.
 #include "test_support.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -15,18 +14,6 @@ namespace fs = std::filesystem;
 void MemoryPrinter::PrintLine(const std::string& line) {
   if (failWith) throw ErrorCode(failWith);
   lines.push_back(line);
-}
-
-TempDir::TempDir() {
-  std::string pattern = (fs::temp_directory_path() / "korvane-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-  fs::remove_all(path_, ec);
 }
 
 TestProgram::TestProgram() : p(Platform{console, speaker, printer, clock}, Files(dir.path())) {

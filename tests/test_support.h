@@ -13,6 +13,7 @@
 
 #include "platform/platform.h"
 #include "platform/screen.h"
+#include "platform/temporary_directory.h"
 #include "shell/program.h"
 
 namespace korvane::test {
@@ -62,17 +63,8 @@ class FixedClock : public Clock {
   double FreeMemory() override { return memory; }
 };
 
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+// The working directory of one test.
+using TempDir = TemporaryDirectory;
 
 // Extended keys (code 0 and the PC scan code).
 inline std::string ExtendedKey(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
