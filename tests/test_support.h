@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/screen.h"
 #include "platform/temporary_directory.h"
+#include "shell/keys.h"
 #include "shell/program.h"
 
 namespace korvane::test {
@@ -68,8 +69,7 @@ using TempDir = TemporaryDirectory;
 
 // Extended keys (code 0 and the PC scan code).
 inline std::string ExtendedKey(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
-const std::string Enter = "\r";
-const std::string Esc = "\x1b";
+inline const std::string& Esc = Escape;
 
 struct TestProgram {
   TempDir dir;

@@ -13,12 +13,12 @@
 #include "shell/program.h"
 #include "shell/progress.h"
 #include "shell/texts.h"
+#include "shell/keys.h"
 
 namespace korvane {
 namespace {
 
 const std::string StartupDemoName = "fs4.dem";
-const std::string EscapeKey = "\x1b";
 constexpr int CommentWidth = 75;
 
 // The output file and, for a startup copy, "fs4.dem", which receives the
@@ -143,8 +143,8 @@ void SaveDemo(Program& p, std::string& outputName) {
   for (;;) {
     int row = 6;
     outputName = NoCRMenu(p, "SAVE Menu", "(S)elect output file, (L)ist demo's or <esc> for main menu",
-                          MainMenuInformation(p), "sl" + EscapeKey);
-    if (outputName == EscapeKey) return;
+                          MainMenuInformation(p), "sl" + Escape);
+    if (outputName == Escape) return;
     if (outputName == "L") {
       s.SetScrollRegion();
       FileListing(p, "*.dem");

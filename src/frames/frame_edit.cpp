@@ -4,6 +4,7 @@
 #include "shell/dialogs.h"
 #include "shell/numbers.h"
 #include "shell/program.h"
+#include "shell/keys.h"
 
 namespace korvane {
 namespace {
@@ -93,7 +94,7 @@ void FrameEdit(Program& p, std::int16_t& frame, bool edit) {
   p.screen.SetScrollRegion();
   ShowFrame(p, frame);
   if (edit) {
-    const std::string key = YesOrNo(p, 19, "replace (C)omment, (K)ey series  [esc to quit]", "ck\x1b");
+    const std::string key = YesOrNo(p, 19, "replace (C)omment, (K)ey series  [esc to quit]", "ck" + Escape);
     if (key == "C") {
       ReplaceComment(p, frame);
     } else if (key == "K") {

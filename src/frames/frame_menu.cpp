@@ -11,11 +11,11 @@
 #include "shell/main_program.h"
 #include "shell/numbers.h"
 #include "shell/program.h"
+#include "shell/keys.h"
 
 namespace korvane {
 namespace {
 
-constexpr char CtrlK = 11, CtrlP = 16, Escape = 27;
 
 // The host's key codes that the K search looks for.
 constexpr std::array<unsigned char, 8> KeySearchCodes = {31, 70, 69, 2, 3, 4, 5, 6};
@@ -84,7 +84,7 @@ void PrintFrameListing(Program& p) {
 void FrameMenu(Program& p) {
   p.shell.ModuleName = "FrameMenu module";
   FrameStore& store = p.store;
-  const std::string validKeys = std::string("fnpcke") + CtrlK + CtrlP + Escape;
+  const std::string validKeys = std::string("fnpcke") + CtrlKKey + CtrlPKey + EscapeKey;
   store.CurrentFrame = 1;
   ShowFrame(p);
   for (;;) {
@@ -105,9 +105,9 @@ void FrameMenu(Program& p) {
       case 'C': FindNext(p, HasComment); break;
       case 'K': FindNext(p, HasSearchKey); break;
       case 'E': FrameEdit(p, store.CurrentFrame, true); break;
-      case CtrlK: ClearAllKeys(store); break;
-      case CtrlP: PrintFrameListing(p); break;
-      case Escape: return;
+      case CtrlKKey: ClearAllKeys(store); break;
+      case CtrlPKey: PrintFrameListing(p); break;
+      case EscapeKey: return;
       default: throw ErrorCode(39);
     }
   }

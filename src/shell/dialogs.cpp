@@ -7,6 +7,7 @@
 #include "shell/numbers.h"
 #include "shell/program.h"
 #include "shell/texts.h"
+#include "shell/keys.h"
 
 namespace korvane {
 namespace {
@@ -16,13 +17,6 @@ constexpr int MaxLineLength = 255;
 void BlankRow(Screen& s, int row) { PrintAt(s, row, 1, std::string(ScreenColumns, ' ')); }
 
 int FloorHalf(int value) { return static_cast<int>(std::floor(value / 2.0)); }
-
-// Keys of the line editor.
-const std::string EnterKey = "\r";
-const std::string BackspaceKey = "\b";
-const std::string EscapeKey = "\x1b";
-const std::string LeftKey("\0K", 2), RightKey("\0M", 2), HomeKey("\0G", 2), EndKey("\0O", 2),
-    DeleteKey("\0S", 2);
 
 // Draws the edited text in the cells from the field's first column to
 // column 80, scrolled so that the edit position stays visible; cells past
@@ -157,8 +151,8 @@ std::string ReadLine(Program& p, const std::string& prompt) {
   for (;;) {
     field.Draw(text, position);
     const std::string key = p.platform.console.WaitKey(s);
-    if (key == EnterKey) break;
-    if (key == BackspaceKey) {
+    if (key == Enter) break;
+    if (key == Backspace) {
       if (position > 0) text.erase(--position, 1);
     } else if (key == DeleteKey) {
       if (position < text.size()) text.erase(position, 1);
@@ -170,7 +164,7 @@ std::string ReadLine(Program& p, const std::string& prompt) {
       position = 0;
     } else if (key == EndKey) {
       position = text.size();
-    } else if (key == EscapeKey) {
+    } else if (key == Escape) {
       text.clear();  // Esc wipes the line, as on the DOS prompt
       position = 0;
     } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 && key[0] != 127 &&

@@ -16,6 +16,7 @@
 #include "shell/program.h"
 #include "shell/progress.h"
 #include "shell/texts.h"
+#include "shell/keys.h"
 #include "splice/utility.h"
 #include "translate/macro_list.h"
 #include "translate/marking.h"
@@ -24,7 +25,6 @@
 namespace korvane {
 namespace {
 
-constexpr char Tab = 9, CtrlU = 21, CtrlP = 16;
 // The notice on the load menu's row 3.
 const std::string LoadMenuNotice = "Demo files of the current directory";
 
@@ -92,7 +92,7 @@ void PrintMacroList(Program& p) {
 
 void MainMenu(Program& p) {
   FrameStore& store = p.store;
-  const std::string validKeys = std::string("qsivtm") + Tab + CtrlU + CtrlP;
+  const std::string validKeys = std::string("qsivtm") + TabKey + CtrlUKey + CtrlPKey;
   for (;;) {
     const std::string label = std::string("  (") + StatusSign(store) + ")  Com:" + NumberText(store.CommentCount) +
                               "  Key:" + NumberText(store.KeyTotal) + "  Modes:" + NumberText(store.ModeCount) +
@@ -116,10 +116,10 @@ void MainMenu(Program& p) {
         store.UntranslatedChanges = false;
         break;
       case 'M': Mark(p, -1); break;
-      case CtrlU: Mark(p, 0); break;
+      case CtrlUKey: Mark(p, 0); break;
       case 'I': ImportCommentList(p, false); break;
-      case Tab: ImportCommentList(p, true); break;
-      case CtrlP: PrintMacroList(p); break;
+      case TabKey: ImportCommentList(p, true); break;
+      case CtrlPKey: PrintMacroList(p); break;
       default: throw ErrorCode(39);
     }
   }

@@ -9,13 +9,13 @@
 #include "shell/name_checks.h"
 #include "shell/program.h"
 #include "shell/texts.h"
+#include "shell/keys.h"
 #include "splice/splice_engine.h"
 
 namespace korvane {
 namespace {
 
 const std::string MenuTitle = "Splicing Menu";
-const std::string EscKey = "\x1b";
 const std::string ImproperSelection = ": Improper selection";
 
 // A refused name is shown as typed, but cut so that the status line of both
@@ -121,8 +121,8 @@ void Utility(Program& p) {
     p.screen.ResetScrollRegion();
     const std::string key =
         NoCRMenu(p, MenuTitle, "select (1)st or (2)nd file, list (M)ode or (D)emo files, or <esc>",
-                 StatusLine(first, second), "12md" + EscKey);
-    if (key == EscKey) return;
+                 StatusLine(first, second), "12md" + Escape);
+    if (key == Escape) return;
     if (key == "M") ListFiles(p, "*.MOD");
     if (key == "D") ListFiles(p, "*.dem");
     if (key == "1") ChooseFirstFile(p, first);
@@ -133,8 +133,8 @@ void Utility(Program& p) {
   std::string outputName;
   for (;;) {
     const std::string key = NoCRMenu(p, MenuTitle, "select (O)utput file, list (D)emo files, <esc> to exit",
-                                     StatusLine(first, second), "od" + EscKey);
-    if (key == EscKey) return;
+                                     StatusLine(first, second), "od" + Escape);
+    if (key == Escape) return;
     if (key == "D") ListFiles(p, "*.dem");
     if (key == "O" && ChooseOutput(p, first, second, outputName)) break;
   }

@@ -1,0 +1,17 @@
+// The key codes the menus and the line editor answer to: control keys as
+// single characters, special keys as the extended key (code 0 and the PC
+// scan code).
+#pragma once
+
+#include <string>
+
+namespace korvane {
+
+constexpr char TabKey = 9, CtrlKKey = 11, CtrlPKey = 16, CtrlUKey = 21, EscapeKey = 27;
+constexpr char EnterKey = 13, BackspaceKey = 8;
+
+inline const std::string Escape(1, EscapeKey), Enter(1, EnterKey), Backspace(1, BackspaceKey);
+inline const std::string LeftKey("\0K", 2), RightKey("\0M", 2), HomeKey("\0G", 2), EndKey("\0O", 2),
+    DeleteKey("\0S", 2);
+
+}  // namespace korvane
