@@ -2,17 +2,16 @@
 // devices that answer every key with the space bar.
 #pragma once
 
-
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "demo/demo_format.h"
-#include "platform/null_devices.h"
-#include "platform/temporary_directory.h"
-#include "shell/program.h"
+#include "editor/shell/program.h"
+#include "format/record_coding.h"
+#include "support/null_devices.h"
+#include "support/temporary_directory.h"
 
 namespace korvane::bench {
 

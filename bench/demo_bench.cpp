@@ -3,9 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
-#include "demo/loader.h"
-#include "demo/writer.h"
-#include "translate/translator.h"
+#include "editor/demo/load_demo.h"
+#include "editor/demo/save_menu.h"
+#include "editor/translate/translator.h"
+#include "format/demo_scan.h"
 
 namespace korvane::bench {
 namespace {

@@ -6,7 +6,8 @@
 #include <random>
 
 #include "bench_support.h"
-#include "splice/splice_engine.h"
+#include "editor/splice/splice_run.h"
+#include "format/splice_plan.h"
 
 namespace korvane::bench {
 namespace {

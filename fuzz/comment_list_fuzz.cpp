@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "frames/comment_import.h"
+#include "editor/frames/comment_import.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = 1; i <= 3; ++i) p.store.Record(i).Seconds = 1;
   p.store.FrameComment(2) = "climb";
   try {
-    ImportCommentList(p, false);
+    ImportCommentList(p, CommentList::Own);
   } catch (const ErrorCode& error) {
     // A frame number outside 16 bits, above 2000, or a list without its end.
     if (error.code() != 6 && error.code() != 9 && error.code() != 62) std::abort();

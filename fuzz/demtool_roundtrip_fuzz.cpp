@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "demo/loader.h"
-#include "demtool/dem_text.h"
 #include "demtool/demo_info.h"
 #include "demtool/load_summary.h"
+#include "demtool/text_form.h"
+#include "format/demo_scan.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace korvane;

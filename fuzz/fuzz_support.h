@@ -2,18 +2,18 @@
 // that end the run as soon as a key is asked for.
 #pragma once
 
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "platform/null_devices.h"
-#include "platform/temporary_directory.h"
+#include "base/errors.h"
+#include "editor/shell/error_report.h"
+#include "editor/shell/program.h"
 #include "platform/screen.h"
-#include "shell/errors.h"
-#include "shell/program.h"
+#include "support/null_devices.h"
+#include "support/temporary_directory.h"
 
 namespace korvane::fuzz {
 

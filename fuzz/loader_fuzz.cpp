@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "demo/loader.h"
+#include "editor/demo/load_demo.h"
+#include "editor/shell/error_report.h"
+#include "editor/translate/load_macro_list.h"
+#include "format/demo_scan.h"
 #include "fuzz_support.h"
-#include "translate/macro_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace korvane;

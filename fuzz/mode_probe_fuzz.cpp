@@ -2,7 +2,8 @@
 // input chooses.
 #include <cstdint>
 
-#include "demo/mode_check.h"
+#include "editor/demo/mode_check.h"
+#include "format/mode_probe.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

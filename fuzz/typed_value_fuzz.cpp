@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/dialogs.h"
-#include "shell/numbers.h"
+#include "base/numbers.h"
+#include "editor/shell/dialogs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string line(reinterpret_cast<const char*>(data), size);

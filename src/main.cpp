@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <string_view>
 
+#include "editor/shell/main_program.h"
+#include "editor/shell/program.h"
 #include "platform/devices.h"
 #include "platform/terminal.h"
-#include "shell/main_program.h"
-#include "shell/program.h"
 
 namespace {
 

@@ -1,12 +1,11 @@
 // The comment list import: the list name from the demo or "universe.brd",
 // the field rules of the list, the not-found warning and the failures that
 // end the run.
-#include "frames/comment_import.h"
+#include "editor/frames/comment_import.h"
+#include "support/frame_fixture.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
-
-#include "frame_fixture.h"
-#include "test_support.h"
 
 namespace korvane::test {
 namespace {
@@ -31,7 +30,7 @@ TEST(ImportCommentList, IReadsTheListNamedAfterTheDemo) {
   RaceLoaded t;
   t.WriteFile("RACE.BRD", ListFile({"1,spin(right)", "40,\"turn, then climb\"", "0,nothing", "-1,end",
                                     "2,after the end"}));
-  ImportCommentList(t.p, false);
+  ImportCommentList(t.p, CommentList::Own);
   EXPECT_EQ(t.p.store.FrameComment(1), "spin(right)");
   EXPECT_EQ(t.p.store.FrameComment(40), "turn, then climb");
   EXPECT_EQ(t.p.store.FrameComment(2), "");
@@ -51,7 +50,7 @@ TEST(ImportCommentList, TabReadsUniverseBrdWhateverDemoIsLoaded) {
   RaceLoaded t;
   t.WriteFile("RACE.BRD", ListFile({"1,race", "-1,"}));
   t.WriteFile("universe.brd", ListFile({"1,universe", "-1,"}));
-  ImportCommentList(t.p, true);
+  ImportCommentList(t.p, CommentList::Shared);
   EXPECT_EQ(t.p.store.FrameComment(1), "universe");
   EXPECT_EQ(t.p.shell.CommentListName, "UNIVERSE.BRD");
 }
@@ -61,7 +60,7 @@ TEST(ImportCommentList, FieldRulesOfTheList) {
   t.WriteFile("RACE.BRD", ListFile({"5,", "   7  ,   a  ", "7,b", "9,\"q, \"\"r\"", "1,x,2,y",
                                     "3,\"" + std::string(100, 'L') + "\"", "2000,past the demo",
                                     "10,\x01\xC8", "-3, ignored", "4,never"}));
-  ImportCommentList(t.p, false);
+  ImportCommentList(t.p, CommentList::Own);
   EXPECT_EQ(t.p.store.FrameComment(5), "");  // "5," clears the comment
   EXPECT_EQ(t.p.store.FrameComment(7), "b");  // the last of two records wins
   EXPECT_EQ(t.p.store.FrameComment(9), "q, ");
@@ -76,7 +75,7 @@ TEST(ImportCommentList, FieldRulesOfTheList) {
 TEST(ImportCommentList, AListOfOnlyItsEndStillCountsAsAChange) {
   RaceLoaded t;
   t.WriteFile("RACE.BRD", ListFile({"-1,x"}));
-  ImportCommentList(t.p, false);
+  ImportCommentList(t.p, CommentList::Own);
   EXPECT_EQ(t.p.store.FrameComment(5), "old five");
   EXPECT_TRUE(t.p.store.UntranslatedChanges);
   EXPECT_EQ(t.console.updates, 0);
@@ -87,7 +86,7 @@ TEST(ImportCommentList, AMissingOrEmptyListIsReportedAsNotFound) {
     RaceLoaded t;
     if (empty) t.WriteFile("race.brd", "");
     t.Type("x ");
-    ImportCommentList(t.p, false);
+    ImportCommentList(t.p, CommentList::Own);
     EXPECT_FALSE(t.p.store.UntranslatedChanges);
     EXPECT_EQ(t.p.store.FrameComment(5), "old five");
     EXPECT_TRUE(t.DirectoryNames().empty()) << "an empty list is deleted";
@@ -99,7 +98,7 @@ TEST(ImportCommentList, AMissingOrEmptyListIsReportedAsNotFound) {
 
 TEST(ImportCommentList, TheWarningNamesTheListAndWaitsForTheSpaceBar) {
   RaceLoaded t;
-  EXPECT_THROW(ImportCommentList(t.p, true), ScriptRanDry);
+  EXPECT_THROW(ImportCommentList(t.p, CommentList::Shared), ScriptRanDry);
   EXPECT_EQ(t.Text(18, 10, 10), " WARNING! ");
   EXPECT_EQ(t.Text(20, 26, 24), " UNIVERSE.BRD not found ");
   EXPECT_EQ(t.Text(22, 41, 25), " Spacebar to continue... ");
@@ -109,15 +108,15 @@ TEST(ImportCommentList, TheListNameIsKeptBetweenImports) {
   RaceLoaded t;
   t.WriteFile("RACE.BRD", ListFile({"1,race", "-1,"}));
   t.WriteFile("UNIVERSE.BRD", ListFile({"1,universe", "-1,"}));
-  ImportCommentList(t.p, false);
+  ImportCommentList(t.p, CommentList::Own);
   t.p.store.DemoName = "NODOT";  // a demo name without a dot leaves the last list name
-  ImportCommentList(t.p, true);
+  ImportCommentList(t.p, CommentList::Shared);
   EXPECT_EQ(t.p.store.FrameComment(1), "universe");
   t.p.store.FrameComment(1).clear();
-  ImportCommentList(t.p, false);
+  ImportCommentList(t.p, CommentList::Own);
   EXPECT_EQ(t.p.store.FrameComment(1), "universe");
   t.p.store.DemoName = "RACE.DEM";
-  ImportCommentList(t.p, false);
+  ImportCommentList(t.p, CommentList::Own);
   EXPECT_EQ(t.p.store.FrameComment(1), "race");
 }
 
@@ -136,7 +135,7 @@ TEST(ImportCommentList, FaultsInTheListEndTheRun) {
   for (const Case& c : cases) {
     RaceLoaded t;
     t.WriteFile("RACE.BRD", c.file);
-    EXPECT_EQ(ErrorCodeOf([&] { ImportCommentList(t.p, false); }), c.code) << c.file;
+    EXPECT_EQ(ErrorCodeOf([&] { ImportCommentList(t.p, CommentList::Own); }), c.code) << c.file;
   }
 }
 
@@ -146,7 +145,7 @@ TEST(ImportCommentList, ListEndingInACommaAndLinuxLineEnds) {
   RaceLoaded t;
   t.WriteFile("RACE.BRD", "1,a\n5,\n-1,");
   t.p.store.FrameComment(5) = "old";
-  ImportCommentList(t.p, false);
+  ImportCommentList(t.p, CommentList::Own);
   EXPECT_EQ(t.p.store.FrameComment(1), "a");
   EXPECT_EQ(t.p.store.FrameComment(5), "");
 }
@@ -154,7 +153,7 @@ TEST(ImportCommentList, ListEndingInACommaAndLinuxLineEnds) {
 TEST(ImportCommentList, AFailureLeavesTheLastProgressLineOnScreen) {
   RaceLoaded t;
   t.WriteFile("RACE.BRD", ListFile({"7,a", "2001,b"}));
-  EXPECT_EQ(ErrorCodeOf([&] { ImportCommentList(t.p, false); }), 9);
+  EXPECT_EQ(ErrorCodeOf([&] { ImportCommentList(t.p, CommentList::Own); }), 9);
   EXPECT_EQ(t.Text(10, 6, 25), " Importing RACE.BRD list ");
   EXPECT_EQ(t.Text(12, 28, 13), " Frame #:  7 ");
   EXPECT_EQ(t.p.store.FrameComment(7), "a");

@@ -3,8 +3,8 @@
 // the line and column of the faults in broken texts.
 #include <gtest/gtest.h>
 
-#include "demtool/dem_text.h"
-#include "demtool_fixtures.h"
+#include "demtool/text_form.h"
+#include "support/demtool_fixtures.h"
 
 namespace korvane::test {
 namespace {

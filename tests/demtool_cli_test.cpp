@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "demtool/command_line.h"
-#include "demtool/dem_text.h"
-#include "demtool_fixtures.h"
-#include "test_support.h"
+#include "demtool/text_form.h"
+#include "support/demtool_fixtures.h"
+#include "support/test_program.h"
 
 namespace korvane::test {
 namespace {

@@ -6,14 +6,16 @@
 #include <algorithm>
 #include <random>
 
-#include "demo/loader.h"
-#include "demo/save_mark.h"
+#include "base/errors.h"
+#include "base/numbers.h"
 #include "demtool/demo_info.h"
 #include "demtool/load_summary.h"
-#include "demtool_fixtures.h"
-#include "shell/errors.h"
-#include "shell/numbers.h"
-#include "test_support.h"
+#include "editor/demo/load_demo.h"
+#include "editor/shell/error_report.h"
+#include "format/demo_scan.h"
+#include "format/save_mark.h"
+#include "support/demtool_fixtures.h"
+#include "support/test_program.h"
 
 namespace korvane::test {
 namespace {
@@ -97,8 +99,8 @@ TEST(DemInfo, DamagedDemosAsLoadDemoLoadsOrRefusesThem) {
 TEST(DemInfo, SaveMarksModesAndMessage3AsLoadDemoLoadsThem) {
   std::string plain = Frame({.x = 1 << 16, .pitch = 0x1230, .bank = 0x4560}, "\x07\x07");
   std::string motion = Frame({.x = 2 << 16}, Comment("  ") + "\x07");
-  PutSaveMark(plain, SaveMarkBase, false);
-  PutSaveMark(motion, SaveMarkBase, true);
+  PutSaveMark(plain, SaveMarkBase, SaveMark::Plain);
+  PutSaveMark(motion, SaveMarkBase, SaveMark::Motion);
   const std::string joint = ModeRecord(ModeSize::Short, Joint::Byte);
   const std::string wrongSecond = Frame({.second = 131, .x = -3 << 16});  // read after a joint byte
   ExpectSummaryTellsTheLoad(Demo({plain, motion, motion, joint, wrongSecond, Frame()}), "marks");

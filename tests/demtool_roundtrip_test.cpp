@@ -6,10 +6,10 @@
 
 #include <random>
 
-#include "demo/demo_format.h"
-#include "demo/loader.h"
-#include "demtool/dem_text.h"
-#include "demtool_fixtures.h"
+#include "demtool/text_form.h"
+#include "format/demo_scan.h"
+#include "format/record_coding.h"
+#include "support/demtool_fixtures.h"
 
 namespace korvane::test {
 namespace {

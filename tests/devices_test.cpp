@@ -1,11 +1,10 @@
 // The printer file and its error codes.
 #include "platform/devices.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-
-#include "test_support.h"
 
 namespace korvane::test {
 namespace {

@@ -1,9 +1,8 @@
 // The menu bar, message box, yes/no question, typed values and listing.
-#include "shell/dialogs.h"
+#include "editor/shell/dialogs.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
-
-#include "test_support.h"
 
 namespace korvane::test {
 namespace {
@@ -52,7 +51,7 @@ TEST(Warning, QuitMessageStartsAtRow20Column19AndClearsTheWorkArea) {
   t.p.screen.Print("menu");
   t.Type("y");
   std::string message = "You are about to quit without saving!";
-  EXPECT_EQ(Warning(t.p, true, "WARNING!", message, "Proceed anyway? (Y/N):", "yn"), "Y");
+  EXPECT_EQ(Warning(t.p, WaitFlag::Wait, "WARNING!", message, "Proceed anyway? (Y/N):", "yn"), "Y");
   for (int row = 4; row <= 25; ++row) EXPECT_EQ(t.Row(row), std::string(80, ' ')) << row;
   EXPECT_EQ(t.Text(1, 1, 4), "menu");
   EXPECT_EQ(t.speaker.tones.front(), std::make_pair(2000.0, 0.5));
@@ -60,7 +59,7 @@ TEST(Warning, QuitMessageStartsAtRow20Column19AndClearsTheWorkArea) {
 
 TEST(Warning, WithoutWaitTheBoxStays) {
   TestProgram t;
-  EXPECT_EQ(Warning(t.p, false, "Memory Status...", " 12", "", ""), "");
+  EXPECT_EQ(Warning(t.p, WaitFlag::NoWait, "Memory Status...", " 12", "", ""), "");
   EXPECT_TRUE(t.speaker.tones.empty());
   EXPECT_EQ(t.p.screen.At(18, 8).ch, 201);
   EXPECT_EQ(t.p.screen.At(22, 68).ch, 188);
@@ -70,8 +69,8 @@ TEST(Warning, WithoutWaitTheBoxStays) {
   EXPECT_EQ(t.p.screen.At(19, 9).bg, 3);
   EXPECT_EQ(t.p.screen.At(19, 9).fg, 1);
   EXPECT_EQ(t.p.screen.Foreground(), 0);
-  EXPECT_EQ(ErrorCodeOf([&] { Warning(t.p, false, "T", std::string(74, 'm'), "", ""); }), 5);
-  EXPECT_EQ(ErrorCodeOf([&] { Warning(t.p, false, "T", "m", std::string(64, 'p'), ""); }), 5);
+  EXPECT_EQ(ErrorCodeOf([&] { Warning(t.p, WaitFlag::NoWait, "T", std::string(74, 'm'), "", ""); }), 5);
+  EXPECT_EQ(ErrorCodeOf([&] { Warning(t.p, WaitFlag::NoWait, "T", "m", std::string(64, 'p'), ""); }), 5);
 }
 
 TEST(YesOrNo, ClearsThreeRowsAndShowsTheAnswerInColumn71) {

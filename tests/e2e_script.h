@@ -20,7 +20,7 @@
 #include <string>
 
 #include "e2e_support.h"
-#include "test_support.h"
+#include "support/test_program.h"
 
 namespace korvane::test {
 

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "e2e_support.h"
-#include "test_support.h"
+#include "support/test_program.h"
 
 namespace korvane::test {
 namespace {

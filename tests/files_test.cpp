@@ -1,10 +1,9 @@
 // File access: case-insensitive names, raw reads and the atomic replace.
 #include "platform/files.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-
-#include "test_support.h"
 
 namespace korvane::test {
 namespace {

@@ -1,14 +1,13 @@
 // The frame editor: the display, the clamping of the frame number, the key
 // series entry and the comment and key-series replacements.
-#include "frames/frame_edit.h"
+#include "base/numbers.h"
+#include "base/text_helpers.h"
+#include "editor/frames/frame_edit.h"
+#include "editor/shell/dialogs.h"
+#include "support/frame_fixture.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
-
-#include "frame_fixture.h"
-#include "shell/dialogs.h"
-#include "shell/numbers.h"
-#include "shell/texts.h"
-#include "test_support.h"
 
 namespace korvane::test {
 namespace {
@@ -31,7 +30,7 @@ TEST(FrameEdit, ShowsNumberDurationCommentAndKeysOnRows5To7) {
   NormalColours(t.p.screen);
   t.p.screen.Locate(9, 1);
   t.p.screen.Print("left over");
-  FrameEdit(t.p, t.frame, false);
+  FrameEdit(t.p, t.frame, FrameEditMode::Show);
   EXPECT_EQ(t.Row(4), std::string(80, ' '));
   EXPECT_EQ(t.Row(5), Padded(" Frame # 12  ( 5  sec)"));
   EXPECT_EQ(t.Row(6), Padded(" Comment:Take off"));
@@ -51,7 +50,7 @@ TEST(FrameEdit, ClampsTheFrameNumberIntoTheDemo) {
   for (Case c : {Case{0, 1}, Case{-7, 1}, Case{21, 20}, Case{2000, 20}, Case{20, 20}}) {
     TakeOff t;
     std::int16_t frame = c.given;
-    FrameEdit(t.p, frame, false);
+    FrameEdit(t.p, frame, FrameEditMode::Show);
     EXPECT_EQ(frame, c.shown) << c.given;
     EXPECT_EQ(StripBlanks(t.Row(5)), "Frame #" + PrintedNumber(c.shown) + " ( 1  sec)") << c.given;
   }
@@ -60,7 +59,7 @@ TEST(FrameEdit, ClampsTheFrameNumberIntoTheDemo) {
 TEST(FrameEdit, AFrameWithoutCommentOrKeysShowsTheLabelsAlone) {
   TakeOff t;
   std::int16_t frame = 3;
-  FrameEdit(t.p, frame, false);
+  FrameEdit(t.p, frame, FrameEditMode::Show);
   EXPECT_EQ(t.Row(6), Padded(" Comment:"));
   EXPECT_EQ(t.Row(7), Padded(" Keys:"));
 }
@@ -68,7 +67,7 @@ TEST(FrameEdit, AFrameWithoutCommentOrKeysShowsTheLabelsAlone) {
 TEST(FrameEdit, AStoreWithoutFramesShowsFrame1) {
   TestProgram t;
   std::int16_t frame = 5;
-  FrameEdit(t.p, frame, false);
+  FrameEdit(t.p, frame, FrameEditMode::Show);
   EXPECT_EQ(frame, 1);
   EXPECT_EQ(StripBlanks(t.Row(5)), "Frame # 1  ( 0  sec)");
 }
@@ -77,7 +76,7 @@ TEST(FrameEdit, ControlAndHighBytesGoToTheScreenAsTheirGlyphs) {
   TakeOff t;
   t.p.store.FrameComment(12) = std::string("a\x01\r\n\x1b\xC8\xFF", 7) + std::string(1, '\0');
   t.p.store.FrameKeys(12) = KeyBytes({0, 132, 255});
-  FrameEdit(t.p, t.frame, false);
+  FrameEdit(t.p, t.frame, FrameEditMode::Show);
   EXPECT_EQ(t.Text(6, 10, 8), t.p.store.FrameComment(12));
   EXPECT_EQ(t.Row(7), Padded(" Keys: 0 ,  132 ,  255 "));
 }
@@ -88,7 +87,7 @@ TEST(FrameEdit, ALongCommentAndKeySeriesScrollInsideTheRegion) {
   t.p.screen.Print("menu bar");
   t.p.store.FrameComment(12) = std::string(500, 'c');
   t.p.store.FrameKeys(12) = std::string(400, '\xFF');
-  FrameEdit(t.p, t.frame, false);
+  FrameEdit(t.p, t.frame, FrameEditMode::Show);
   // The series runs 35 rows past row 7: rows 4 to 25 hold its end, and the
   // rows above the region are untouched.
   const std::string keys = " Keys:" + KeyCodesText(t.p.store.FrameKeys(12));
@@ -126,7 +125,7 @@ TEST(ParseKeySeries, EveryCommaSeparatedFieldGivesOneCodeOrIsSkipped) {
 TEST(FrameEdit, TheKeySeriesPromptOnRows16And17) {
   TakeOff t;
   t.Type("k");  // the script runs dry while the series is being typed
-  EXPECT_THROW(FrameEdit(t.p, t.frame, true), ScriptRanDry);
+  EXPECT_THROW(FrameEdit(t.p, t.frame, FrameEditMode::Edit), ScriptRanDry);
   EXPECT_EQ(t.Text(20, 24, 46), "replace (C)omment, (K)ey series  [esc to quit]");
   EXPECT_EQ(t.p.screen.At(20, 24).bg, 0);
   EXPECT_EQ(t.Row(16), Padded("   Please enter key series (e.g. 70,80,12,45<enter>)"));
@@ -140,7 +139,7 @@ TEST(FrameEdit, ReplacingTheKeySeriesStoresTheEntryAndShowsItAgain) {
   TakeOff t;
   t.Type("k");
   t.TypeLine("70,,80");
-  FrameEdit(t.p, t.frame, true);
+  FrameEdit(t.p, t.frame, FrameEditMode::Edit);
   EXPECT_EQ(t.p.store.FrameKeys(12), KeyBytes({70, 0, 80}));
   EXPECT_EQ(t.p.store.FrameComment(12), "Take off");
   EXPECT_TRUE(t.p.store.UntranslatedChanges);
@@ -154,7 +153,7 @@ TEST(FrameEdit, ReplacingTheKeySeriesStoresTheEntryAndShowsItAgain) {
 TEST(FrameEdit, TheCommentPromptAndItsMarkInColumn71) {
   TakeOff t;
   t.Type("c");
-  EXPECT_THROW(FrameEdit(t.p, t.frame, true), ScriptRanDry);
+  EXPECT_THROW(FrameEdit(t.p, t.frame, FrameEditMode::Edit), ScriptRanDry);
   EXPECT_EQ(t.Text(16, 1, 26), "  Please enter new comment");
   EXPECT_EQ(t.Text(16, 35, 37), "[chars beyond mark will be truncated]");
   EXPECT_EQ(t.Text(17, 1, 2), "=>");
@@ -173,7 +172,7 @@ TEST(FrameEdit, ACommentIsCutTo70CharactersAndAlwaysCountsAsAChange) {
     TakeOff t;
     t.Type("c");
     t.TypeLine(c.line);
-    FrameEdit(t.p, t.frame, true);
+    FrameEdit(t.p, t.frame, FrameEditMode::Edit);
     EXPECT_EQ(t.p.store.FrameComment(12), c.stored);
     EXPECT_EQ(t.p.store.FrameKeys(12), KeyBytes({70, 80, 12}));
     EXPECT_TRUE(t.p.store.UntranslatedChanges) << c.line;
@@ -185,7 +184,7 @@ TEST(FrameEdit, EscChangesNothingAndShowsTheFrameAgain) {
   TakeOff t;
   t.Type("x");  // refused
   t.Key(Esc);
-  FrameEdit(t.p, t.frame, true);
+  FrameEdit(t.p, t.frame, FrameEditMode::Edit);
   EXPECT_FALSE(t.p.store.UntranslatedChanges);
   EXPECT_EQ(t.p.store.FrameComment(12), "Take off");
   EXPECT_EQ(t.p.store.FrameKeys(12), KeyBytes({70, 80, 12}));

@@ -1,13 +1,12 @@
 // The frame view/edit menu: its bar, the go-to prompt, stepping, the comment
 // and key searches, Ctrl-K and the printer listing of the frames.
-#include "frames/frame_menu.h"
+#include "base/numbers.h"
+#include "base/text_helpers.h"
+#include "editor/frames/frame_menu.h"
+#include "support/frame_fixture.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
-
-#include "frame_fixture.h"
-#include "shell/numbers.h"
-#include "shell/texts.h"
-#include "test_support.h"
 
 namespace korvane::test {
 namespace {
@@ -189,7 +188,7 @@ TEST(FrameMenu, CtrlPWithNothingToListPrintsNothingAndAFailingPrinterEndsTheRun)
   TestProgram failing;
   FillStore(failing.p.store, 4);
   failing.p.store.FrameComment(2) = "x";
-  failing.printer.failWith = 27;
+  failing.printer.failWith = ErrorNumber::OutOfPaper;
   failing.Type(CtrlP);
   EXPECT_EQ(ErrorCodeOf([&] { FrameMenu(failing.p); }), 27);
   // The report names the procedure entered last: the menu bar.

@@ -3,8 +3,9 @@
 
 #include <filesystem>
 
-#include "shell/main_program.h"
-#include "test_support.h"
+#include "editor/shell/error_report.h"
+#include "editor/shell/main_program.h"
+#include "support/test_program.h"
 
 namespace korvane::test {
 namespace {

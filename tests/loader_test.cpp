@@ -1,16 +1,17 @@
 // The demo loader: the first-frame search, the next-record search, the last
 // frame, modes before, between and after frames, the numbered messages,
 // the counts, decoding, the frame store's limit and the sample demos.
-#include "demo/loader.h"
+#include "base/errors.h"
+#include "editor/demo/load_demo.h"
+#include "editor/shell/error_report.h"
+#include "editor/shell/program.h"
+#include "format/demo_scan.h"
+#include "support/demo_builder.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
-#include "demo_builder.h"
-#include "shell/errors.h"
-#include "shell/program.h"
-#include "test_support.h"
 
 namespace korvane::test {
 namespace {

@@ -1,13 +1,12 @@
 // The MACRO command list: entry kinds, names, key code rounding, the limit
 // of 100 slots, the failures and the statistics box.
-#include "translate/macro_list.h"
+#include "editor/translate/load_macro_list.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <vector>
-
-#include "test_support.h"
 
 namespace korvane::test {
 namespace {

@@ -1,13 +1,14 @@
 // The main program: start-up without a MACRO list, leaving the load menu,
 // the status box and information line, the quit warning and the Ctrl-P
 // printout of the MACRO list.
-#include "shell/main_program.h"
+#include "editor/shell/dialogs.h"
+#include "editor/shell/error_report.h"
+#include "editor/shell/main_program.h"
+#include "editor/shell/program.h"
+#include "support/demo_builder.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
-
-#include "demo_builder.h"
-#include "shell/program.h"
-#include "test_support.h"
 
 namespace korvane::test {
 namespace {
@@ -49,7 +50,7 @@ TEST(MainMenu, StatusBoxAndInformationLineOfALoadedDemo) {
   EXPECT_NE(t.Row(12).find(" (-)  Com: 1  Key: 146  Modes: 0  Frames:  40 "), std::string::npos) << t.Row(12);
   EXPECT_EQ(t.Text(1, 5, 9), "Main Menu");
   EXPECT_EQ(t.Text(3, 61, 18), "TRIP.DEM    40/950");
-  EXPECT_EQ(MainMenuInformation(t.p), "TRIP.DEM    40/950");
+  EXPECT_EQ(DemoInformation(t.p.store), "TRIP.DEM    40/950");
 }
 
 TEST(MainMenu, InformationLineShowsTheLengthAsASingle) {
@@ -57,7 +58,7 @@ TEST(MainMenu, InformationLineShowsTheLengthAsASingle) {
   t.p.store.DemoName = "BIG.DEM";
   t.p.store.FrameCount = 2000;
   t.p.store.DemoLength = 12345678;
-  EXPECT_EQ(MainMenuInformation(t.p), "BIG.DEM    2000/1.234568E+07");
+  EXPECT_EQ(DemoInformation(t.p.store), "BIG.DEM    2000/1.234568E+07");
 }
 
 TEST(MainMenu, CtrlPPrintsNumberAndNameOfEachCommand) {
@@ -98,7 +99,7 @@ TEST(RunProgram, APrinterNotReadyEndsTheRunFromTheMainMenu) {
   TestProgram t;
   t.WriteFile("TRIP.DEM", Trip());
   t.WriteFile("KORVANE.KEY", MacroList);
-  t.printer.failWith = 27;
+  t.printer.failWith = ErrorNumber::OutOfPaper;
   t.Type("s");
   t.TypeLine("trip");
   t.Key(CtrlP);

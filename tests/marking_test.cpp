@@ -1,14 +1,14 @@
 // Marking and unmarking: "#" and the frame number on frames without a
 // comment, and the removal of every short comment that begins with "#".
-#include "translate/marking.h"
+#include "editor/shell/error_report.h"
+#include "editor/shell/main_program.h"
+#include "editor/translate/marking.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "shell/main_program.h"
-#include "test_support.h"
 
 namespace korvane::test {
 namespace {
@@ -32,9 +32,9 @@ std::vector<std::string> Comments(const TestProgram& t) {
 TEST(Mark, FramesWithoutACommentGetTheirNumber) {
   TestProgram t;
   Frames(t, {"", "cut(from)", ""});
-  Mark(t.p, -1);
+  Mark(t.p, MarkFlag::Mark);
   EXPECT_EQ(Comments(t), std::vector<std::string>({"#1", "cut(from)", "#3"}));
-  Mark(t.p, -1);  // a second time changes nothing
+  Mark(t.p, MarkFlag::Mark);  // a second time changes nothing
   EXPECT_EQ(Comments(t), std::vector<std::string>({"#1", "cut(from)", "#3"}));
   for (int f = 1; f <= 3; ++f) EXPECT_EQ(t.p.store.FrameKeys(f), "\x50");
 }
@@ -42,17 +42,17 @@ TEST(Mark, FramesWithoutACommentGetTheirNumber) {
 TEST(Mark, MarksAsFarAsFrame2000) {
   TestProgram t;
   Frames(t, std::vector<std::string>(2000));
-  Mark(t.p, -1);
+  Mark(t.p, MarkFlag::Mark);
   EXPECT_EQ(t.p.store.FrameComment(125), "#125");
   EXPECT_EQ(t.p.store.FrameComment(2000), "#2000");
-  Mark(t.p, 0);
+  Mark(t.p, MarkFlag::Unmark);
   EXPECT_EQ(Comments(t), std::vector<std::string>(2000));
 }
 
 TEST(Mark, UnmarkingRemovesEveryShortHashComment) {
   TestProgram t;
   Frames(t, {"#1", "#", "#abc", "#abcd", "#abcde", "#12345", "cut(from)", "", "#7", "a#1", " #2"});
-  Mark(t.p, 0);
+  Mark(t.p, MarkFlag::Unmark);
   EXPECT_EQ(Comments(t), std::vector<std::string>({"", "", "", "", "#abcde", "#12345", "cut(from)", "", "", "a#1",
                                                    " #2"}));
   for (int f = 1; f <= 11; ++f) EXPECT_EQ(t.p.store.FrameKeys(f), "\x50");
@@ -62,9 +62,9 @@ TEST(Mark, MarkingThenUnmarkingGivesBackTheComments) {
   TestProgram t;
   const std::vector<std::string> comments = {"", "hello", "", "#abcdef", ""};
   Frames(t, comments);
-  Mark(t.p, -1);
+  Mark(t.p, MarkFlag::Mark);
   EXPECT_EQ(Comments(t), std::vector<std::string>({"#1", "hello", "#3", "#abcdef", "#5"}));
-  Mark(t.p, 0);
+  Mark(t.p, MarkFlag::Unmark);
   EXPECT_EQ(Comments(t), comments);
 }
 
@@ -78,7 +78,7 @@ TEST(Mark, ShowsProgressAndMemoryThenLeavesAClearScreen) {
     bands.push_back(s.RowText(12, 29, 39));
     memory.push_back(s.RowText(20));
   };
-  Mark(t.p, -1);
+  Mark(t.p, MarkFlag::Mark);
   EXPECT_EQ(bands, std::vector<std::string>({" Frame:  1 ", " Frame:  2 ", " Frame:  3 "}));
   // Each frame's memory status is seen at the next frame's progress step.
   EXPECT_EQ(memory[0].find("54321"), std::string::npos);

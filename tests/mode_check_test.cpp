@@ -1,12 +1,14 @@
 // Recognising mode records: the pair probes and end tests of ScanMode and
 // ModeStats, and the entries, tone, box and refusal of ModeCheck.
-#include "demo/mode_check.h"
+#include "editor/demo/load_demo.h"
+#include "editor/demo/mode_check.h"
+#include "editor/shell/error_report.h"
+#include "format/demo_scan.h"
+#include "format/mode_probe.h"
+#include "support/demo_builder.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
-
-#include "demo/loader.h"
-#include "demo_builder.h"
-#include "test_support.h"
 
 namespace korvane::test {
 namespace {

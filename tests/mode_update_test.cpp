@@ -1,5 +1,5 @@
 // The mode update of panel copies and the state carried between mode blocks.
-#include "demo/mode_update.h"
+#include "format/mode_update.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,9 @@
 // CheckFile and CheckExt in a temporary directory.
-#include "shell/name_checks.h"
+#include "editor/shell/name_checks.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-
-#include "test_support.h"
 
 namespace korvane::test {
 namespace {

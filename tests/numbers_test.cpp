@@ -1,12 +1,11 @@
 // Rounding, wrap-around and number texts.
-#include "shell/numbers.h"
+#include "base/numbers.h"
+#include "base/text_helpers.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "shell/texts.h"
-#include "test_support.h"
 
 namespace korvane::test {
 namespace {

@@ -1,9 +1,8 @@
 // The progress box and the memory status.
-#include "shell/progress.h"
+#include "editor/shell/progress.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
-
-#include "test_support.h"
 
 namespace korvane::test {
 namespace {

@@ -1,13 +1,12 @@
 // Rolls and spins: the turn between the start and end angles, the smooth
 // weights over the stretch, and the spin's bank tilt.
-#include "translate/roll_spin.h"
+#include "editor/translate/roll_spin.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
-
-#include "test_support.h"
 
 namespace korvane::test {
 namespace {

@@ -4,14 +4,15 @@
 
 #include <filesystem>
 
-#include "demo/demo_format.h"
-#include "demo/loader.h"
-#include "demo/save_mark.h"
-#include "demo/writer.h"
-#include "demo_builder.h"
-#include "shell/numbers.h"
-#include "test_support.h"
-#include "translate/translator.h"
+#include "base/numbers.h"
+#include "editor/demo/load_demo.h"
+#include "editor/demo/save_menu.h"
+#include "editor/translate/translator.h"
+#include "format/demo_scan.h"
+#include "format/record_coding.h"
+#include "format/save_mark.h"
+#include "support/demo_builder.h"
+#include "support/test_program.h"
 
 namespace korvane::test {
 namespace {

@@ -1,14 +1,14 @@
 // The save mark: each recognition test knows its own variant and only it,
 // marking keeps the encoded angles, and the status sign of demos written
 // with the motion mark, the plain mark or none.
-#include "demo/save_mark.h"
+#include "editor/demo/load_demo.h"
+#include "format/demo_scan.h"
+#include "format/record_coding.h"
+#include "format/save_mark.h"
+#include "support/demo_builder.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
-
-#include "demo/demo_format.h"
-#include "demo/loader.h"
-#include "demo_builder.h"
-#include "test_support.h"
 
 namespace korvane::test {
 namespace {
@@ -36,7 +36,7 @@ TEST(SaveMark, EachTestRecognisesItsOwnVariantAndNoTripleIsBoth) {
     EXPECT_EQ(motion, 1) << base;
     for (bool isMotion : {false, true}) {
       std::string record = WithNibbles(0, 0, 0);
-      PutSaveMark(record, base, isMotion);
+      PutSaveMark(record, base, isMotion ? SaveMark::Motion : SaveMark::Plain);
       EXPECT_EQ(RecogniseSaveMark(record, base), isMotion ? SaveMark::Motion : SaveMark::Plain) << base;
       // Only the low four bits of bytes 15, 17 and 19 change.
       const std::string unmarked = WithNibbles(0, 0, 0);
@@ -57,7 +57,7 @@ std::string WrittenDemo(int frames, SaveMark mark) {
     record.PosX = record.PosZ = 16384;
     record.Heading = static_cast<float>(i % 360);
     std::string bytes = EncodeStateBlock(record);
-    if (mark != SaveMark::None && IsMarkedFrame(i)) PutSaveMark(bytes, SaveMarkBase, mark == SaveMark::Motion);
+    if (mark != SaveMark::None && IsMarkedFrame(i)) PutSaveMark(bytes, SaveMarkBase, mark);
     demo += bytes;
   }
   return demo;

@@ -1,9 +1,8 @@
 // The text screen model: positions, wrap and scroll inside the region, clearing.
 #include "platform/screen.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
-
-#include "test_support.h"
 
 namespace korvane::test {
 namespace {

@@ -6,10 +6,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "shell/texts.h"
-#include "splice/splice_engine.h"
-#include "splice/utility.h"
-#include "test_support.h"
+#include "base/text_helpers.h"
+#include "editor/splice/splice_menus.h"
+#include "editor/splice/splice_run.h"
+#include "format/splice_plan.h"
+#include "support/test_program.h"
 
 namespace korvane::test {
 namespace {

@@ -1,16 +1,16 @@
 // A stop signal that arrives while a long loop runs ends the run from the
 // loop's next step, and an interrupted save leaves the old files as they
 // were and no temporary file behind.
+#include "editor/demo/load_demo.h"
+#include "editor/demo/save_menu.h"
+#include "format/demo_scan.h"
 #include "platform/stop_signals.h"
+#include "support/demo_builder.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-
-#include "demo/loader.h"
-#include "demo/writer.h"
-#include "demo_builder.h"
-#include "test_support.h"
 
 namespace korvane::test {
 namespace {

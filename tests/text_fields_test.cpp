@@ -1,9 +1,8 @@
 // Fields of the list files.
-#include "platform/text_fields.h"
+#include "platform/list_fields.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
-
-#include "test_support.h"
 
 namespace korvane::test {
 namespace {

@@ -1,16 +1,16 @@
 // The translator: which comments are commands, cuts, panel entries, MACRO
 // keys, and the motions started and ended by comments across runs.
-#include "translate/translator.h"
+#include "editor/shell/error_report.h"
+#include "editor/shell/main_program.h"
+#include "editor/translate/roll_spin.h"
+#include "editor/translate/translator.h"
+#include "editor/translate/turbulence.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "shell/main_program.h"
-#include "test_support.h"
-#include "translate/roll_spin.h"
-#include "translate/turbulence.h"
 
 namespace korvane::test {
 namespace {

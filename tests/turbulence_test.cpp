@@ -1,15 +1,14 @@
 // Turbulence: the generator, the strength over the stretch, the bounds of
 // the random changes, and the key series given to frames without keys.
-#include "translate/turbulence.h"
+#include "editor/translate/turbulence.h"
+#include "editor/translate/uniform_random.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
 #include <string>
-
-#include "test_support.h"
-#include "translate/uniform_random.h"
 
 namespace korvane::test {
 namespace {

@@ -1,15 +1,15 @@
 // The save menu, its questions and the bytes a save writes.
-#include "demo/writer.h"
+#include "editor/demo/save_menu.h"
+#include "editor/shell/error_report.h"
+#include "format/mode_update.h"
+#include "format/record_coding.h"
+#include "format/save_mark.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
-
-#include "demo/demo_format.h"
-#include "demo/mode_update.h"
-#include "demo/save_mark.h"
-#include "test_support.h"
 
 namespace korvane::test {
 namespace {
@@ -51,7 +51,7 @@ FrameRecord Record(int i) {
 }
 
 std::string Marked(std::string record, bool motion = false) {
-  PutSaveMark(record, SaveMarkBase, motion);
+  PutSaveMark(record, SaveMarkBase, motion ? SaveMark::Motion : SaveMark::Plain);
   return record;
 }
 
@@ -146,7 +146,7 @@ TEST(WriteDemo, CutsFiveToTenWithModesAndCentring) {
                                Encoded(8, 129) + Encoded(9, 128, 63716) + WithComment(Encoded(10), "#12", Codes({50}));
   EXPECT_EQ(out, expected);
   const std::size_t mode = 2 * 20 + 2 + 35 + 5 + 2 + 3;
-  EXPECT_EQ(ProbeKind(static_cast<std::uint8_t>(out[mode + 519]), static_cast<std::uint8_t>(out[mode + 520]), 30),
+  EXPECT_EQ(ProbeKind(static_cast<std::uint8_t>(out[mode + 519]), static_cast<std::uint8_t>(out[mode + 520]), BlockForm::Short),
             31);
   EXPECT_FALSE(d.t.FileExists("fs4.dem"));
   // The progress line before the first frame and once per written frame.

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "demo/demo_format.h"
-#include "demo/loader.h"
+#include "base/errors.h"
+#include "format/demo_scan.h"
+#include "format/record_coding.h"
 #include "platform/files.h"
-#include "shell/errors.h"
 
 namespace korvane {
 namespace {
@@ -59,9 +59,11 @@ std::string ModeBlock(const ModeForm& form, int clock) {
     block[i] = static_cast<char>((seed >> 16) % 100);
   }
   auto put = [&block](int position, int value) { block[static_cast<std::size_t>(position - 1)] = static_cast<char>(value); };
-  put(62, 140), put(63, 22), put(64, 0), put(192, 0);
-  put(220, clock / 3600 % 24), put(221, clock / 60 % 60), put(222, clock % 60);
-  put(337, 254), put(338, 23), put(480, 0), put(481, 32), put(513, 32), put(514, 0), put(515, 0);
+  using namespace ModeBlock;
+  put(PanelPairA, PanelOffPairs.a1), put(PanelPairA + 1, PanelOffPairs.a2), put(Cycle, 0), put(Toggle192, 0);
+  put(Hours, clock / 3600 % 24), put(Hours + 1, clock / 60 % 60), put(Hours + 2, clock % 60);
+  put(PanelPairB, PanelOffPairs.b1), put(PanelPairB + 1, PanelOffPairs.b2), put(Level, 0), put(Level + 1, 32);
+  put(Setting, 32), put(Toggle514, 0), put(Toggle515, 0);
   if (form.joint) block += static_cast<char>(JointMarker);
   return block;
 }

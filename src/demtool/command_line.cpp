@@ -11,12 +11,12 @@
 #include <optional>
 #include <ostream>
 
-#include "demo/loader.h"
-#include "demtool/dem_text.h"
+#include "base/errors.h"
 #include "demtool/demo_info.h"
 #include "demtool/load_summary.h"
+#include "demtool/text_form.h"
+#include "format/demo_scan.h"
 #include "platform/files.h"
-#include "shell/errors.h"
 
 namespace korvane {
 

@@ -5,8 +5,8 @@
 #include <numeric>
 #include <vector>
 
-#include "shell/numbers.h"
-#include "shell/texts.h"
+#include "base/numbers.h"
+#include "base/text_helpers.h"
 
 namespace korvane {
 namespace {

@@ -38,7 +38,7 @@ class Layout {
   // without a next record with its state block alone (the load reads back).
   void TakeFrame(const LoadPass& pass) {
     const FrameScan& frame = pass.FrameRead;
-    const std::int64_t blockEnd = pass.ReadPos + StateBlockSize;
+    const std::int64_t blockEnd = pass.ReadPos + StateBlock::Size;
     std::int64_t end = blockEnd;
     if (frame.Next == NextRecord::Frame || frame.Next == NextRecord::Mode) end = pass.NextPos;
     if (frame.Next == NextRecord::LastFrame) end = pass.ReadPos + frame.NextAt;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "demo/loader.h"
+#include "format/demo_scan.h"
 
 namespace korvane {
 

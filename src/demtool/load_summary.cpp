@@ -2,7 +2,7 @@
 // frame store, in the order LoadDemo plays them.
 #include "demtool/load_summary.h"
 
-#include "demo/save_mark.h"
+#include "format/save_mark.h"
 
 namespace korvane {
 namespace {

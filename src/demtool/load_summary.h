@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "demo/frame_store.h"
-#include "demo/loader.h"
+#include "format/demo_scan.h"
+#include "format/frame_store.h"
 
 namespace korvane {
 

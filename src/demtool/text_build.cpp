@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "demo/demo_format.h"
-#include "demtool/dem_text.h"
+#include "demtool/text_form.h"
+#include "format/record_coding.h"
 
 namespace korvane {
 namespace {

@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "demo/demo_format.h"
-#include "demo/save_mark.h"
-#include "demtool/dem_text.h"
+#include "base/numbers.h"
+#include "base/text_helpers.h"
 #include "demtool/demo_layout.h"
 #include "demtool/load_summary.h"
-#include "shell/numbers.h"
-#include "shell/texts.h"
+#include "demtool/text_form.h"
+#include "format/record_coding.h"
+#include "format/save_mark.h"
 
 namespace korvane {
 namespace {
@@ -164,7 +164,7 @@ class TextWriter {
                                std::int64_t{ReadLong(bytes, 10)}, std::int64_t{ReadWord(bytes, 14)},
                                std::int64_t{ReadWord(bytes, 16)}, std::int64_t{ReadWord(bytes, 18)}})
       line += " " + Number(field);
-    const std::string items = VariableItems(std::string_view(bytes).substr(StateBlockSize));
+    const std::string items = VariableItems(std::string_view(bytes).substr(StateBlock::Size));
     if (!items.empty()) line += " : " + items;
     Line(line + "  # " + FrameTitle(pass) + ": " + DecodedValues(pass.FrameRead.Record) +
          FrameRemarks(pass, demo_.length));
@@ -184,7 +184,7 @@ class TextWriter {
     std::string what = "# mode " + Number(segment.ModeNumber) + ": kind " + Number(mode.Kind) +
                        " before frame " + Number(segment.Frame) + ", length " + Number(mode.Length) + " at " +
                        Number(mode.FilePos);
-    if (mode.Kind % 10 == 2) what += "; its last byte, 139, begins the next frame";
+    if (AttachmentOf(mode.Kind) == Attachment::JointFrame) what += "; its last byte, 139, begins the next frame";
     if (mode.LoadEnd) what += "; it ends the file";
     Line("");
     Line(what);

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "shell/errors.h"
+#include "base/errors.h"
 
 namespace korvane {
 
@@ -24,13 +24,13 @@ void FilePrinter::PrintLine(const std::string& line) {
   // 24: the printer does not answer (cannot be opened); 27: out of paper
   // (no room left); 25: any other write fault.
   std::FILE* out = std::fopen(path_.c_str(), "ab");
-  if (!out) throw ErrorCode(24);
+  if (!out) throw ErrorCode(ErrorNumber::DeviceTimeout);
   const std::string bytes = line + "\r\n";
   bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
   written = std::fflush(out) == 0 && written;
   const int error = errno;
   std::fclose(out);
-  if (!written) throw ErrorCode(error == ENOSPC || error == EFBIG || error == EDQUOT ? 27 : 25);
+  if (!written) throw ErrorCode(error == ENOSPC || error == EFBIG || error == EDQUOT ? ErrorNumber::OutOfPaper : ErrorNumber::DeviceFault);
 }
 
 double SystemClock::SecondsSinceMidnight() {

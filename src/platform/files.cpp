@@ -9,8 +9,8 @@
 #include <fstream>
 #include <random>
 
-#include "shell/errors.h"
-#include "shell/texts.h"
+#include "base/errors.h"
+#include "base/text_helpers.h"
 
 namespace korvane {
 namespace fs = std::filesystem;
@@ -83,7 +83,7 @@ Bytes Files::ReadAll(const std::string& name) const {
   std::ifstream in(PathOf(name), std::ios::binary);
   if (!in) ThrowFileError(errno ? errno : ENOENT);
   std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw ErrorCode(57);
+  if (in.bad()) throw ErrorCode(ErrorNumber::DeviceIoError);
   return Bytes(std::move(data));
 }
 
@@ -93,7 +93,7 @@ Bytes Files::ReadFirst(const std::string& name, std::int64_t count) const {
   if (!in) ThrowFileError(errno ? errno : ENOENT);
   std::string data(static_cast<std::size_t>(wanted), '\0');
   in.read(data.data(), static_cast<std::streamsize>(data.size()));
-  if (in.bad()) throw ErrorCode(57);
+  if (in.bad()) throw ErrorCode(ErrorNumber::DeviceIoError);
   data.resize(static_cast<std::size_t>(in.gcount()));
   return Bytes(std::move(data));
 }
@@ -134,7 +134,7 @@ Listing Files::List(const std::string& pattern) const {
     if (!MatchesPattern(pattern, name)) continue;
     listing.entries.push_back({name, entry.is_directory(ec)});
   }
-  if (listing.entries.empty()) throw ErrorCode(53);
+  if (listing.entries.empty()) throw ErrorCode(ErrorNumber::FileNotFound);
   struct statvfs info {};
   if (statvfs(root_.c_str(), &info) == 0)
     listing.freeBytes = static_cast<double>(info.f_bavail) * static_cast<double>(info.f_frsize);
@@ -168,7 +168,7 @@ void AtomicFile::Discard() {
 }
 
 void AtomicFile::Write(std::string_view bytes) {
-  if (!stream_) throw ErrorCode(54);
+  if (!stream_) throw ErrorCode(ErrorNumber::BadFileMode);
   if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size()) {
     int error = errno;
     Discard();
@@ -178,7 +178,7 @@ void AtomicFile::Write(std::string_view bytes) {
 }
 
 void AtomicFile::Flush() {
-  if (!stream_) throw ErrorCode(54);
+  if (!stream_) throw ErrorCode(ErrorNumber::BadFileMode);
   if (std::fflush(stream_) != 0 || fsync(fileno(stream_)) != 0) {
     int error = errno;
     Discard();

@@ -1,7 +1,7 @@
 // The text screen model: cursor, colours, wrap and scroll inside the region.
 #include "platform/screen.h"
 
-#include "shell/errors.h"
+#include "base/errors.h"
 
 namespace korvane {
 
@@ -11,21 +11,21 @@ Screen::Screen() {
 
 void Screen::Locate(int row, int column) {
   if (row < 1 || row > ScreenRows || column < 1 || column > ScreenColumns)
-    throw ErrorCode(5);
+    throw ErrorCode(ErrorNumber::ArgumentOutOfRange);
   row_ = row;
   column_ = column;
 }
 
 void Screen::Colour(int foreground, int background, int border) {
   Colour(foreground, background);
-  if (border < 0 || border > 15) throw ErrorCode(5);
+  if (border < 0 || border > 15) throw ErrorCode(ErrorNumber::ArgumentOutOfRange);
   border_ = border;
   ++version_;
 }
 
 void Screen::Colour(int foreground, int background) {
   if (foreground < 0 || foreground > 31 || background < 0 || background > 15)
-    throw ErrorCode(5);
+    throw ErrorCode(ErrorNumber::ArgumentOutOfRange);
   fg_ = foreground & 15;
   bg_ = background & 7;
 }
@@ -83,7 +83,7 @@ void Screen::ResetScrollRegion() {
 
 const Cell& Screen::At(int row, int column) const {
   if (row < 1 || row > ScreenRows || column < 1 || column > ScreenColumns)
-    throw ErrorCode(5);
+    throw ErrorCode(ErrorNumber::ArgumentOutOfRange);
   return cells_[row - 1][column - 1];
 }
 

@@ -1,0 +1,22 @@
+// The save menu, its questions, and the writing of the frame store back into
+// a demo file (and the host's startup demo "fs4.dem") with its progress.
+#pragma once
+
+#include <string>
+
+#include "format/saved_demo.h"
+
+namespace korvane {
+
+struct Program;
+
+// Returns only on Esc in the save menu; a completed save ends the run.
+void SaveDemo(Program& p, std::string& outputName);
+
+// Writes the frames of the cut range, with their modes when asked, to the
+// output file and, for a startup copy, to "fs4.dem". Each file is written
+// as a temporary beside its target and replaces it only once every byte of
+// both is written, so a failure leaves the old files as they were.
+void WriteDemo(Program& p, const std::string& outputName, const SaveAnswers& answers);
+
+}  // namespace korvane

@@ -1,0 +1,57 @@
+// The dialogs through which every screen talks to the user: the menu bar,
+// the message box, the yes/no question, the reading of typed lines and
+// values, and the file listing; and the shared colours and tones.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace korvane {
+
+struct Program;
+class Screen;
+class FrameStore;
+
+// Writes text at a position (off the screen fails with 5).
+void PrintAt(Screen& screen, int row, int column, std::string_view text);
+// A double-lined box frame with its corners at the given rows and columns,
+// in the current colours.
+void DrawBox(Screen& screen, int top, int left, int bottom, int right);
+
+// Black on grey, border cyan: the work area, restored after every dialog.
+void NormalColours(Screen& screen);
+
+// Waits for a key whose text occurs in the valid keys (letters in any case);
+// refused keys sound two short tones. Returns the key, letters upper-cased.
+// An empty list accepts any key (the improper-cuts warning names none).
+std::string KeyWait(Program& p, std::string_view validKeys);
+
+std::string NoCRMenu(Program& p, const std::string& title, const std::string& prompt,
+                     const std::string& information, std::string_view validKeys);
+// Whether the message box waits for a key, with its alert tones, or is
+// only drawn and left on the screen.
+enum class WaitFlag { NoWait, Wait };
+
+std::string Warning(Program& p, WaitFlag waitFlag, const std::string& title, const std::string& message,
+                    const std::string& prompt, std::string_view validKeys);
+std::string YesOrNo(Program& p, int row, const std::string& prompt, std::string_view validKeys);
+
+// Writes the prompt at the cursor and lets the user edit one line (at most
+// 255 characters) ended by Enter; the cursor then stands at the start of
+// the next line. Every character typed counts.
+std::string ReadLine(Program& p, const std::string& prompt);
+// One typed value: a line read as above and parsed, refused with
+// "Redo from start" when a second value follows.
+std::string TypedValue(Program& p, const std::string& prompt);
+// The parse of a typed line; false when a second value follows.
+bool ParseTypedValue(std::string_view line, std::string& value);
+
+// The information line of the main menu, the frame menu and the save menu:
+// "TRIP.DEM    40/950", the demo's name, its frames and its bytes.
+std::string DemoInformation(const FrameStore& store);
+
+// Lists the directory entries matching the pattern at the cursor, with the
+// directory path first and the free bytes last; 53 when nothing matches.
+void FileListing(Program& p, const std::string& pattern);
+
+}  // namespace korvane

@@ -1,0 +1,30 @@
+// The ways a run ends: the error report of a numbered failure, the loader's
+// own abort messages, and the successful exit.
+#pragma once
+
+#include <string>
+
+namespace korvane {
+
+struct Program;
+
+// Thrown when the run is over; carries the last line the program wrote and
+// the exit status.
+struct ProgramEnded {
+  int status;
+  std::string lastLine;
+};
+
+// Prints the message at the cursor, ends the line and ends the run with
+// exit status 1 (the loader's and mode check's numbered messages).
+[[noreturn]] void AbortRun(Program& p, const std::string& message);
+
+// Clears the screen, writes "KORVANE v 1.0: successful exit" on row 1 and
+// ends the run with status 0.
+[[noreturn]] void SuccessfulExit(Program& p);
+
+// Sounds the error tone and writes the report line at the cursor; returns
+// the line. Status 1 follows.
+std::string ErrorReport(Program& p, int code);
+
+}  // namespace korvane

@@ -1,0 +1,142 @@
+// Start-up, load menu and main menu.
+#include "editor/shell/main_program.h"
+
+#include <algorithm>
+#include <new>
+#include <system_error>
+
+#include "base/errors.h"
+#include "base/numbers.h"
+#include "base/text_helpers.h"
+#include "editor/demo/load_demo.h"
+#include "editor/demo/save_menu.h"
+#include "editor/frames/comment_import.h"
+#include "editor/frames/frame_menu.h"
+#include "editor/shell/dialogs.h"
+#include "editor/shell/key_codes.h"
+#include "editor/shell/name_checks.h"
+#include "editor/shell/program.h"
+#include "editor/shell/progress.h"
+#include "editor/splice/splice_menus.h"
+#include "editor/translate/load_macro_list.h"
+#include "editor/translate/marking.h"
+#include "editor/translate/translator.h"
+#include "format/save_mark.h"
+
+namespace korvane {
+namespace {
+
+// The notice on the load menu's row 3.
+const std::string LoadMenuNotice = "Demo files of the current directory";
+
+bool QuitWarning(Program& p) {
+  return Warning(p, WaitFlag::Wait, "WARNING!", "You are about to quit without saving!", "Proceed anyway? (Y/N):", "yn") == "Y";
+}
+
+}  // namespace
+
+void StartUp(Program& p) {
+  p.shell.ModuleName = "Main module";
+  p.shell.ProgramTitle = "KORVANE v 1.0";
+  p.screen.Clear();
+  p.store.MarkBase = SaveMarkBase;
+  LoadMacroList(p);
+}
+
+void LoadMenu(Program& p) {
+  FrameStore& store = p.store;
+  for (;;) {
+    store.MotionTranslated = false;
+    store.PlainMarkCount = 0;
+    store.MotionMarkCount = 0;
+    store.DemoName = NoCRMenu(p, "Load Menu", "(S)elect demo, (L)ist demo's, (U)tilities, or (Q)uit",
+                              LoadMenuNotice, "sluq");
+    if (store.DemoName == "Q") {
+      if (QuitWarning(p)) SuccessfulExit(p);
+      continue;
+    }
+    if (store.DemoName == "L") {
+      p.screen.SetScrollRegion();
+      FileListing(p, "*.dem");
+      p.screen.ResetScrollRegion();
+      continue;
+    }
+    if (store.DemoName == "U") {
+      Utility(p);
+      continue;
+    }
+    p.screen.Locate(3, 4);
+    p.screen.Colour(15, 4, 3);
+    store.DemoName = TypedValue(p, " Please enter name of demo to load: ");
+    NormalColours(p.screen);
+    if (CheckFile(p, store.DemoName, "dem") == 0) break;
+  }
+  LoadDemo(p, store.DemoName);
+  NormalColours(p.screen);
+  p.screen.Clear();
+  store.CutFrom = 1;
+  store.CutTo = store.FrameCount;
+}
+
+void PrintMacroList(Program& p) {
+  for (int i = 1; i <= p.macros.MacroCount; ++i) {
+    std::string line = PrintedNumber(i);
+    line.resize(std::max<std::size_t>(line.size(), 14), ' ');  // print zones of 14 columns
+    p.platform.printer.PrintLine(line + p.macros.entries[i].MacroName);
+  }
+}
+
+void MainMenu(Program& p) {
+  FrameStore& store = p.store;
+  const std::string validKeys = std::string("qsivtm") + TabKey + CtrlUKey + CtrlPKey;
+  for (;;) {
+    const std::string label = std::string("  (") + StatusSign(store) + ")  Com:" + NumberText(store.CommentCount) +
+                              "  Key:" + NumberText(store.KeyTotal) + "  Modes:" + NumberText(store.ModeCount) +
+                              "  Frames";
+    PrintFrame(p, store.DemoName + " status report...", label, store.FrameCount);
+    const std::string key = NoCRMenu(p, "Main Menu", "(V)iew, (I)mport, (T)ranslate, (M)ark, (S)ave or (Q)uit",
+                                     DemoInformation(p.store), validKeys);
+    switch (key[0]) {
+      case 'Q':
+        if (QuitWarning(p)) SuccessfulExit(p);
+        break;
+      case 'S':
+        if (store.UntranslatedChanges &&
+            Warning(p, WaitFlag::Wait, "WARNING!", "You have not (T)ranslated changes", "Proceed anyway? (Y/N):", "yn") != "Y")
+          break;
+        SaveDemo(p, p.shell.OutputName);
+        break;
+      case 'V': FrameMenu(p); break;
+      case 'T':
+        Translate(p);
+        store.UntranslatedChanges = false;
+        break;
+      case 'M': Mark(p, MarkFlag::Mark); break;
+      case CtrlUKey: Mark(p, MarkFlag::Unmark); break;
+      case 'I': ImportCommentList(p, CommentList::Own); break;
+      case TabKey: ImportCommentList(p, CommentList::Shared); break;
+      case CtrlPKey: PrintMacroList(p); break;
+      default: throw ErrorCode(ErrorNumber::NoCaseMatches);
+    }
+  }
+}
+
+ProgramEnded RunProgram(Program& p) {
+  try {
+    StartUp(p);
+    LoadMenu(p);
+    MainMenu(p);
+    throw ErrorCode(ErrorNumber::NoCaseMatches);
+  } catch (const ProgramEnded& ended) {
+    return ended;
+  } catch (const ErrorCode& error) {
+    return ProgramEnded{1, ErrorReport(p, error.code())};
+  } catch (const std::bad_alloc&) {
+    return ProgramEnded{1, ErrorReport(p, 7)};
+  } catch (const std::system_error& error) {
+    // A file operation that failed in the standard library's own way.
+    return ProgramEnded{1, ErrorReport(p, NumberOf(FileErrorNumber(error.code().value())))};
+  }
+}
+
+}  // namespace korvane

@@ -1,0 +1,24 @@
+// The main program: start-up, the load menu, the main menu with its status
+// report, and the one place where every way of ending a run is handled.
+#pragma once
+
+#include <string>
+
+#include "editor/shell/error_report.h"
+
+namespace korvane {
+
+struct Program;
+
+// Runs the editor until it ends; never throws. The result carries the exit
+// status and the last line written (to show again on the shell).
+ProgramEnded RunProgram(Program& p);
+
+// The parts of a run, for tests that start past the load menu.
+void StartUp(Program& p);
+void LoadMenu(Program& p);
+void MainMenu(Program& p);
+// Ctrl-P: the number and name of every MACRO command in use, one printer line each.
+void PrintMacroList(Program& p);
+
+}  // namespace korvane

@@ -1,0 +1,43 @@
+// CheckFile and CheckExt.
+#include "editor/shell/name_checks.h"
+
+#include "base/text_helpers.h"
+#include "editor/shell/program.h"
+
+namespace korvane {
+namespace {
+
+constexpr std::string_view AllowedNameChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789$%-@{}_!#()&";
+
+}  // namespace
+
+int CheckFile(Program& p, std::string& name, const std::string& extension) {
+  p.shell.ModuleName = "CheckFile% module";
+  if (std::size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
+  int result = 0;
+  if (name.size() > 8) result += 100;
+  if (name.empty()) result += 10;
+  for (char c : UpperCase(name))
+    if (AllowedNameChars.find(c) == std::string_view::npos) {
+      result += 1000;
+      break;
+    }
+  if (result != 0) return result;
+  name = UpperCase(name) + "." + UpperCase(extension);
+  // Looking without opening leaves nothing behind, even in a read-only
+  // directory; an existing empty file is removed as before.
+  if (!p.files.Exists(name)) return 1;
+  if (p.files.Length(name) == 0) {
+    p.files.Delete(name);
+    return 1;
+  }
+  return 0;
+}
+
+std::string CheckExt(Program& p, const std::string& name) {
+  p.shell.ModuleName = "CheckExt$ module";
+  std::size_t dot = name.find('.');
+  return dot == std::string::npos ? "" : UpperCase(name.substr(dot + 1));
+}
+
+}  // namespace korvane

@@ -1,0 +1,152 @@
+// Utility: the splicing menus, the choice of the two input files and of the
+// output demo, and the warnings that refuse a choice.
+#include "editor/splice/splice_menus.h"
+
+#include <string>
+
+#include "base/text_helpers.h"
+#include "editor/demo/mode_check.h"
+#include "editor/shell/dialogs.h"
+#include "editor/shell/key_codes.h"
+#include "editor/shell/name_checks.h"
+#include "editor/shell/program.h"
+#include "editor/splice/splice_run.h"
+
+namespace korvane {
+namespace {
+
+const std::string MenuTitle = "Splicing Menu";
+const std::string ImproperSelection = ": Improper selection";
+
+// A refused name is shown as typed, but cut so that the status line of both
+// names and the warning about one still fit their rows: a long typed name
+// would otherwise end the run with an error instead of being refused.
+constexpr std::size_t ShownNameLength = 36;
+constexpr std::size_t MaxMessageLength = 73;
+
+std::string Shown(const std::string& name, std::size_t length) { return name.substr(0, length); }
+
+void UtilityWarning(Program& p, const std::string& message) {
+  Warning(p, WaitFlag::Wait, "WARNING!", message, "Press spacebar to continue...", " ");
+}
+
+void ImproperWarning(Program& p, const std::string& name) {
+  UtilityWarning(p, Shown(name, MaxMessageLength - ImproperSelection.size()) + ImproperSelection);
+}
+
+std::string StatusLine(const FileSlot& first, const FileSlot& second) {
+  return "1:" + Shown(first.name, ShownNameLength) + " 2:" + Shown(second.name, ShownNameLength);
+}
+
+void ListFiles(Program& p, const std::string& pattern) {
+  p.screen.SetScrollRegion();
+  p.screen.Clear();
+  FileListing(p, pattern);
+  p.screen.ResetScrollRegion();
+}
+
+// The name prompt on the menu bar's third row.
+std::string AskName(Program& p, const std::string& prompt) {
+  p.screen.Locate(3, 4);
+  p.screen.Colour(15, 4, 3);
+  std::string name = TypedValue(p, prompt);
+  NormalColours(p.screen);
+  return name;
+}
+
+// The slot is selected once its name passes the name check; its leading
+// mode record, if any, is then classified.
+void TakeFile(Program& p, FileSlot& slot) {
+  slot.status = CheckFile(p, slot.name, slot.extension);
+  if (slot.status > 0) {
+    ImproperWarning(p, slot.name);
+    return;
+  }
+  slot.modeResult = ModeStats(p, 1, slot.name, 1);
+}
+
+// The first file is a mode file or a demo, named with its extension.
+void ChooseFirstFile(Program& p, FileSlot& slot) {
+  slot = FileSlot{};
+  slot.name = AskName(p, "Name of first file: ");
+  slot.extension = CheckExt(p, slot.name);
+  if (slot.extension != "MOD" && slot.extension != "DEM") {
+    UtilityWarning(p, "Must be demo or mode");
+    return;
+  }
+  TakeFile(p, slot);
+}
+
+// The second file is always a demo; its extension may be left out.
+void ChooseSecondFile(Program& p, FileSlot& slot) {
+  slot = FileSlot{};
+  slot.name = AskName(p, "Name of second file: ");
+  slot.extension = CheckExt(p, slot.name);
+  if (slot.extension.empty()) slot.extension = "DEM";
+  if (slot.extension != "DEM") {
+    UtilityWarning(p, "Must be demo");
+    return;
+  }
+  TakeFile(p, slot);
+}
+
+// True when the output name is accepted. Whatever extension is typed, the
+// output is NAME.DEM, and it may never be one of the two inputs. Agreeing to
+// overwrite an existing demo needs nothing more here: the splice writes the
+// new file beside it and replaces it only once the copy is complete.
+bool ChooseOutput(Program& p, const FileSlot& first, const FileSlot& second, std::string& outputName) {
+  outputName = AskName(p, "Name of output file: ");
+  const int result = CheckFile(p, outputName, "DEM");
+  if (result > 1 || outputName == first.name || outputName == second.name) {
+    ImproperWarning(p, outputName);
+    return false;
+  }
+  if (result == 1) return true;
+  p.screen.SetScrollRegion();
+  const bool overwrite = YesOrNo(p, 8, "Overwrite " + UpperCase(outputName) + "? (Y/N)", "yn") == "Y";
+  if (!overwrite) {
+    NormalColours(p.screen);
+    p.screen.Clear();
+  }
+  p.screen.ResetScrollRegion();
+  return overwrite;
+}
+
+}  // namespace
+
+void Utility(Program& p) {
+  p.shell.ModuleName = "Utility module";
+  FileSlot first, second;
+  while (!(first.Selected() && second.Selected())) {
+    p.screen.ResetScrollRegion();
+    const std::string key =
+        NoCRMenu(p, MenuTitle, "select (1)st or (2)nd file, list (M)ode or (D)emo files, or <esc>",
+                 StatusLine(first, second), "12md" + Escape);
+    if (key == Escape) return;
+    if (key == "M") ListFiles(p, "*.MOD");
+    if (key == "D") ListFiles(p, "*.dem");
+    if (key == "1") ChooseFirstFile(p, first);
+    if (key == "2") ChooseSecondFile(p, second);
+  }
+
+  const SplicePlan plan = MakeSplicePlan(p, first, second);
+  std::string outputName;
+  for (;;) {
+    const std::string key = NoCRMenu(p, MenuTitle, "select (O)utput file, list (D)emo files, <esc> to exit",
+                                     StatusLine(first, second), "od" + Escape);
+    if (key == Escape) return;
+    if (key == "D") ListFiles(p, "*.dem");
+    if (key == "O" && ChooseOutput(p, first, second, outputName)) break;
+  }
+
+  // A mode file in front of a demo that already begins with a mode record
+  // has no plan: it is refused only now, once the output is named, so that
+  // the user has seen the proposal; nothing is written.
+  if (!plan.Decided()) {
+    UtilityWarning(p, "Mode file and moded demo cannot be spliced");
+    return;
+  }
+  Splice(p, plan, first, second, outputName);
+}
+
+}  // namespace korvane

@@ -1,0 +1,38 @@
+// MakeSplicePlan and Splice: the splice plan and copy with their dialogs.
+#include "editor/splice/splice_run.h"
+
+#include "editor/shell/dialogs.h"
+#include "editor/shell/program.h"
+
+namespace korvane {
+
+SplicePlan MakeSplicePlan(Program& p, const FileSlot& first, const FileSlot& second) {
+  SplicePlan plan = PlanFor(first, second);
+  if (AsksModeOnly(first, second)) {
+    plan.ModeOnly = YesOrNo(p, 6, "(S)plice whole demo or just steal (M)ode?", "sm") == "M";
+    NormalColours(p.screen);
+  }
+  Warning(p, WaitFlag::NoWait, "Proposed Splice...", ProposalText(plan, first, second), "", " ");
+  return plan;
+}
+
+void Splice(Program& p, const SplicePlan& plan, const FileSlot& first, const FileSlot& second,
+            const std::string& outputName) {
+  const std::string outputPrompt = "Output to " + outputName;
+  WriteSplice(p.files, plan, first, second, outputName,
+              SpliceSteps{[&](std::int64_t count) {
+                            Warning(p, WaitFlag::NoWait, "Splicing...", first.name + " [" + CountText(count) + "]",
+                                    outputPrompt, "");
+                          },
+                          [&](std::int64_t count) {
+                            Warning(p, WaitFlag::NoWait, "Splicing...",
+                                    first.name + " + " + second.name + " [" + CountText(count) + "]", outputPrompt,
+                                    "");
+                          }});
+  const std::int64_t outputLength = p.files.Length(outputName);
+  Warning(p, WaitFlag::Wait, "Splicing completed",
+          first.name + " + " + second.name + " to " + outputName + " [" + CountText(outputLength) + "]",
+          "Press spacebar to continue...", " ");
+}
+
+}  // namespace korvane

@@ -1,0 +1,22 @@
+// LoadMacroList: the list file's entries with the progress and statistics
+// boxes.
+#include "editor/translate/load_macro_list.h"
+
+#include "editor/shell/dialogs.h"
+#include "editor/shell/program.h"
+#include "editor/shell/progress.h"
+#include "format/macro_list.h"
+
+namespace korvane {
+
+void LoadMacroList(Program& p) {
+  NormalColours(p.screen);
+  p.screen.Clear();
+  ReadMacroList(p.files.ReadAll(MacroListFile).Data(), p.macros, [&p](int slot) {
+    PrintFrame(p, "Loading MACRO command list...", "Command #", static_cast<std::int16_t>(slot));
+  });
+  PrintFrame(p, MacroListFile + " statistics:", "Total MACRO commands in use (of 100)", p.macros.MacroCount);
+  NormalColours(p.screen);
+}
+
+}  // namespace korvane

@@ -1,0 +1,117 @@
+// Translate: one pass over the frames carrying out the commands written as
+// their comments: cuts, panel entries, rolls, spins, turbulence and MACROs.
+#include "editor/translate/translator.h"
+
+#include <string>
+
+#include "editor/shell/dialogs.h"
+#include "editor/shell/program.h"
+#include "editor/shell/progress.h"
+#include "editor/translate/roll_spin.h"
+#include "editor/translate/turbulence.h"
+#include "format/host_keys.h"
+#include "format/mode_kinds.h"
+
+namespace korvane {
+namespace {
+
+// A panel command asks the writer for a copy of the demo's first mode before
+// frame i. It works only when the demo begins with a 527-byte mode followed
+// by a joint byte; otherwise the comment stays, up and down read as on and off.
+void PanelCommand(FrameStore& store, std::int16_t i, std::string& comment) {
+  if (comment == "panel(up)") comment = "panel(on)";
+  if (comment == "panel(down)") comment = "panel(off)";
+  int found = 0;
+  for (int j = 1; j <= store.ModeCount; ++j)
+    if (store.Mode(j).Frame == i) found = j;
+  const ModeEntry first = store.Mode(1);
+  if (first.Kind != PanelSourceKind || first.FilePos != 1) return;
+  // A frame that already has a mode (loaded, or an earlier panel entry) has
+  // its last one overwritten; otherwise a new entry is added. The mode table
+  // grows as needed, so an entry beyond the eleventh is kept like the others.
+  if (found == 0) {
+    ++store.ModeCount;
+    found = store.ModeCount;
+  }
+  ModeEntry& entry = store.Mode(found);
+  entry.FilePos = first.FilePos;
+  entry.Frame = i;
+  entry.Kind = PanelKind(first.Kind, comment == "panel(off)" ? PanelState::Off : PanelState::On);
+  entry.Length = first.Length;
+  comment.clear();
+  store.ModesEdited = true;
+}
+
+// Carries out the built-in command the comment of frame i is, if any; false
+// when it is none.
+bool BuiltInCommand(Program& p, std::int16_t i, std::string& comment) {
+  FrameStore& store = p.store;
+  CommandState& c = p.commands;
+  if (comment == "cut(from)") {
+    store.CutFrom = i;
+  } else if (comment == "cut(to)") {
+    store.CutTo = i;
+  } else if (comment == "panel(on)" || comment == "panel(off)" || comment == "panel(up)" ||
+             comment == "panel(down)") {
+    PanelCommand(store, i, comment);
+    return true;
+  } else if (comment == "spin(right)" || comment == "spin(left)" || comment == "spin(on)") {
+    c.SpinStart = i;
+    c.SpinDirection = comment == "spin(left)" ? -1 : 1;
+  } else if (comment == "spin(off)") {
+    store.MotionTranslated = true;
+    c.SpinEnd = i;
+    Spin(p, c.SpinStart, c.SpinEnd, c.SpinDirection);
+  } else if (comment == "roll(right)" || comment == "roll(left)") {
+    c.RollStart = i;
+    c.RollDirection = comment == "roll(right)" ? -1 : 1;
+  } else if (comment == "roll(off)") {
+    store.MotionTranslated = true;
+    c.RollEnd = i;
+    Roll(p, c.RollStart, c.RollEnd, c.RollDirection);
+  } else if (comment == "turb(on)" || comment == "turb(high)" || comment == "turb(low)") {
+    c.TurbStart = i;
+    c.TurbLevel = comment == "turb(high)" ? 3 : comment == "turb(low)" ? 1 : 2;
+  } else if (comment == "turb(off)") {
+    store.MotionTranslated = true;
+    c.TurbEnd = i;
+    Turbulence(p, c.TurbStart, c.TurbEnd, c.TurbLevel);
+  } else {
+    return false;
+  }
+  comment.clear();
+  return true;
+}
+
+// Adds the keys of the first MACRO command named like the comment to the
+// frame's series; a comment that names none stays.
+void MacroCommand(Program& p, std::int16_t i, std::string& comment) {
+  for (int j = 1; j <= p.macros.MacroCount; ++j) {
+    const MacroEntry& macro = p.macros.entries[j];
+    if (comment != macro.MacroName) continue;
+    std::string& keys = p.store.FrameKeys(i);
+    if (!keys.empty() && static_cast<unsigned char>(keys.back()) == HostKey::Prefix)
+      keys.insert(0, macro.MacroKeys);
+    else
+      keys += macro.MacroKeys;
+    comment.clear();
+    return;
+  }
+}
+
+}  // namespace
+
+void Translate(Program& p) {
+  p.shell.ModuleName = "Translate module";
+  const std::int16_t count = p.store.FrameCount;
+  for (std::int16_t i = 1; i <= count; ++i) {
+    PrintFrame(p, "Translating...", "Frame", i);
+    std::string& comment = p.store.FrameComment(i);
+    if (comment.empty()) continue;
+    if (!BuiltInCommand(p, i, comment)) MacroCommand(p, i, comment);
+  }
+  NormalColours(p.screen);
+  p.screen.Clear();
+}
+
+}  // namespace korvane

@@ -1,0 +1,83 @@
+// The scan of a demo file's bytes, record by record through the 150-byte
+// window, into passes that say what each record is and where the next one
+// starts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "format/frame_store.h"
+#include "format/mode_probe.h"
+#include "format/record_coding.h"
+#include "platform/files.h"
+
+namespace korvane {
+
+constexpr int WindowSize = 150;
+// A last frame not followed by a mode leaves fewer than this many bytes
+// after its first byte.
+constexpr int LastFrameReach = 100;
+
+// "LOAD MODULE: error code - 1" (no record after a frame), "- 2" (a pass
+// at a byte that starts no record), "- 3" (a frame's second byte is not 130).
+std::string LoadMessage(int number);
+
+// A demo file as a load sees it: its length and the bytes a load can reach.
+struct DemoFile {
+  Bytes bytes;
+  std::int64_t length = 0;
+};
+DemoFile OpenDemo(const Files& files, const std::string& name);
+
+// How the search for the next record after a frame came out.
+enum class NextRecord {
+  Frame,      // a pair 128, 130 or 129, 130
+  Mode,       // a byte 138
+  LastFrame,  // nothing, near the end of the file: the frame ends at its first byte 0
+  None,       // nothing, and too far from the end: "LOAD MODULE: error code - 1"
+};
+
+// A frame record as the loader reads it at the position of its pass.
+struct FrameScan {
+  std::string Block;             // the 20-byte state block as read
+  FrameRecord Record;            // decoded, FilePos at the frame's first byte
+  bool SecondByteWrong = false;  // "LOAD MODULE: error code - 3"
+  NextRecord Next = NextRecord::None;
+  int NextAt = 0;                // window position where the next record (or the closing 0) stands; 0 for None
+  VariablePart Part;             // window positions 21 to NextAt - 1
+};
+
+// What a pass starts at: window byte 1.
+enum class PassStart {
+  Frame,    // 128, 129 or 139
+  Mode,     // 138
+  Unknown,  // anything else: "LOAD MODULE: error code - 2"
+};
+
+// One pass of the loader.
+struct LoadPass {
+  std::int16_t Frame = 0;      // CurrentFrame at the start of the pass
+  std::int64_t ReadPos = 0;    // where the pass reads, after the search for the first frame
+  PassStart Start = PassStart::Unknown;
+  FrameScan FrameRead;         // for a frame
+  ModeScan ModeRead;           // for a mode
+  std::int64_t NextPos = 0;    // ReadPos of the next pass
+  bool LoadEnd = false;        // the last frame, or a mode that ends the file
+};
+
+// The whole load: the mode check at position 1, then the passes. The last
+// pass is the one that ends the load: the last frame or a trailing mode, a
+// record or mode that is not recognised, or frame 2001, which the frame
+// store refuses.
+struct DemoScan {
+  ModeScan LeadingMode;
+  std::vector<LoadPass> Passes;
+};
+
+// One pass at a read position for a frame number; while the number is 1
+// the pass first looks for the first frame's marker pair.
+LoadPass ScanPass(const DemoFile& demo, std::int64_t readPos, std::int16_t frame);
+DemoScan ScanDemo(const DemoFile& demo);
+
+}  // namespace korvane

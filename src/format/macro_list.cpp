@@ -1,0 +1,46 @@
+// The entries of a MACRO list file: a name, then key codes up to a closing
+// number at or below -1.
+#include "format/macro_list.h"
+
+#include "base/errors.h"
+#include "base/numbers.h"
+#include "platform/list_fields.h"
+
+namespace korvane {
+namespace {
+
+// A number field above -1 as one key code: rounded, halves to even; 5 when
+// that is not 0 to 255.
+char KeyCode(float value) {
+  const double code = RoundHalfEven(value);
+  if (!(code >= 0 && code <= 255)) throw ErrorCode(ErrorNumber::ArgumentOutOfRange);
+  return static_cast<char>(static_cast<std::uint8_t>(code));
+}
+
+}  // namespace
+
+void ReadMacroList(std::string text, MacroList& list, const std::function<void(int slot)>& entryRead) {
+  TextFieldReader reader(std::move(text));
+  bool ended = false;
+  for (int i = 1; i <= MacroCapacity && !ended; ++i) {
+    MacroEntry& entry = list.entries[static_cast<std::size_t>(i)];
+    entry.MacroName.clear();
+    while (entry.MacroName.empty()) entry.MacroName = reader.ReadText();
+    entry.MacroKeys.clear();
+    float closing = 0;
+    // Number fields are single-precision reals; the first at or below -1
+    // closes the series.
+    while ((closing = static_cast<float>(reader.ReadNumber())) > -1) entry.MacroKeys += KeyCode(closing);
+    if (entry.MacroKeys.empty()) {
+      if (closing == -1) {
+        ended = true;
+        list.MacroCount = static_cast<std::int16_t>(i - 1);
+      } else {
+        --i;  // a skipped entry: the next one takes its slot
+      }
+    }
+    entryRead(i);
+  }
+}
+
+}  // namespace korvane

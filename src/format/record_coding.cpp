@@ -1,0 +1,87 @@
+// Frame record decoding and encoding, and the mode pair probes.
+#include "format/record_coding.h"
+
+#include "base/numbers.h"
+
+namespace korvane {
+namespace {
+
+float DecodeAngle(std::uint16_t word) { return static_cast<float>(word / 65536.0 * 360.0); }
+
+}  // namespace
+
+std::int32_t ReadLong(std::string_view bytes, std::size_t offset) {
+  std::uint32_t u = 0;
+  for (int i = 3; i >= 0; --i) u = (u << 8) | static_cast<std::uint8_t>(bytes[offset + i]);
+  return static_cast<std::int32_t>(u);
+}
+
+std::uint16_t ReadWord(std::string_view bytes, std::size_t offset) {
+  return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[offset]) |
+                                    (static_cast<std::uint8_t>(bytes[offset + 1]) << 8));
+}
+
+void AppendLong(std::string& out, std::int32_t value) {
+  auto u = static_cast<std::uint32_t>(value);
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((u >> (8 * i)) & 0xFF);
+}
+
+void AppendWord(std::string& out, std::uint16_t value) {
+  out += static_cast<char>(value & 0xFF);
+  out += static_cast<char>(value >> 8);
+}
+
+void DecodeStateBlock(std::string_view block, FrameRecord& record) {
+  record.Seconds = static_cast<std::uint8_t>(block[StateBlock::Marker]) == FiveSecondMarker ? 5 : 1;
+  record.PosX = static_cast<float>(ReadLong(block, StateBlock::PosX) / 65536.0 + 16384.0);
+  record.PosY = static_cast<float>(ReadLong(block, StateBlock::PosY) * 830.0 / 65536.0);
+  record.PosZ = static_cast<float>(ReadLong(block, StateBlock::PosZ) / 65536.0 + 16384.0);
+  record.Pitch = DecodeAngle(ReadWord(block, StateBlock::Pitch));
+  record.Bank = DecodeAngle(ReadWord(block, StateBlock::Bank));
+  record.Heading = DecodeAngle(ReadWord(block, StateBlock::Heading));
+}
+
+std::uint16_t EncodeAngle(float degrees) {
+  std::int32_t d = Mod(RoundToLong(degrees), 360);
+  if (d < 0) d += 360;
+  return static_cast<std::uint16_t>(RoundHalfEven(d * 65536.0 / 360.0));
+}
+
+std::string EncodeStateBlock(const FrameRecord& record) {
+  std::string out;
+  out += static_cast<char>(record.Seconds == 5 ? FiveSecondMarker : OneSecondMarker);
+  out += static_cast<char>(SecondMarker);
+  AppendLong(out, RoundToLong((static_cast<double>(record.PosX) - 16384.0) * 65536.0));
+  AppendLong(out, RoundToLong(static_cast<double>(record.PosY) * 65536.0 / 830.0));
+  AppendLong(out, RoundToLong((static_cast<double>(record.PosZ) - 16384.0) * 65536.0));
+  for (float angle : {record.Pitch, record.Bank, record.Heading}) AppendWord(out, EncodeAngle(angle));
+  return out;
+}
+
+VariablePart SplitVariablePart(std::string_view bytes) {
+  VariablePart part;
+  bool inComment = false;
+  for (char c : bytes) {
+    auto b = static_cast<std::uint8_t>(c);
+    if (b == CommentStart) {
+      inComment = true;
+      part.comment.clear();
+    } else if (inComment && b == CommentEnd) {
+      inComment = false;
+    } else {
+      (inComment ? part.comment : part.keys) += c;
+    }
+  }
+  return part;
+}
+
+int ProbeKind(std::uint8_t first, std::uint8_t second, BlockForm form) {
+  if (first == JointMarker && (second == OneSecondMarker || second == FiveSecondMarker))
+    return ModeKind(form, Attachment::JointByte);
+  if ((first == OneSecondMarker || first == FiveSecondMarker) && second == SecondMarker)
+    return ModeKind(form, Attachment::Direct);
+  if (first == JointMarker && second == SecondMarker) return ModeKind(form, Attachment::JointFrame);
+  return 0;
+}
+
+}  // namespace korvane

@@ -1,0 +1,43 @@
+// The bytes of a saved demo: every frame of the cut range rebuilt from the
+// frame store (state block with the save mark, comment, key series), the
+// mode blocks attached to those frames copied from the loaded demo and, for
+// panel entries, brought up to date, and the trailing mode.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "format/frame_store.h"
+#include "platform/files.h"
+
+namespace korvane {
+
+// The answers to the save menu's questions.
+struct SaveAnswers {
+  bool WithModes = false;
+  bool CentreMessages = false;
+  bool StartupCopy = false;
+};
+
+// Where the bytes of a saved demo go, in order.
+using ByteSink = std::function<void(std::string_view bytes)>;
+// Told each frame of the cut range once its record is written.
+using FrameWritten = std::function<void(int frame)>;
+
+// Cuts with CutFrom not below CutTo are improper: they are reset to the
+// whole demo and the result is true.
+bool ResetImproperCuts(FrameStore& store);
+
+// The frame record as written: state block (with the save mark on frames
+// 1, 11, 21 ...), then the comment, centred when asked, then the key series.
+std::string FrameBytes(const FrameStore& store, int frame, bool centre);
+
+// Writes the demo: for each frame, the modes before it (from the source,
+// the loaded demo's bytes) when modes are saved, then its record when it
+// lies in the cut range; then the trailing mode when the cut reaches the
+// last frame.
+void WriteSavedDemo(const FrameStore& store, const Bytes& source, const SaveAnswers& answers, const ByteSink& out,
+                    const FrameWritten& written);
+
+}  // namespace korvane

@@ -1,0 +1,61 @@
+// The splice plan that says which bytes the output demo gets from the two
+// chosen files, its proposal text, and the copy itself.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/files.h"
+
+namespace korvane {
+
+// One input file of the splicing utility.
+struct FileSlot {
+  static constexpr int NotSelected = -1;
+
+  std::string name;          // as typed, then NAME.EXT in upper case once checked
+  std::string extension;     // "MOD" or "DEM" (the second file is always "DEM")
+  int status = NotSelected;  // the name check's result once tried; 0 means selected
+  int modeResult = 0;        // the kind of the file's leading mode record, 0 for none
+
+  bool Selected() const { return status == 0; }
+};
+
+enum class Marker { Yes, No, Undecided };
+
+struct SplicePlan {
+  Marker LeadMarker = Marker::Undecided;   // a byte 138 before the first file
+  Marker JointMarker = Marker::Undecided;  // a byte 139 between the two files
+  bool ModeOnly = false;                   // only the first file's leading mode record
+
+  // A mode file cannot go in front of a demo that already begins with a
+  // mode record: that pair leaves both markers undecided.
+  bool Decided() const { return LeadMarker != Marker::Undecided && JointMarker != Marker::Undecided; }
+};
+
+// The plan the two files' kinds give, before the whole-or-mode question.
+SplicePlan PlanFor(const FileSlot& first, const FileSlot& second);
+// A first demo with a mode record and a second without one: the user then
+// chooses the whole first demo or only its mode record.
+bool AsksModeOnly(const FileSlot& first, const FileSlot& second);
+
+// "$8A + PANEL.MOD + $8B + LAND.DEM": a marker that is not ruled out shows.
+std::string ProposalText(const SplicePlan& plan, const FileSlot& first, const FileSlot& second);
+
+// Counts and lengths as single-precision number texts without blanks.
+std::string CountText(std::int64_t count);
+
+// Told before each input is copied, with the number of bytes it gives.
+struct SpliceSteps {
+  std::function<void(std::int64_t firstCount)> BeforeFirst;
+  std::function<void(std::int64_t secondCount)> BeforeSecond;
+};
+
+// Writes the output demo by a decided plan: the lead marker, the first
+// file (or its mode record), the joint marker and the second file. The
+// output is written beside its target and replaces it only once complete.
+void WriteSplice(const Files& files, const SplicePlan& plan, const FileSlot& first, const FileSlot& second,
+                 const std::string& outputName, const SpliceSteps& steps);
+
+}  // namespace korvane

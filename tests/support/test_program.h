@@ -1,0 +1,119 @@
+// Test platform: a scripted key source that fails at once when it runs dry,
+// a speaker that records tones, a printer that keeps its lines, a fixed
+// clock, and a temporary working directory; all owned by one TestProgram.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/errors.h"
+#include "editor/shell/key_codes.h"
+#include "editor/shell/program.h"
+#include "platform/platform.h"
+#include "platform/screen.h"
+#include "support/temporary_directory.h"
+
+namespace korvane::test {
+
+struct ScriptRanDry : std::runtime_error {
+  ScriptRanDry() : std::runtime_error("the key script ran dry") {}
+};
+
+class ScriptConsole : public Console {
+ public:
+  std::deque<std::string> keys;
+  int updates = 0;
+  // Called on every step of a long loop, to look at the screen mid-loop.
+  std::function<void(const Screen&)> onUpdate;
+  std::string WaitKey(const Screen&) override {
+    if (keys.empty()) throw ScriptRanDry();
+    std::string key = keys.front();
+    keys.pop_front();
+    return key;
+  }
+  void Update(const Screen& screen) override {
+    ++updates;
+    if (onUpdate) onUpdate(screen);
+  }
+};
+
+class RecordingSpeaker : public Speaker {
+ public:
+  std::vector<std::pair<double, double>> tones;
+  int alerts = 0;
+  void Tone(double frequency, double ticks) override { tones.emplace_back(frequency, ticks); }
+  void Alert() override { ++alerts; }
+};
+
+class MemoryPrinter : public Printer {
+ public:
+  std::vector<std::string> lines;
+  std::optional<ErrorNumber> failWith;  // a printer error to fail with
+  void PrintLine(const std::string& line) override;
+};
+
+class FixedClock : public Clock {
+ public:
+  double seconds = 36000;
+  double memory = 123456;
+  double SecondsSinceMidnight() override { return seconds; }
+  double FreeMemory() override { return memory; }
+};
+
+// The working directory of one test.
+using TempDir = TemporaryDirectory;
+
+// Extended keys (code 0 and the PC scan code).
+inline std::string ExtendedKey(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
+inline const std::string& Esc = Escape;
+
+struct TestProgram {
+  TempDir dir;
+  ScriptConsole console;
+  RecordingSpeaker speaker;
+  MemoryPrinter printer;
+  FixedClock clock;
+  Program p;
+
+  TestProgram();
+
+  // Queues each character as one key.
+  void Type(const std::string& text);
+  // Queues the text followed by Enter.
+  void TypeLine(const std::string& text);
+  void Key(const std::string& key) { console.keys.push_back(key); }
+
+  std::string Row(int row) const { return p.screen.RowText(row); }
+  // The text of a row from a column, for the given length.
+  std::string Text(int row, int column, int length) const {
+    return p.screen.RowText(row, column, column + length - 1);
+  }
+  void WriteFile(const std::string& name, const std::string& bytes) const;
+  std::string ReadFile(const std::string& name) const;
+  bool FileExists(const std::string& name) const;
+  std::vector<std::string> DirectoryNames() const;
+};
+
+// Runs a step and returns the error code it failed with, or 0.
+template <typename F>
+int ErrorCodeOf(F&& step);
+
+}  // namespace korvane::test
+
+#include "base/errors.h"
+
+template <typename F>
+int korvane::test::ErrorCodeOf(F&& step) {
+  try {
+    step();
+  } catch (const ErrorCode& error) {
+    return error.code();
+  }
+  return 0;
+}
