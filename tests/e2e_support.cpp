@@ -27,7 +27,7 @@ constexpr auto WaitLimit = 15s;
 constexpr auto PollInterval = 10ms;
 const std::string Target = "korvane";
 
-// The PC colour of each terminal colour 0-7 (terminal 1 is red, PC 4).
+// The text colour of each terminal colour 0-7 (terminal 1 is red, text colour 4).
 constexpr std::array<int, 8> PcOfTerminal = {0, 4, 2, 6, 1, 5, 3, 7};
 
 int PcColour(int colour, bool bold) {

@@ -20,7 +20,7 @@ struct TerminalCell {
   int fg = -1;              // terminal colour 0-255, -1 the terminal's default
   int bg = -1;
   bool bold = false;
-  // The PC colour shown: terminal colours 0-15 in PC order, a bold base
+  // The text colour shown: terminal colours 0-15 in the order of the 16 text colours, a bold base
   // foreground counting as the bright one (as on 8-colour terminals).
   int PcForeground() const;
   int PcBackground() const;

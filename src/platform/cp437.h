@@ -1,4 +1,4 @@
-// The IBM PC character set (code page 437): the glyph of each of its 256
+// Code page 437: the glyph of each of its 256
 // characters as a Unicode code point, and the character of a typed one.
 #pragma once
 
@@ -7,7 +7,7 @@
 
 namespace korvane {
 
-// The glyph the PC shows for a screen character: the smileys, card suits and
+// The glyph shown for a screen character: the smileys, card suits and
 // arrows for 1-31, the house for 127, accented letters, box and block
 // characters and Greek letters above 127. Character 0 is U+0000 (shown as a
 // blank) and 255 the no-break space, so all 256 glyphs differ.

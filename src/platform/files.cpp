@@ -174,7 +174,6 @@ void AtomicFile::Write(std::string_view bytes) {
     Discard();
     ThrowFileError(error);
   }
-  written_ += static_cast<std::int64_t>(bytes.size());
 }
 
 void AtomicFile::Flush() {

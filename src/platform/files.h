@@ -44,7 +44,6 @@ class Files {
  public:
   explicit Files(std::filesystem::path root);
 
-  const std::filesystem::path& Root() const { return root_; }
   // The existing file whose name equals the given one in any letter case,
   // or the name as given when there is none.
   std::string Resolve(const std::string& name) const;
@@ -81,7 +80,6 @@ class AtomicFile {
   ~AtomicFile();
 
   void Write(std::string_view bytes);
-  std::int64_t Written() const { return written_; }
   // Flushes and syncs what was written, so that several files can all be
   // complete before any of them replaces its target.
   void Flush();
@@ -95,7 +93,6 @@ class AtomicFile {
   std::filesystem::path temporary_;
   std::FILE* stream_ = nullptr;
   std::unique_ptr<char[]> buffer_;  // each file its own: two may be written at once
-  std::int64_t written_ = 0;
 };
 
 }  // namespace korvane

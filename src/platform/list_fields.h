@@ -15,7 +15,7 @@ class TextFieldReader {
   // A text field: blanks and tabs before it are skipped; a quoted field
   // runs to the closing quote, any other to the next comma or line end
   // without its trailing blanks. A line end is CR LF, CR or LF, so lists
-  // written on Linux read like DOS ones. Fails with 62 at the end of the
+  // with LF line ends read like CR LF ones. Fails with 62 at the end of the
   // file, except for the empty field after a last comma.
   std::string ReadText();
   // A number field: blanks before it are skipped; it runs to the next

@@ -10,7 +10,7 @@ namespace korvane {
 class Screen;
 
 // Shows the screen and gives keys. A key is one character, or two for an
-// extended key (code 0 and the PC scan code).
+// extended key (code 0 and the scan code).
 class Console {
  public:
   virtual ~Console() = default;

@@ -30,10 +30,10 @@ bool ChooseOutput(Program& p, std::string& outputName, int& row) {
   outputName = TypedValue(p, " Please enter name of demo: ");
   NormalColours(s);
   const int result = CheckFile(p, outputName, "dem");
-  if (result > 1 || outputName == p.store.DemoName) return false;
+  if (result > NameCheck::NoSuchFile || outputName == p.store.DemoName) return false;
   s.SetScrollRegion();
   s.Clear();
-  if (result == 1 || AskYes(p, row, "Overwrite " + UpperCase(outputName))) return true;
+  if (result == NameCheck::NoSuchFile || AskYes(p, row, "Overwrite " + UpperCase(outputName))) return true;
   NormalColours(s);
   s.Clear();
   s.ResetScrollRegion();

@@ -38,7 +38,7 @@ void ImportCommentList(Program& p, CommentList list) {
   // A demo name without a dot leaves the previous list name in place.
   if (const std::size_t dot = demoName.find('.'); dot != std::string::npos) listName = demoName.substr(0, dot);
   if (list == CommentList::Shared) listName = "universe.brd";
-  if (CheckFile(p, listName, "BRD") != 0) {
+  if (CheckFile(p, listName, "BRD") != NameCheck::Exists) {
     Warning(p, WaitFlag::Wait, "WARNING!", listName + " not found", "Spacebar to continue...", " ");
   } else {
     ReadCommentList(p, listName);

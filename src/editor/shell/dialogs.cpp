@@ -165,7 +165,7 @@ std::string ReadLine(Program& p, const std::string& prompt) {
     } else if (key == EndKey) {
       position = text.size();
     } else if (key == Escape) {
-      text.clear();  // Esc wipes the line, as on the DOS prompt
+      text.clear();  // Esc wipes the line
       position = 0;
     } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 && key[0] != 127 &&
                text.size() < MaxLineLength) {

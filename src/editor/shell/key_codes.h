@@ -1,5 +1,5 @@
 // The key codes the menus and the line editor answer to: control keys as
-// single characters, special keys as the extended key (code 0 and the PC
+// single characters, special keys as the extended key (code 0 and the
 // scan code).
 #pragma once
 

@@ -69,7 +69,7 @@ void LoadMenu(Program& p) {
     p.screen.Colour(15, 4, 3);
     store.DemoName = TypedValue(p, " Please enter name of demo to load: ");
     NormalColours(p.screen);
-    if (CheckFile(p, store.DemoName, "dem") == 0) break;
+    if (CheckFile(p, store.DemoName, "dem") == NameCheck::Exists) break;
   }
   LoadDemo(p, store.DemoName);
   NormalColours(p.screen);

@@ -14,24 +14,24 @@ constexpr std::string_view AllowedNameChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ 012345
 int CheckFile(Program& p, std::string& name, const std::string& extension) {
   p.shell.ModuleName = "CheckFile% module";
   if (std::size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
-  int result = 0;
-  if (name.size() > 8) result += 100;
-  if (name.empty()) result += 10;
+  int result = NameCheck::Exists;
+  if (name.size() > 8) result += NameCheck::TooLong;
+  if (name.empty()) result += NameCheck::Empty;
   for (char c : UpperCase(name))
     if (AllowedNameChars.find(c) == std::string_view::npos) {
-      result += 1000;
+      result += NameCheck::BadCharacter;
       break;
     }
-  if (result != 0) return result;
+  if (result != NameCheck::Exists) return result;
   name = UpperCase(name) + "." + UpperCase(extension);
   // Looking without opening leaves nothing behind, even in a read-only
   // directory; an existing empty file is removed as before.
-  if (!p.files.Exists(name)) return 1;
+  if (!p.files.Exists(name)) return NameCheck::NoSuchFile;
   if (p.files.Length(name) == 0) {
     p.files.Delete(name);
-    return 1;
+    return NameCheck::NoSuchFile;
   }
-  return 0;
+  return NameCheck::Exists;
 }
 
 std::string CheckExt(Program& p, const std::string& name) {

@@ -8,10 +8,18 @@ namespace korvane {
 
 struct Program;
 
-// 0 when the name is valid and a non-empty NAME.EXT exists (the name then
-// holds NAME.EXT in upper case); 1 when valid but there is no such file or
-// it was empty (an empty one is deleted); 10 empty, 100 longer than 8
-// characters, 1000 a character outside the allowed set (summed).
+// The weights whose sum CheckFile returns.
+namespace NameCheck {
+constexpr int Exists = 0;          // valid, and a non-empty NAME.EXT exists
+constexpr int NoSuchFile = 1;      // valid, but no such file, or an empty one
+constexpr int Empty = 10;          // the name is empty
+constexpr int TooLong = 100;       // longer than 8 characters
+constexpr int BadCharacter = 1000; // a character outside the allowed set
+}  // namespace NameCheck
+
+// The sum of the weights: Exists (the name then holds NAME.EXT in upper
+// case), NoSuchFile (an empty file is deleted), or the sum of Empty,
+// TooLong and BadCharacter for a name that is not valid.
 int CheckFile(Program& p, std::string& name, const std::string& extension);
 // The text after the first dot, upper-cased; empty when there is no dot.
 std::string CheckExt(Program& p, const std::string& name);

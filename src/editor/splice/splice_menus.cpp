@@ -58,7 +58,7 @@ std::string AskName(Program& p, const std::string& prompt) {
 // mode record, if any, is then classified.
 void TakeFile(Program& p, FileSlot& slot) {
   slot.status = CheckFile(p, slot.name, slot.extension);
-  if (slot.status > 0) {
+  if (slot.status != NameCheck::Exists) {
     ImproperWarning(p, slot.name);
     return;
   }
@@ -97,11 +97,11 @@ void ChooseSecondFile(Program& p, FileSlot& slot) {
 bool ChooseOutput(Program& p, const FileSlot& first, const FileSlot& second, std::string& outputName) {
   outputName = AskName(p, "Name of output file: ");
   const int result = CheckFile(p, outputName, "DEM");
-  if (result > 1 || outputName == first.name || outputName == second.name) {
+  if (result > NameCheck::NoSuchFile || outputName == first.name || outputName == second.name) {
     ImproperWarning(p, outputName);
     return false;
   }
-  if (result == 1) return true;
+  if (result == NameCheck::NoSuchFile) return true;
   p.screen.SetScrollRegion();
   const bool overwrite = YesOrNo(p, 8, "Overwrite " + UpperCase(outputName) + "? (Y/N)", "yn") == "Y";
   if (!overwrite) {
