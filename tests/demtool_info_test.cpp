@@ -14,6 +14,7 @@
 #include "editor/shell/error_report.h"
 #include "format/demo_scan.h"
 #include "format/save_mark.h"
+#include "support/damage.h"
 #include "support/demtool_fixtures.h"
 #include "support/test_program.h"
 
@@ -86,12 +87,11 @@ TEST(DemInfo, SampleDemosAsLoadDemoLoadsThem) {
 TEST(DemInfo, DamagedDemosAsLoadDemoLoadsOrRefusesThem) {
   std::mt19937 random(31337);
   const std::string demo = SmallDemo();
-  const char telling[] = {'\x00', '\x80', '\x81', '\x82', '\x84', '\x8a', '\x8b'};
   for (int round = 0; round < 120; ++round) {
     // One in four also loses the end of its trailing mode.
-    std::string damaged = round % 4 ? demo : demo.substr(0, demo.size() - random() % 40);
+    std::string damaged = round % 4 ? demo : Truncated(demo, demo.size() - random() % 40);
     for (int flips = 1 + static_cast<int>(random() % 3); flips > 0; --flips)
-      damaged[random() % damaged.size()] = telling[random() % std::size(telling)];
+      damaged = WithByteSet(damaged, random() % damaged.size(), TellingBytes[random() % TellingBytes.size()]);
     ExpectSummaryTellsTheLoad(damaged, "round " + std::to_string(round));
   }
 }

@@ -9,6 +9,7 @@
 #include "demtool/text_form.h"
 #include "format/demo_scan.h"
 #include "format/record_coding.h"
+#include "support/damage.h"
 #include "support/demtool_fixtures.h"
 
 namespace korvane::test {
@@ -22,10 +23,6 @@ std::string RoundTrip(const std::string& bytes) {
     ADD_FAILURE() << "line " << error.Line << ":" << error.Column << ": " << error.Message;
     return {};
   }
-}
-
-DemoScan ScanOf(const std::string& bytes) {
-  return ScanDemo(DemoFile{Bytes(bytes), static_cast<std::int64_t>(bytes.size())});
 }
 
 TEST(DemTextRoundTrip, EverySampleDemoComesBackAsFramesAndModes) {
@@ -69,22 +66,29 @@ TEST(DemTextRoundTrip, ModesOfEveryKindBeforeBetweenAndAfterFrames) {
 TEST(DemTextRoundTrip, EveryCutOfASmallDemo) {
   const std::string demo = SmallDemo();
   for (std::size_t length = 0; length <= demo.size(); ++length) {
-    const std::string cut = demo.substr(0, length);
+    const std::string cut = Truncated(demo, length);
     ASSERT_EQ(RoundTrip(cut), cut) << "cut at " << length;
   }
 }
 
+// Bytes set to random or telling values, bits flipped and telling bytes
+// inserted, a few at a time.
 TEST(DemTextRoundTrip, DamagedDemos) {
   std::mt19937 random(20240611);
   const std::string demos[] = {SmallDemo(), SampleDemos().front().second};
-  const std::uint8_t telling[] = {0, 128, 129, 130, 132, 138, 139};
   for (const std::string& demo : demos) {
     for (int round = 0; round < 150; ++round) {
       std::string damaged = demo;
-      const int flips = 1 + static_cast<int>(random() % 8);
-      for (int i = 0; i < flips; ++i) {
+      const int faults = 1 + static_cast<int>(random() % 8);
+      for (int i = 0; i < faults; ++i) {
         const std::size_t at = random() % damaged.size();
-        damaged[at] = static_cast<char>(round % 2 ? telling[random() % std::size(telling)] : random() % 256);
+        const std::uint8_t telling = TellingBytes[random() % TellingBytes.size()];
+        switch (round % 4) {
+          case 0: damaged = WithByteSet(damaged, at, static_cast<std::uint8_t>(random() % 256)); break;
+          case 1: damaged = WithByteSet(damaged, at, telling); break;
+          case 2: damaged = WithBitFlipped(damaged, at, static_cast<int>(random() % 8)); break;
+          default: damaged = WithInserted(damaged, at, std::string(1, static_cast<char>(telling)));
+        }
       }
       ASSERT_EQ(RoundTrip(damaged), damaged) << "round " << round;
     }

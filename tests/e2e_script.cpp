@@ -103,22 +103,6 @@ testing::AssertionResult Replay(TerminalSession& session, const std::string& nam
   return testing::AssertionSuccess();
 }
 
-DirectoryFiles FilesIn(const fs::path& directory) {
-  DirectoryFiles files;
-  for (const auto& entry : fs::directory_iterator(directory))
-    files[entry.path().filename().string()] = ReadBytes(entry.path());
-  return files;
-}
-
-std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
-
 void SampleDirectory::SetUp() {
   if (!TerminalSession::Available()) GTEST_SKIP() << "tmux is not installed";
   for (const auto& entry : fs::directory_iterator(SourceDir / "examples"))

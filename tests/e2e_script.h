@@ -20,6 +20,7 @@
 #include <string>
 
 #include "e2e_support.h"
+#include "support/file_bytes.h"
 #include "support/test_program.h"
 
 namespace korvane::test {
@@ -30,13 +31,6 @@ using ScriptCalls = std::map<std::string, std::function<void()>>;
 // Replays tests/sessions/NAME; a failure names the script line and shows
 // the screen.
 testing::AssertionResult Replay(TerminalSession& session, const std::string& name, const ScriptCalls& calls = {});
-
-// Every file of a directory, dot-files included, with its bytes.
-using DirectoryFiles = std::map<std::string, std::string>;
-DirectoryFiles FilesIn(const std::filesystem::path& directory);
-
-std::string ReadBytes(const std::filesystem::path& file);
-void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
 
 // The line the shell prints in the pane before the editor starts; the
 // restored terminal shows it again above the editor's last line.

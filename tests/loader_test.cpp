@@ -18,7 +18,7 @@ namespace {
 
 // Loads the bytes as TRIP.DEM; returns the message the run ended with, or
 // "" when the load completed.
-std::string Load(TestProgram& t, const std::string& bytes) {
+std::string LoadBytes(TestProgram& t, const std::string& bytes) {
   t.WriteFile("TRIP.DEM", bytes);
   try {
     LoadDemo(t.p, "TRIP.DEM");
@@ -27,10 +27,6 @@ std::string Load(TestProgram& t, const std::string& bytes) {
     return ended.lastLine;
   }
   return "";
-}
-
-DemoScan ScanOf(const std::string& bytes) {
-  return ScanDemo(DemoFile{Bytes(bytes), static_cast<std::int64_t>(bytes.size())});
 }
 
 const std::string Keys = "\x05\x06";
@@ -45,7 +41,7 @@ TEST(LoadDemo, FramesAndModesFillTheStore) {
   const std::string mode = ModeRecord(ModeSize::Short);
   const std::string frame5 = Frame({.x = 5 << 16}, "\x01\x02\x03");
   const std::string demo = Demo({Mode41, frame1, frame2, frame3, frame4, mode, frame5});
-  ASSERT_EQ(Load(t, demo), "");
+  ASSERT_EQ(LoadBytes(t, demo), "");
   const FrameStore& s = t.p.store;
   ASSERT_EQ(s.FrameCount, 5);
   EXPECT_EQ(s.CurrentFrame, 6);
@@ -108,7 +104,7 @@ TEST(LoadDemo, TheFirstFrameIsFoundWithinTheFirstWindow) {
   };
   for (const Case& c : cases) {
     TestProgram t;
-    EXPECT_EQ(Load(t, c.demo), c.message) << c.name;
+    EXPECT_EQ(LoadBytes(t, c.demo), c.message) << c.name;
     if (!c.message.empty()) continue;
     EXPECT_EQ(t.p.store.Record(1).FilePos, c.firstFilePos) << c.name;
     EXPECT_EQ(t.p.store.Record(1).PosX, c.firstPosX) << c.name;
@@ -117,7 +113,7 @@ TEST(LoadDemo, TheFirstFrameIsFoundWithinTheFirstWindow) {
 
 TEST(LoadDemo, AFrameFromByte139AfterALaterModeIsKept) {
   TestProgram t;
-  ASSERT_EQ(Load(t, Demo({Frame(), ModeRecord(ModeSize::Short), Frame({.marker = 139}, Keys), Frame()})), "");
+  ASSERT_EQ(LoadBytes(t, Demo({Frame(), ModeRecord(ModeSize::Short), Frame({.marker = 139}, Keys), Frame()})), "");
   EXPECT_EQ(t.p.store.FrameCount, 3);
   EXPECT_EQ(t.p.store.Mode(1).Kind, 32);
   EXPECT_EQ(t.p.store.Mode(1).Length, 520);
@@ -141,7 +137,7 @@ TEST(LoadDemo, TheLastFrameEndsAtItsFirstZero) {
   };
   for (const Case& c : cases) {
     TestProgram t;
-    ASSERT_EQ(Load(t, Demo({Frame(), Frame({}, c.variablePart)})), "") << c.name;
+    ASSERT_EQ(LoadBytes(t, Demo({Frame(), Frame({}, c.variablePart)})), "") << c.name;
     EXPECT_EQ(t.p.store.FrameCount, 2) << c.name;
     EXPECT_EQ(t.p.store.FrameKeys(2), c.keys) << c.name;
     EXPECT_EQ(t.p.store.FrameComment(2), c.comment) << c.name;
@@ -152,7 +148,7 @@ TEST(LoadDemo, TheLastFrameEndsAtItsFirstZero) {
 TEST(LoadDemo, ALastFrameOf101BytesGivesMessages1Then2) {
   TestProgram t;
   const std::string demo = Demo({Frame(), Frame({}, std::string(81, '\x05'))});
-  EXPECT_EQ(Load(t, demo), LoadMessage(2));
+  EXPECT_EQ(LoadBytes(t, demo), LoadMessage(2));
   // The frame was stored without its series; the next pass read the byte
   // before it, the last of frame 1, which starts no record.
   const DemoScan scan = ScanOf(demo);
@@ -169,7 +165,7 @@ TEST(LoadDemo, AWrongSecondByteIsReportedAndTheFrameDecoded) {
   TestProgram t;
   const std::string demo = Demo({Frame(), ModeRecord(ModeSize::Short, Joint::Byte),
                                  Frame({.second = 7, .x = 2 << 16}, Keys), Frame({.x = 3 << 16})});
-  EXPECT_EQ(Load(t, demo), "");
+  EXPECT_EQ(LoadBytes(t, demo), "");
   EXPECT_EQ(t.p.store.FrameCount, 3);
   EXPECT_EQ(t.p.store.Record(2).PosX, 16386);
   EXPECT_EQ(t.p.store.FrameKeys(2), Keys);
@@ -185,7 +181,7 @@ TEST(LoadDemo, MessagesAppearAtTheCursorOneLineEach) {
   // message 3, message 1, and the pass one byte before the file's start
   // reads a 0: message 2.
   const std::string demo = Frame({.second = 0}) + std::string(120, 'A');
-  EXPECT_EQ(Load(t, demo), LoadMessage(2));
+  EXPECT_EQ(LoadBytes(t, demo), LoadMessage(2));
   const DemoScan scan = ScanOf(demo);
   ASSERT_EQ(scan.Passes.size(), 2u);
   EXPECT_TRUE(scan.Passes[0].FrameRead.SecondByteWrong);
@@ -204,7 +200,7 @@ TEST(LoadDemo, TrailingModes) {
   };
   for (const Case& c : {Case{ModeSize::Short, Joint::None, 30}, Case{ModeSize::Long, Joint::Byte, 41}}) {
     TestProgram t;
-    ASSERT_EQ(Load(t, Demo({Mode41, Frame(), Frame({}, Keys), ModeRecord(c.size, c.joint)})), "");
+    ASSERT_EQ(LoadBytes(t, Demo({Mode41, Frame(), Frame({}, Keys), ModeRecord(c.size, c.joint)})), "");
     const FrameStore& s = t.p.store;
     EXPECT_EQ(s.FrameCount, 2);
     EXPECT_TRUE(s.TrailingMode);
@@ -219,7 +215,7 @@ TEST(LoadDemo, TrailingModes) {
 TEST(LoadDemo, AFileOfOnlyAModeEndsWithMessage2) {
   for (const std::string& mode : {ModeRecord(ModeSize::Short), Mode41}) {
     TestProgram t;
-    EXPECT_EQ(Load(t, mode), LoadMessage(2));
+    EXPECT_EQ(LoadBytes(t, mode), LoadMessage(2));
     EXPECT_EQ(t.p.store.ModeCount, 1);
     EXPECT_FALSE(t.p.store.TrailingMode);
   }
@@ -228,14 +224,14 @@ TEST(LoadDemo, AFileOfOnlyAModeEndsWithMessage2) {
 TEST(LoadDemo, AnUnknownModeEndsTheRunWithTheModeCheckMessage) {
   for (const std::string& demo : {ModeRecord(ModeSize::Short) + "AB", Frame() + ModeRecord(ModeSize::Short) + "AB"}) {
     TestProgram t;
-    EXPECT_EQ(Load(t, demo), UnknownModeMessage);
+    EXPECT_EQ(LoadBytes(t, demo), UnknownModeMessage);
   }
 }
 
 TEST(LoadDemo, TwoThousandFramesLoadAndOneMoreFailsWith9) {
   {
     TestProgram t;
-    ASSERT_EQ(Load(t, Frames(2000, std::string(17, '\x05'))), "");
+    ASSERT_EQ(LoadBytes(t, Frames(2000, std::string(17, '\x05'))), "");
     EXPECT_EQ(t.p.store.FrameCount, 2000);
     EXPECT_EQ(t.p.store.Record(2000).FilePos, 1999 * 37 + 1);
     EXPECT_EQ(t.p.store.Record(2000).PosX, 16384 + 2000);
@@ -275,7 +271,7 @@ TEST(LoadDemo, DecodingOfPositionsAndAngles) {
   };
   for (const Case& c : cases) {
     TestProgram t;
-    ASSERT_EQ(Load(t, Frame(c.raw)), "");
+    ASSERT_EQ(LoadBytes(t, Frame(c.raw)), "");
     const FrameRecord& r = t.p.store.Record(1);
     EXPECT_EQ(r.PosX, c.posX);
     EXPECT_EQ(r.PosY, c.posY);
@@ -322,7 +318,7 @@ TEST(Examples, EverySampleDemoLoadsWithoutAMessage) {
       EXPECT_FALSE(pass.FrameRead.SecondByteWrong) << name << " frame " << pass.Frame;
       EXPECT_NE(pass.FrameRead.Next, NextRecord::None) << name << " frame " << pass.Frame;
     }
-    EXPECT_EQ(Load(t, t.ReadFile(name)), "") << name;
+    EXPECT_EQ(LoadBytes(t, t.ReadFile(name)), "") << name;
     EXPECT_GE(t.p.store.FrameCount, 200) << name;
     EXPECT_GE(t.p.store.ModeCount, 2) << name;
     EXPECT_EQ(t.p.store.Mode(1).Kind, 41) << name;

@@ -14,7 +14,7 @@ namespace korvane::test {
 namespace {
 
 // A demo whose frames carry the given comments, and keys that must survive.
-void Frames(TestProgram& t, const std::vector<std::string>& comments) {
+void CommentedFrames(TestProgram& t, const std::vector<std::string>& comments) {
   t.p.store.DemoName = "TRIP.DEM";
   t.p.store.FrameCount = static_cast<std::int16_t>(comments.size());
   for (std::size_t i = 0; i < comments.size(); ++i) {
@@ -31,7 +31,7 @@ std::vector<std::string> Comments(const TestProgram& t) {
 
 TEST(Mark, FramesWithoutACommentGetTheirNumber) {
   TestProgram t;
-  Frames(t, {"", "cut(from)", ""});
+  CommentedFrames(t, {"", "cut(from)", ""});
   Mark(t.p, MarkFlag::Mark);
   EXPECT_EQ(Comments(t), std::vector<std::string>({"#1", "cut(from)", "#3"}));
   Mark(t.p, MarkFlag::Mark);  // a second time changes nothing
@@ -41,7 +41,7 @@ TEST(Mark, FramesWithoutACommentGetTheirNumber) {
 
 TEST(Mark, MarksAsFarAsFrame2000) {
   TestProgram t;
-  Frames(t, std::vector<std::string>(2000));
+  CommentedFrames(t, std::vector<std::string>(2000));
   Mark(t.p, MarkFlag::Mark);
   EXPECT_EQ(t.p.store.FrameComment(125), "#125");
   EXPECT_EQ(t.p.store.FrameComment(2000), "#2000");
@@ -51,7 +51,7 @@ TEST(Mark, MarksAsFarAsFrame2000) {
 
 TEST(Mark, UnmarkingRemovesEveryShortHashComment) {
   TestProgram t;
-  Frames(t, {"#1", "#", "#abc", "#abcd", "#abcde", "#12345", "cut(from)", "", "#7", "a#1", " #2"});
+  CommentedFrames(t, {"#1", "#", "#abc", "#abcd", "#abcde", "#12345", "cut(from)", "", "#7", "a#1", " #2"});
   Mark(t.p, MarkFlag::Unmark);
   EXPECT_EQ(Comments(t), std::vector<std::string>({"", "", "", "", "#abcde", "#12345", "cut(from)", "", "", "a#1",
                                                    " #2"}));
@@ -61,7 +61,7 @@ TEST(Mark, UnmarkingRemovesEveryShortHashComment) {
 TEST(Mark, MarkingThenUnmarkingGivesBackTheComments) {
   TestProgram t;
   const std::vector<std::string> comments = {"", "hello", "", "#abcdef", ""};
-  Frames(t, comments);
+  CommentedFrames(t, comments);
   Mark(t.p, MarkFlag::Mark);
   EXPECT_EQ(Comments(t), std::vector<std::string>({"#1", "hello", "#3", "#abcdef", "#5"}));
   Mark(t.p, MarkFlag::Unmark);
@@ -70,7 +70,7 @@ TEST(Mark, MarkingThenUnmarkingGivesBackTheComments) {
 
 TEST(Mark, ShowsProgressAndMemoryThenLeavesAClearScreen) {
   TestProgram t;
-  Frames(t, {"", "", ""});
+  CommentedFrames(t, {"", "", ""});
   t.clock.memory = 54321;
   std::vector<std::string> bands, memory;
   t.console.onUpdate = [&](const Screen& s) {
@@ -91,7 +91,7 @@ TEST(Mark, ShowsProgressAndMemoryThenLeavesAClearScreen) {
 
 TEST(MainMenu, MarkKeyMarksAndCtrlUUnmarks) {
   TestProgram t;
-  Frames(t, {"", "note", "#x"});
+  CommentedFrames(t, {"", "note", "#x"});
   t.Type("m");
   t.Key("\x15");  // Ctrl-U
   t.Type("qy");

@@ -6,6 +6,7 @@
 #include "format/demo_scan.h"
 #include "format/mode_probe.h"
 #include "support/demo_builder.h"
+#include "support/damage.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ TEST(ScanMode, KindLengthAndNextRecordOfEveryForm) {
       {"long ends the file", Frame128, LongMode, 40, 527, 527, true, 0},
       {"long and joint end the file", Frame128, LongJoint, 41, 528, 528, true, 0},
       {"long probe replaces short", "", ShortMode + FrameWithPairInside, 40, 527, 527, false, 40},
-      {"cut short", "", ShortMode.substr(0, 518), 0, 0, 0, false, 0},
+      {"cut short", "", Truncated(ShortMode, 518), 0, 0, 0, false, 0},
       {"followed by other bytes", "", ShortMode + std::string(40, 'A'), 0, 0, 0, false, 0},
   };
   for (const Case& c : cases) {

@@ -12,7 +12,7 @@ namespace korvane::test {
 namespace {
 
 // A demo of the given frames whose angles are all set by the test.
-void Frames(TestProgram& t, int count) { t.p.store.FrameCount = static_cast<std::int16_t>(count); }
+void SetFrameCount(TestProgram& t, int count) { t.p.store.FrameCount = static_cast<std::int16_t>(count); }
 float& BankOf(TestProgram& t, int f) { return t.p.store.Record(f).Bank; }
 float& HeadingOf(TestProgram& t, int f) { return t.p.store.Record(f).Heading; }
 
@@ -37,7 +37,7 @@ TEST(Roll, TurnJoinsStartAndEndAnglesTheLongWayRound) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.start << " to " << c.end << " d " << c.d);
     TestProgram t;
-    Frames(t, 20);
+    SetFrameCount(t, 20);
     BankOf(t, 9) = BankOf(t, 10) = c.start;
     BankOf(t, 14) = c.end;
     Roll(t.p, 10, 14, c.d);
@@ -54,7 +54,7 @@ TEST(Roll, TurnJoinsStartAndEndAnglesTheLongWayRound) {
 
 TEST(Roll, EveryFrameOfALongRollFollowsTheWeightedSteps) {
   TestProgram t;
-  Frames(t, 50);
+  SetFrameCount(t, 50);
   for (int f = 1; f <= 50; ++f) BankOf(t, f) = static_cast<float>((f * 37) % 360) + 0.25f;
   BankOf(t, 9) = 12.5f;
   BankOf(t, 10) = 14.6f;  // 15
@@ -86,7 +86,7 @@ TEST(Roll, EveryFrameOfALongRollFollowsTheWeightedSteps) {
 TEST(Roll, ShortStretchesAndTheStartOfTheDemo) {
   {  // e = s + 1: no turn, both frames take the frame before, rounded
     TestProgram t;
-    Frames(t, 10);
+    SetFrameCount(t, 10);
     BankOf(t, 4) = 33.4f;
     BankOf(t, 5) = 100;
     BankOf(t, 6) = 250;
@@ -96,7 +96,7 @@ TEST(Roll, ShortStretchesAndTheStartOfTheDemo) {
   }
   {  // e = s + 2: the middle frame carries the whole turn, here to -180
     TestProgram t;
-    Frames(t, 10);
+    SetFrameCount(t, 10);
     BankOf(t, 4) = 0;
     BankOf(t, 5) = 10;
     BankOf(t, 7) = 190;  // d = -1: D = 540
@@ -107,7 +107,7 @@ TEST(Roll, ShortStretchesAndTheStartOfTheDemo) {
   }
   {  // a stretch from frame 1 builds on frame 1's own angle
     TestProgram t;
-    Frames(t, 10);
+    SetFrameCount(t, 10);
     BankOf(t, 1) = 47.6f;
     BankOf(t, 2) = 300;
     Roll(t.p, 1, 2, +1);
@@ -123,7 +123,7 @@ TEST(Roll, NoStartOrNoLengthMovesNothing) {
   for (const Case c : {Case{0, 7}, Case{7, 7}, Case{8, 6}}) {
     SCOPED_TRACE(testing::Message() << c.s << " to " << c.e);
     TestProgram t;
-    Frames(t, 10);
+    SetFrameCount(t, 10);
     for (int f = 1; f <= 10; ++f) BankOf(t, f) = HeadingOf(t, f) = 10.5f * f;
     Roll(t.p, c.s, c.e, +1);
     Spin(t.p, c.s, c.e, -1);
@@ -145,7 +145,7 @@ TEST(Spin, TurnsHeadingAndTiltsEachBankOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "bank " << c.bank << " d " << c.d);
     TestProgram t;
-    Frames(t, 12);
+    SetFrameCount(t, 12);
     for (int f = 1; f <= 12; ++f) BankOf(t, f) = c.bank;
     HeadingOf(t, 3) = HeadingOf(t, 4) = 10;
     HeadingOf(t, 8) = 20;

@@ -58,7 +58,7 @@ std::vector<int> KindsOf(const FrameStore& store) {
 }
 
 // Loads a demo into a fresh program of the same directory.
-void Load(TestProgram& t, const std::string& name) {
+void Reload(TestProgram& t, const std::string& name) {
   t.p.store = FrameStore();
   t.p.store.MarkBase = SaveMarkBase;
   LoadDemo(t.p, name);
@@ -101,7 +101,7 @@ TEST(RoundTrip, EveryLeadingModeFormLoadsSavesAndLoadsBack) {
     SCOPED_TRACE(c.loadedKind);
     TestProgram t;
     t.WriteFile("TRIP.DEM", DemoWithModes(c.size, c.joint, c.thirdForm));
-    Load(t, "TRIP.DEM");
+    Reload(t, "TRIP.DEM");
     // The frame after a third-form joint starts with 139 and is skipped by
     // the search for the first frame.
     ASSERT_EQ(t.p.store.FrameCount, c.thirdForm ? 11 : 12);
@@ -110,7 +110,7 @@ TEST(RoundTrip, EveryLeadingModeFormLoadsSavesAndLoadsBack) {
     const auto loaded = FramesOf(t.p.store);
     Save(t, "OUT.DEM", true);
 
-    Load(t, "OUT.DEM");
+    Reload(t, "OUT.DEM");
     EXPECT_EQ(KindsOf(t.p.store), (std::vector<int>{c.savedKind, 31, 40}));
     EXPECT_EQ(FramesOf(t.p.store), loaded);
     EXPECT_EQ(t.p.store.FrameComment(c.thirdForm ? 2 : 3), "climb out");
@@ -128,9 +128,9 @@ TEST(RoundTrip, ASecondSaveOfASavedDemoGivesTheSameBytes) {
     SCOPED_TRACE(demo.filename().string());
     TestProgram t;
     std::filesystem::copy_file(demo, t.dir.path() / "SAMPLE.DEM");
-    Load(t, "SAMPLE.DEM");
+    Reload(t, "SAMPLE.DEM");
     Save(t, "ONCE.DEM", true);
-    Load(t, "ONCE.DEM");
+    Reload(t, "ONCE.DEM");
     Save(t, "TWICE.DEM", true);
     EXPECT_EQ(t.ReadFile("TWICE.DEM"), t.ReadFile("ONCE.DEM"));
   }
@@ -148,7 +148,7 @@ TEST(RoundTrip, TranslatedRollMacroAndPanelReachTheSavedDemo) {
     frames += Frame({.x = i * 65536, .bank = Degrees90, .heading = Degrees180}, part);
   }
   t.WriteFile("TRIP.DEM", ClockedMode(ModeSize::Long, Joint::Byte) + frames);
-  Load(t, "TRIP.DEM");
+  Reload(t, "TRIP.DEM");
   t.p.macros.entries[1] = {"gear", "\x47\x47"};
   t.p.macros.MacroCount = 1;
   Translate(t.p);
@@ -157,7 +157,7 @@ TEST(RoundTrip, TranslatedRollMacroAndPanelReachTheSavedDemo) {
   const auto translated = FramesOf(t.p.store);
   Save(t, "OUT.DEM", true);
 
-  Load(t, "OUT.DEM");
+  Reload(t, "OUT.DEM");
   EXPECT_EQ(KindsOf(t.p.store), (std::vector<int>{41, 41}));
   EXPECT_EQ(t.p.store.Mode(2).Frame, 4);
   // The panel copy: the first mode's block, panel pairs set, the clock on by

@@ -17,13 +17,13 @@ namespace {
 
 // The body of a mode record (also the whole of a mode file): opaque bytes,
 // none of them a marker, so no probe matches inside it.
-std::string ModeBody(int size) {
+std::string OpaqueModeBody(int size) {
   std::string body;
   for (int i = 0; i < size; ++i) body += static_cast<char>(1 + i % 97);
   return body;
 }
 
-std::string ModeRecord(int size) { return "\x8A" + ModeBody(size - 1); }
+std::string ModeRecordOfSize(int size) { return "\x8A" + OpaqueModeBody(size - 1); }
 
 // A demo without a mode record: one frame record of the given length whose
 // variable part is filled with one key code.
@@ -32,7 +32,7 @@ std::string PlainDemo(int length, char key) { return "\x80\x82" + std::string(le
 // A demo beginning with a mode record of 519 (kind 31) or 527 bytes (kind
 // 41), then the joint byte and one frame.
 std::string ModedDemo(int modeSize, int frameLength) {
-  return ModeRecord(modeSize) + "\x8B" + PlainDemo(frameLength, 'f');
+  return ModeRecordOfSize(modeSize) + "\x8B" + PlainDemo(frameLength, 'f');
 }
 
 void Choose(TestProgram& t, char key, const std::string& name) {
@@ -70,7 +70,7 @@ struct SpliceCase {
 std::vector<SpliceCase> SpliceCases() {
   const std::string plain300 = PlainDemo(300, 'a'), plain400 = PlainDemo(400, 'b');
   const std::string moded = ModedDemo(519, 100), longModed = ModedDemo(527, 100);
-  const std::string modeFile = ModeBody(518);
+  const std::string modeFile = OpaqueModeBody(518);
   const std::string big = PlainDemo(150000, 'a'), big2 = PlainDemo(70001, 'b');
   return {
       {"mode file + demo without mode", "panel.mod", modeFile, plain300, "",
@@ -126,7 +126,7 @@ TEST(Splice, EveryPlanWritesItsBytesAndShowsItsProposalAndLength) {
 // The examples with the positions of the marker bytes spelled out.
 TEST(Splice, MarkerBytesStandWhereTheExamplesPutThem) {
   TestProgram t;
-  t.WriteFile("PANEL.MOD", ModeBody(518));
+  t.WriteFile("PANEL.MOD", OpaqueModeBody(518));
   t.WriteFile("CLIMB.DEM", PlainDemo(300, 'a'));
   t.WriteFile("LAND.DEM", PlainDemo(400, 'b'));
   t.WriteFile("MODED.DEM", ModedDemo(519, 300));
@@ -182,7 +182,7 @@ TEST(Splice, WholeOrModeQuestionStandsAtRow6) {
 // answered with a warning; nothing is written.
 TEST(Splice, ModeFileAndModedDemoAreRefusedWithoutWriting) {
   TestProgram t;
-  t.WriteFile("PANEL.MOD", ModeBody(518));
+  t.WriteFile("PANEL.MOD", OpaqueModeBody(518));
   t.WriteFile("LAND.DEM", ModedDemo(519, 100));
   const auto before = t.DirectoryNames();
 
@@ -315,7 +315,7 @@ TEST(Utility, OutputIsAlwaysADemo) {
   };
   for (const Case& c : {Case{"climb.dem", "out.xyz", "OUT.DEM"}, Case{"climb.mod", "climb", "CLIMB.DEM"}}) {
     TestProgram t;
-    t.WriteFile(UpperCase(c.first), ModeBody(518));
+    t.WriteFile(UpperCase(c.first), OpaqueModeBody(518));
     t.WriteFile("LAND.DEM", PlainDemo(400, 'b'));
     Choose(t, '1', c.first);
     Choose(t, '2', "land");

@@ -16,7 +16,7 @@ namespace korvane::test {
 namespace {
 
 // A demo of the given frames with varied angles and positions, no comments.
-void Frames(TestProgram& t, int count) {
+void VariedFrames(TestProgram& t, int count) {
   FrameStore& store = t.p.store;
   store.FrameCount = static_cast<std::int16_t>(count);
   store.CutFrom = 1;
@@ -63,7 +63,7 @@ std::vector<float> Banks(const FrameStore& store) {
 
 TEST(Translate, OnlyTheWholeCommentByteForByteIsACommand) {
   TestProgram t;
-  Frames(t, 20);
+  VariedFrames(t, 20);
   const std::vector<std::string> noCommands = {"Cut(from)", "CUT(FROM)", "cut(from) ", "cut (from)",
                                                "roll(Left)", "panel(on) ", "turb(off)x", "hello"};
   for (std::size_t i = 0; i < noCommands.size(); ++i) Comment(t, static_cast<int>(i) + 1) = noCommands[i];
@@ -86,7 +86,7 @@ TEST(Translate, OnlyTheWholeCommentByteForByteIsACommand) {
 
 TEST(Translate, LaterCutFromWins) {
   TestProgram t;
-  Frames(t, 10);
+  VariedFrames(t, 10);
   Comment(t, 3) = "cut(from)";
   Comment(t, 7) = "cut(from)";
   Translate(t.p);
@@ -108,7 +108,7 @@ TEST(Translate, MacroKeysGoBeforeAClosingCode70AndAfterAnythingElse) {
       {"", macro},
   };
   TestProgram t;
-  Frames(t, 10);
+  VariedFrames(t, 10);
   AddMacro(t, "climb", macro);
   AddMacro(t, "climb", "\x02");    // the lower slot wins
   AddMacro(t, "cut(from)", "\x03");  // built-in commands come first
@@ -133,7 +133,7 @@ TEST(Translate, MacroKeysGoBeforeAClosingCode70AndAfterAnythingElse) {
 
 TEST(Translate, PanelCommandsAddCopiesOfAFirstKind41Mode) {
   TestProgram t;
-  Frames(t, 20);
+  VariedFrames(t, 20);
   AddMode(t, 41, 1, 528, 1);
   AddMode(t, 30, 6, 519, 2000);
   AddMode(t, 40, 6, 527, 2600);  // the last mode before frame 6
@@ -157,7 +157,7 @@ TEST(Translate, PanelCommandsAddCopiesOfAFirstKind41Mode) {
 
 TEST(Translate, PanelOnTheFirstFrameOverwritesElementOneAndEndsPanelling) {
   TestProgram t;
-  Frames(t, 10);
+  VariedFrames(t, 10);
   AddMode(t, 41, 1, 528, 1);
   Comment(t, 1) = "panel(on)";
   Comment(t, 4) = "panel(down)";
@@ -177,7 +177,7 @@ TEST(Translate, PanelWithoutAKind41ModeAtTheStartStaysAsAComment) {
   for (const Case c : {Case{40, 1}, Case{42, 1}, Case{41, 150}, Case{0, 0}}) {
     SCOPED_TRACE(testing::Message() << c.kind << " at " << c.filePos);
     TestProgram t;
-    Frames(t, 10);
+    VariedFrames(t, 10);
     if (c.filePos) AddMode(t, c.kind, 1, 528, c.filePos);
     const std::int16_t modes = t.p.store.ModeCount;
     Comment(t, 2) = "panel(up)";
@@ -195,7 +195,7 @@ TEST(Translate, PanelWithoutAKind41ModeAtTheStartStaysAsAComment) {
 
 TEST(Translate, APanelEntryBeyondTheEleventhModeIsKept) {
   TestProgram t;
-  Frames(t, 30);
+  VariedFrames(t, 30);
   AddMode(t, 41, 1, 528, 1);
   for (int j = 2; j <= 11; ++j) AddMode(t, 30, static_cast<std::int16_t>(j * 2), 519, 1000 * j);
   Comment(t, 25) = "panel(on)";
@@ -207,8 +207,8 @@ TEST(Translate, APanelEntryBeyondTheEleventhModeIsKept) {
 
 TEST(Translate, RollSpinAndTurbulenceRunOverTheirStretchAtTheOffFrame) {
   TestProgram t, direct;
-  Frames(t, 60);
-  Frames(direct, 60);
+  VariedFrames(t, 60);
+  VariedFrames(direct, 60);
   Comment(t, 10) = "roll(left)";
   Comment(t, 40) = "roll(off)";
   Comment(t, 15) = "spin(left)";
@@ -261,7 +261,7 @@ TEST(Translate, StartCommandsSetDirectionAndLevel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.comment);
     TestProgram t;
-    Frames(t, 10);
+    VariedFrames(t, 10);
     Comment(t, 6) = c.comment;
     Translate(t.p);
     EXPECT_EQ(t.p.commands.*c.start, 6);
@@ -273,7 +273,7 @@ TEST(Translate, StartCommandsSetDirectionAndLevel) {
 
 TEST(Translate, OffBeforeItsStartMovesNothingButCounts) {
   TestProgram t;
-  Frames(t, 20);
+  VariedFrames(t, 20);
   const std::vector<float> before = Banks(t.p.store);
   Comment(t, 5) = "roll(off)";
   Comment(t, 9) = "roll(left)";
@@ -290,8 +290,8 @@ TEST(Translate, OffBeforeItsStartMovesNothingButCounts) {
 
 TEST(Translate, CommandStateCarriesOverToLaterRuns) {
   TestProgram t, direct;
-  Frames(t, 70);
-  Frames(direct, 70);
+  VariedFrames(t, 70);
+  VariedFrames(direct, 70);
   Comment(t, 10) = "roll(left)";
   Translate(t.p);
   EXPECT_EQ(Banks(t.p.store), Banks(direct.p.store));
@@ -310,7 +310,7 @@ TEST(Translate, CommandStateCarriesOverToLaterRuns) {
 
 TEST(Translate, AnOffOnItsOwnStartFrameMovesNothing) {
   TestProgram t;
-  Frames(t, 20);
+  VariedFrames(t, 20);
   Comment(t, 8) = "roll(right)";
   Comment(t, 9) = "spin(on)";
   Comment(t, 10) = "turb(on)";
@@ -331,7 +331,7 @@ TEST(Translate, AnOffOnItsOwnStartFrameMovesNothing) {
 
 TEST(Translate, ShowsProgressThenLeavesAClearScreen) {
   TestProgram t;
-  Frames(t, 3);
+  VariedFrames(t, 3);
   t.p.store.CommentCount = 2;
   t.p.store.KeyTotal = 9;
   t.p.store.UntranslatedChanges = true;
@@ -354,7 +354,7 @@ TEST(Translate, ShowsProgressThenLeavesAClearScreen) {
 
 TEST(MainMenu, TranslateKeyTranslatesAndClearsUntranslatedChanges) {
   TestProgram t;
-  Frames(t, 5);
+  VariedFrames(t, 5);
   t.p.store.DemoName = "TRIP.DEM";
   t.p.store.UntranslatedChanges = true;
   Comment(t, 4) = "cut(from)";

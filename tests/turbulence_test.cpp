@@ -15,7 +15,7 @@ namespace {
 
 // Frames 1 to count at a plain attitude and position, every third one
 // without keys.
-void Frames(TestProgram& t, int count) {
+void CalmFrames(TestProgram& t, int count) {
   t.p.store.FrameCount = static_cast<std::int16_t>(count);
   for (int f = 1; f <= count; ++f) {
     FrameRecord& r = t.p.store.Record(f);
@@ -58,7 +58,7 @@ TEST(Turbulence, StartFrameIsOnlyRoundedYetGetsKeys) {
   for (std::int16_t level : {1, 2, 3}) {
     SCOPED_TRACE(level);
     TestProgram t;
-    Frames(t, 30);
+    CalmFrames(t, 30);
     FrameRecord& start = t.p.store.Record(5);
     start.Bank = 359.6f;
     start.Heading = 12.5f;
@@ -91,7 +91,7 @@ TEST(Turbulence, OnlyEmptySeriesGetKeysOfTheStatedForms) {
   for (double seconds : {0.0, 1234.56, 36000.0, 86399.99}) {
     TestProgram t;
     t.clock.seconds = seconds;
-    Frames(t, 80);
+    CalmFrames(t, 80);
     Turbulence(t.p, 2, 79, 2);
     for (int f = 1; f <= 80; ++f) {
       const std::string& keys = t.p.store.FrameKeys(f);
@@ -108,7 +108,7 @@ TEST(Turbulence, OnlyEmptySeriesGetKeysOfTheStatedForms) {
 
 TEST(Turbulence, HighLevelChangesStayWithinTheirBounds) {
   TestProgram t;
-  Frames(t, 100);
+  CalmFrames(t, 100);
   FrameStore before = t.p.store;
   Turbulence(t.p, 1, 100, 3);
   std::set<float> bankChanges;
@@ -139,7 +139,7 @@ TEST(Turbulence, HighLevelChangesStayWithinTheirBounds) {
 TEST(Turbulence, MiddleFrameFollowsTheDrawsInOrder) {
   TestProgram t;
   t.clock.seconds = 5000.5;
-  Frames(t, 40);
+  CalmFrames(t, 40);
   for (int f = 1; f <= 40; ++f) t.p.store.FrameKeys(f) = "\x50";
   t.p.store.FrameKeys(20) = "";
   FrameRecord was = t.p.store.Record(20);
@@ -178,7 +178,7 @@ TEST(Turbulence, SameTimeOfDayShakesAlike) {
   auto run = [](double seconds) {
     TestProgram t;
     t.clock.seconds = seconds;
-    Frames(t, 30);
+    CalmFrames(t, 30);
     Turbulence(t.p, 3, 28, 2);
     return t.p.store;
   };
@@ -200,7 +200,7 @@ TEST(Turbulence, NoStartOrNoLengthChangesNothing) {
   for (const Case c : {Case{0, 9}, Case{6, 6}, Case{7, 5}}) {
     SCOPED_TRACE(testing::Message() << c.s << " to " << c.e);
     TestProgram t;
-    Frames(t, 10);
+    CalmFrames(t, 10);
     t.p.store.Record(6).Bank = 33.3f;
     Turbulence(t.p, c.s, c.e, 3);
     EXPECT_EQ(t.p.store.Record(6).Bank, 33.3f);

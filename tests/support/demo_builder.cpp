@@ -46,4 +46,8 @@ std::string Demo(std::initializer_list<std::string_view> records) {
   return out;
 }
 
+DemoScan ScanOf(const std::string& bytes) {
+  return ScanDemo(DemoFile{Bytes(bytes), static_cast<std::int64_t>(bytes.size())});
+}
+
 }  // namespace korvane::test

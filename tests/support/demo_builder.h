@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "format/demo_scan.h"
 #include "format/frame_store.h"
 
 namespace korvane::test {
@@ -41,5 +42,8 @@ std::string ModeRecord(ModeSize size, Joint joint = Joint::None, std::uint8_t fi
 
 // A demo: the records one after the other.
 std::string Demo(std::initializer_list<std::string_view> records);
+
+// The loader's scan of a demo's bytes.
+DemoScan ScanOf(const std::string& bytes);
 
 }  // namespace korvane::test

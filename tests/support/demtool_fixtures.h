@@ -12,13 +12,9 @@
 #include <vector>
 
 #include "support/demo_builder.h"
+#include "support/file_bytes.h"
 
 namespace korvane::test {
-
-inline std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Name and bytes of every sample demo.
 inline std::vector<std::pair<std::string, std::string>> SampleDemos() {
