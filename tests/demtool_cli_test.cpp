@@ -47,23 +47,29 @@ TEST(DemToolCommandLine, UsageErrorsExitWith2) {
   struct Case {
     std::string args;
     std::string message;
+    std::string help;  // the help the message points to
   };
   const Case cases[] = {
-      {"", "missing command: info, dump or build"},
-      {"undump x.dem", "unknown command \"undump\""},
-      {"dump", "dump needs a FILE"},
-      {"build -o out.dem", "build needs a TEXT"},
-      {"dump a.dem b.dem", "unexpected argument \"b.dem\""},
-      {"dump -x a.dem", "unknown option \"-x\" for dump"},
-      {"info a.dem -o a.txt", "unknown option \"-o\" for info"},
-      {"dump a.dem -o", "-o needs a file name"},
-      {"dump a.dem -o a.txt -o b.txt", "-o given twice"},
+      {"", "missing command: info, dump or build", "korvane-dem"},
+      {"undump x.dem", "unknown command \"undump\"", "korvane-dem"},
+      {"--bogus dump x.dem", "unknown option \"--bogus\"", "korvane-dem"},
+      {"dump", "dump needs a FILE", "korvane-dem dump"},
+      {"build -o out.dem", "build needs a TEXT", "korvane-dem build"},
+      {"dump a.dem b.dem", "unexpected argument \"b.dem\"", "korvane-dem dump"},
+      {"dump -x a.dem", "unknown option \"-x\" for dump", "korvane-dem dump"},
+      {"dump --out=a.txt a.dem", "unknown option \"--out=a.txt\" for dump", "korvane-dem dump"},
+      {"info a.dem -o a.txt", "unknown option \"-o\" for info", "korvane-dem info"},
+      {"info a.dem --version", "unknown option \"--version\" for info", "korvane-dem info"},
+      {"dump a.dem -o", "-o needs a file name", "korvane-dem dump"},
+      {"dump a.dem --output", "-o needs a file name", "korvane-dem dump"},
+      {"dump a.dem -o a.txt -o b.txt", "-o given twice", "korvane-dem dump"},
+      {"build a.txt -o a.dem --output=b.dem", "-o given twice", "korvane-dem build"},
   };
   TestProgram t;
   for (const Case& c : cases) {
     const ToolRun run = RunTool(t, c.args);
     EXPECT_EQ(run.status, 2) << c.args;
-    EXPECT_EQ(run.err, "korvane-dem: " + c.message + " (try korvane-dem --help)\n") << c.args;
+    EXPECT_EQ(run.err, "korvane-dem: " + c.message + " (try " + c.help + " --help)\n") << c.args;
     EXPECT_EQ(run.out, "") << c.args;
   }
   EXPECT_TRUE(Outputs(t).empty());
@@ -71,13 +77,40 @@ TEST(DemToolCommandLine, UsageErrorsExitWith2) {
 
 TEST(DemToolCommandLine, HelpAndVersion) {
   TestProgram t;
-  for (const char* args : {"--help", "-h", "dump --help"}) {
+  for (const char* args : {"--help", "-h"}) {
     const ToolRun run = RunTool(t, args);
     EXPECT_EQ(run.status, 0) << args;
     EXPECT_EQ(run.out, DemToolHelp) << args;
     EXPECT_EQ(run.err, "");
   }
   EXPECT_EQ(RunTool(t, "--version").out, "korvane-dem 1.0 (text form version 1)\n");
+}
+
+// Every command has a help of its own, with its usage and an example that
+// works on the bundled examples, also after a wrong argument.
+TEST(DemToolCommandLine, EveryCommandHasItsHelpWithAnExample) {
+  struct Case {
+    std::string command, usage, example;
+  };
+  const Case cases[] = {
+      {"info", "Usage: korvane-dem info [OPTIONS] FILE\n", "  korvane-dem info examples/CLIMB.DEM\n"},
+      {"dump", "Usage: korvane-dem dump [OPTIONS] FILE\n", "  korvane-dem dump examples/CLIMB.DEM -o climb.txt\n"},
+      {"build", "Usage: korvane-dem build [OPTIONS] TEXT\n", "  korvane-dem build climb.txt -o CLIMB2.DEM\n"},
+  };
+  TestProgram t;
+  for (const Case& c : cases) {
+    for (const std::string& args : {c.command + " --help", c.command + " -h", c.command + " x y --help"}) {
+      const ToolRun run = RunTool(t, args);
+      EXPECT_EQ(run.status, 0) << args;
+      EXPECT_EQ(run.err, "") << args;
+      EXPECT_NE(run.out.find(c.usage), std::string::npos) << run.out;
+      EXPECT_NE(run.out.find("\nExample:\n" + c.example), std::string::npos) << run.out;
+      EXPECT_NE(run.out, DemToolHelp);
+    }
+  }
+  EXPECT_NE(RunTool(t, "dump --help").out.find("-o,--output TEXT"), std::string::npos);
+  EXPECT_EQ(RunTool(t, "info --help").out.find("--output"), std::string::npos);
+  EXPECT_TRUE(Outputs(t).empty());
 }
 
 TEST(DemToolCommandLine, DumpAndBuildThroughFilesAndPipes) {
@@ -97,7 +130,12 @@ TEST(DemToolCommandLine, DumpAndBuildThroughFilesAndPipes) {
   run = RunTool(t, "build -", run.out);  // standard output is a file here, not a terminal
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, demo);
-  EXPECT_EQ(Outputs(t), (std::vector<std::string>{"back.dem", "sample.dem", "sample.txt"}));
+  // The long form of -o, and an input whose name begins with "-" after "--".
+  t.WriteFile("-x.dem", demo);
+  run = RunTool(t, "dump --output=x.txt -- -x.dem");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(t.ReadFile("x.txt"), DumpDemo(demo));
+  EXPECT_EQ(Outputs(t), (std::vector<std::string>{"-x.dem", "back.dem", "sample.dem", "sample.txt", "x.txt"}));
 }
 
 TEST(DemToolCommandLine, BadInputExitsWith1AndLeavesTheOutputAlone) {
@@ -153,7 +191,7 @@ TEST(DemToolCommandLine, BuildWritesNoBytesToATerminal) {
   EXPECT_EQ(RunDemTool({"build", "t.txt"}, {in, out, err, true}), ToolBadUsage);
   EXPECT_EQ(err.str(),
             "korvane-dem: build writes bytes: give -o FILE or redirect standard output "
-            "(try korvane-dem --help)\n");
+            "(try korvane-dem build --help)\n");
   EXPECT_EQ(out.str(), "");
 }
 

@@ -1,7 +1,11 @@
-// Parsing the command line, reading the input file, and writing the output
-// through the atomic replace or to standard output.
+// Parsing the command line with CLI11 into one command with its input and
+// options, the usage messages, and running the command: reading the input
+// file and writing the output through the atomic replace or to standard
+// output.
 #include "demtool/command_line.h"
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -19,53 +23,12 @@
 #include "platform/files.h"
 
 namespace korvane {
-
-const char* const DemToolHelp = R"(Usage: korvane-dem COMMAND [ARGUMENT] [-o OUTPUT]
-The demo files (.dem) of the KORVANE editor as text, and back.
-
-Commands:
-  info FILE             what the editor's loader makes of FILE: frames, comments,
-                        key codes, modes, save marks, ranges of the values, the
-                        loader's messages and where and why it refuses the file
-  dump FILE [-o TEXT]   the text form of FILE, to TEXT or to standard output
-  build TEXT [-o FILE]  the bytes of a text form, to FILE; without -o to
-                        standard output, but only when that is not a terminal
-  --help, -h            this help
-  --version             the version of the program and of the text form
-
-FILE and TEXT are paths; "-" is standard input. An output named with -o is
-written beside its target and renamed over it when complete, so a failed run
-leaves an existing file as it was. build of the dump of a file gives the file
-back byte for byte, whatever it holds.
-
-Text form, version 1 (docs/dem-text-format.md). One record per line; blank
-lines and everything from a "#" outside quotes are ignored.
-  korvane-dem text 1            the header, the first line that is not a comment
-  frame MARKER SECOND X Y Z PITCH BANK HEADING [: ITEM ...]
-                                a frame record: the marker and second byte
-                                (0-255), three signed 32-bit values, the three
-                                angle words (0-65535); after ":" the variable
-                                part, items in file order:
-      N                         a key code, 0-255
-      "TEXT"                    a comment: the bytes 132, TEXT, 0
-      unclosed "TEXT"           a comment without its 0: 132, TEXT
-                                (in TEXT: \" \\ and \xNN; other bytes printable ASCII)
-  mode HH HH ...                bytes of a mode record, in hexadecimal
-  skip HH ...                   bytes the loader passes over
-  short HH ...                  a last frame that the file cuts inside its state block
-  rest HH ...                   bytes from where the load stops or is refused
-build writes the bytes of every line in order; the keyword of a hexadecimal
-line says what the loader makes of the bytes and is not checked.
-
-Exit status: 0 success; 1 bad input (a file that cannot be read, a text with
-an error, an output that cannot be written, and for info a demo that the
-editor refuses); 2 bad usage.
-)";
-
 namespace {
 
 constexpr const char* Prefix = "korvane-dem: ";
 constexpr const char* StandardInput = "-";
+constexpr const char* Version = "korvane-dem 1.0 (text form version 1)";
+static_assert(TextVersion == 1, "the version line names the text form's version");
 
 // A failure that ends the command with its exit status and message.
 struct ToolFailure {
@@ -73,43 +36,140 @@ struct ToolFailure {
   std::string message;
 };
 
-[[noreturn]] void Usage(const std::string& message) {
-  throw ToolFailure{ToolBadUsage, message + " (try korvane-dem --help)"};
-}
-
 struct Command {
   std::string name;
   std::string input;
   std::optional<std::string> output;
 };
 
-Command ParseCommand(const std::vector<std::string>& args) {
-  if (args.empty()) Usage("missing command: info, dump or build");
-  Command command{args[0], "", std::nullopt};
-  if (command.name != "info" && command.name != "dump" && command.name != "build")
-    Usage("unknown command \"" + command.name + "\"");
-  std::vector<std::string> operands;
-  bool options = true;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (options && arg == "--") {
-      options = false;
-    } else if (options && arg == "-o" && command.name != "info") {
-      if (command.output) Usage("-o given twice");
-      if (i + 1 == args.size()) Usage("-o needs a file name");
-      command.output = args[++i];
-    } else if (options && arg.size() > 1 && arg[0] == '-') {
-      Usage("unknown option \"" + arg + "\" for " + command.name);
-    } else {
-      operands.push_back(arg);
+// What each command is called with, for its parser and its help.
+struct CommandForm {
+  const char* name;
+  const char* summary;
+  const char* input;  // the name of its one argument
+  const char* inputHelp;
+  const char* output;  // the name of the -o value, or nullptr without -o
+  const char* outputHelp;
+  const char* example;
+};
+
+constexpr CommandForm CommandForms[] = {
+    {"info", "What the editor's loader makes of a demo file: frames, comments, key codes, modes, "
+             "save marks, ranges of the values, its messages, and where and why it refuses the file.",
+     "FILE", "the demo file; - for standard input", nullptr, nullptr,
+     "  korvane-dem info examples/CLIMB.DEM\n"
+     "Exit status 1 for a demo the editor refuses; the report is written all the same."},
+    {"dump", "The text form of a demo file, whatever it holds.", "FILE", "the demo file; - for standard input",
+     "TEXT", "the text file to write; without -o standard output",
+     "  korvane-dem dump examples/CLIMB.DEM -o climb.txt"},
+    {"build", "The bytes of a text form of a demo.", "TEXT", "the text form; - for standard input", "FILE",
+     "the demo file to write; without -o standard output, when that is not a terminal",
+     "  korvane-dem build climb.txt -o CLIMB2.DEM"},
+};
+
+const CommandForm& FormOf(const std::string& name) {
+  return *std::find_if(std::begin(CommandForms), std::end(CommandForms),
+                       [&](const CommandForm& form) { return form.name == name; });
+}
+
+std::string CommandNames() {
+  std::string names;
+  for (std::size_t i = 0; i < std::size(CommandForms); ++i)
+    names += (i == 0 ? "" : i + 1 == std::size(CommandForms) ? " or " : ", ") + std::string(CommandForms[i].name);
+  return names;
+}
+
+// The parser of the whole command line: one subcommand for each command,
+// each with its own --help.
+class Parser {
+ public:
+  Parser() {
+    app_.name("korvane-dem");
+    app_.require_subcommand(1);
+    app_.set_version_flag("--version", Version);
+    for (const CommandForm& form : CommandForms) {
+      CLI::App* sub = app_.add_subcommand(form.name, form.summary);
+      sub->add_option(form.input, command_.input, form.inputHelp)->required()->type_name("");
+      if (form.output) sub->add_option("-o,--output", output_, form.outputHelp)->type_name(form.output);
+      sub->footer(std::string("Example:\n") + form.example);
     }
   }
-  const char* what = command.name == "build" ? "TEXT" : "FILE";
-  if (operands.empty()) Usage(command.name + " needs a " + what);
-  if (operands.size() > 1) Usage("unexpected argument \"" + operands[1] + "\"");
-  command.input = operands[0];
-  return command;
-}
+
+  // The command, or the help or version text in help (with no command).
+  Command Parse(const std::vector<std::string>& args, std::string& help) {
+    std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them from the back
+    try {
+      app_.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+      help = app_.get_subcommands().empty() ? std::string(DemToolHelp) : app_.help();
+      return {};
+    } catch (const CLI::CallForVersion& version) {
+      help = std::string(version.what()) + "\n";
+      return {};
+    } catch (const CLI::ParseError& error) {
+      const std::string message = Message(error, args);
+      Usage(message, CommandName());
+    }
+    const CLI::App& sub = *app_.get_subcommands().front();
+    command_.name = sub.get_name();
+    if (FormOf(command_.name).output && sub.get_option("-o")->count() > 0) command_.output = output_;
+    return command_;
+  }
+
+  // Ends the command with a usage message that points to the help of the
+  // command, or to the whole help for a fault before the command.
+  [[noreturn]] static void Usage(const std::string& message, const std::string& command) {
+    const std::string help = command.empty() ? "korvane-dem --help" : "korvane-dem " + command + " --help";
+    throw ToolFailure{ToolBadUsage, message + " (try " + help + ")"};
+  }
+
+ private:
+  // CLI11's failure in the words of the tool.
+  std::string Message(const CLI::ParseError& error, const std::vector<std::string>& args) {
+    if (dynamic_cast<const CLI::ExtrasError*>(&error)) return ExtraMessage(args);
+    if (app_.get_subcommands().empty()) {
+      if (app_.remaining().empty()) return "missing command: " + CommandNames();
+      return Unknown(app_.remaining().front(), "command");
+    }
+    const CLI::App& sub = *app_.get_subcommands().front();
+    const CommandForm& form = FormOf(sub.get_name());
+    if (dynamic_cast<const CLI::RequiredError*>(&error)) return sub.get_name() + " needs a " + form.input;
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) && form.output)
+      return sub.get_option("-o")->count() > 1 ? "-o given twice" : "-o needs a file name";
+    return error.what();
+  }
+
+  static std::string Unknown(const std::string& arg, const std::string& what) {
+    return (arg.size() > 1 && arg[0] == '-' ? "unknown option \"" : "unknown " + what + " \"") + arg + "\"";
+  }
+
+  // The extra argument that comes first on the command line: one before
+  // the command, or an option or argument the command does not take.
+  std::string ExtraMessage(const std::vector<std::string>& args) {
+    const std::vector<std::string> extras = app_.remaining(true);
+    const auto first = std::find_if(args.begin(), args.end(), [&](const std::string& arg) {
+      return std::find(extras.begin(), extras.end(), arg) != extras.end();
+    });
+    const std::string extra = first == args.end() ? extras.front() : *first;
+    const std::string name = app_.get_subcommands().front()->get_name();
+    if (std::find(args.begin(), first, name) == first) {
+      beforeCommand_ = true;
+      return Unknown(extra, "command");
+    }
+    if (extra.size() > 1 && extra[0] == '-') return "unknown option \"" + extra + "\" for " + name;
+    return "unexpected argument \"" + extra + "\"";
+  }
+
+  // The command the parse has reached, "" before it.
+  std::string CommandName() const {
+    return app_.get_subcommands().empty() || beforeCommand_ ? "" : app_.get_subcommands().front()->get_name();
+  }
+
+  CLI::App app_;
+  bool beforeCommand_ = false;
+  Command command_;
+  std::string output_;
+};
 
 std::string ShownName(const std::string& name) { return name == StandardInput ? "standard input" : name; }
 
@@ -124,7 +184,6 @@ std::string ReadInput(const std::string& name, std::istream& in) {
   if (file.bad()) throw ToolFailure{ToolBadInput, "cannot read " + name + ": " + std::strerror(errno)};
   return bytes;
 }
-
 // The words for the error codes of a failed write.
 std::string WriteFault(int code) {
   switch (code) {
@@ -175,9 +234,6 @@ int Info(const Command& command, ToolStreams& streams) {
 }
 
 int Build(const Command& command, ToolStreams& streams) {
-  // Bytes on a terminal are of no use and can upset it.
-  if (!command.output && streams.outIsTerminal)
-    Usage("build writes bytes: give -o FILE or redirect standard output");
   const std::string text = ReadInput(command.input, streams.in);
   std::string bytes;
   try {
@@ -191,23 +247,21 @@ int Build(const Command& command, ToolStreams& streams) {
 }
 
 int Run(const std::vector<std::string>& args, ToolStreams& streams) {
-  for (const std::string& arg : args) {
-    if (arg == "--") break;
-    if (arg == "--help" || arg == "-h") {
-      streams.out << DemToolHelp;
-      return ToolSuccess;
-    }
-    if (arg == "--version") {
-      streams.out << "korvane-dem 1.0 (text form version " << TextVersion << ")\n";
-      return ToolSuccess;
-    }
+  Parser parser;
+  std::string help;
+  const Command command = parser.Parse(args, help);
+  if (!help.empty()) {
+    streams.out << help;
+    return ToolSuccess;
   }
-  const Command command = ParseCommand(args);
   if (command.name == "info") return Info(command, streams);
   if (command.name == "dump") {
     WriteOutput(command.output, DumpDemo(ReadInput(command.input, streams.in)), streams.out);
     return ToolSuccess;
   }
+  // Bytes on a terminal are of no use and can upset it.
+  if (!command.output && streams.outIsTerminal)
+    Parser::Usage("build writes bytes: give -o FILE or redirect standard output", command.name);
   return Build(command, streams);
 }
 

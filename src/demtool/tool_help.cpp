@@ -1,0 +1,50 @@
+// The text of korvane-dem --help: the commands, the text form in short and
+// the exit statuses.
+#include "demtool/command_line.h"
+
+namespace korvane {
+
+const char* const DemToolHelp = R"(Usage: korvane-dem COMMAND [ARGUMENT] [-o OUTPUT]
+The demo files (.dem) of the KORVANE editor as text, and back.
+
+Commands:
+  info FILE             what the editor's loader makes of FILE: frames, comments,
+                        key codes, modes, save marks, ranges of the values, the
+                        loader's messages and where and why it refuses the file
+  dump FILE [-o TEXT]   the text form of FILE, to TEXT or to standard output
+  build TEXT [-o FILE]  the bytes of a text form, to FILE; without -o to
+                        standard output, but only when that is not a terminal
+  COMMAND --help        the options of one command, with an example
+  --help, -h            this help
+  --version             the version of the program and of the text form
+
+FILE and TEXT are paths; "-" is standard input. An output named with -o is
+written beside its target and renamed over it when complete, so a failed run
+leaves an existing file as it was. build of the dump of a file gives the file
+back byte for byte, whatever it holds.
+
+Text form, version 1 (docs/dem-text-format.md). One record per line; blank
+lines and everything from a "#" outside quotes are ignored.
+  korvane-dem text 1            the header, the first line that is not a comment
+  frame MARKER SECOND X Y Z PITCH BANK HEADING [: ITEM ...]
+                                a frame record: the marker and second byte
+                                (0-255), three signed 32-bit values, the three
+                                angle words (0-65535); after ":" the variable
+                                part, items in file order:
+      N                         a key code, 0-255
+      "TEXT"                    a comment: the bytes 132, TEXT, 0
+      unclosed "TEXT"           a comment without its 0: 132, TEXT
+                                (in TEXT: \" \\ and \xNN; other bytes printable ASCII)
+  mode HH HH ...                bytes of a mode record, in hexadecimal
+  skip HH ...                   bytes the loader passes over
+  short HH ...                  a last frame that the file cuts inside its state block
+  rest HH ...                   bytes from where the load stops or is refused
+build writes the bytes of every line in order; the keyword of a hexadecimal
+line says what the loader makes of the bytes and is not checked.
+
+Exit status: 0 success; 1 bad input (a file that cannot be read, a text with
+an error, an output that cannot be written, and for info a demo that the
+editor refuses); 2 bad usage.
+)";
+
+}  // namespace korvane
