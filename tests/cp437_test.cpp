@@ -15,7 +15,7 @@ TEST(Cp437, AllGlyphsDifferAndPrintableAsciiIsItself) {
   for (int c = 32; c <= 126; ++c) EXPECT_EQ(Cp437ToUnicode(static_cast<std::uint8_t>(c)), static_cast<char32_t>(c));
 }
 
-TEST(Cp437, PcGlyphsOfControlCodesBoxesAndTheUpperHalf) {
+TEST(Cp437, GlyphsOfControlCodesBoxesAndTheUpperHalf) {
   const std::pair<int, char32_t> cases[] = {
       {201, U'╔'}, {187, U'╗'}, {200, U'╚'}, {188, U'╝'}, {186, U'║'}, {205, U'═'},  // the dialog boxes
       {196, U'─'}, {179, U'│'}, {197, U'┼'}, {219, U'█'}, {176, U'░'},               // lines and blocks

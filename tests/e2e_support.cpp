@@ -28,11 +28,11 @@ constexpr auto PollInterval = 10ms;
 const std::string Target = "korvane";
 
 // The text colour of each terminal colour 0-7 (terminal 1 is red, text colour 4).
-constexpr std::array<int, 8> PcOfTerminal = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr std::array<int, 8> TextColourOfTerminal = {0, 4, 2, 6, 1, 5, 3, 7};
 
-int PcColour(int colour, bool bold) {
+int TextColour(int colour, bool bold) {
   if (colour < 0 || colour > 15) return -1;
-  return PcOfTerminal[colour & 7] + ((colour & 8) || bold ? 8 : 0);
+  return TextColourOfTerminal[colour & 7] + ((colour & 8) || bold ? 8 : 0);
 }
 
 // --- Reading SGR colour codes ---
@@ -157,8 +157,8 @@ std::string FirstLine(const std::string& text) { return text.substr(0, text.find
 
 }  // namespace
 
-int TerminalCell::PcForeground() const { return PcColour(fg, bold); }
-int TerminalCell::PcBackground() const { return PcColour(bg, false); }
+int TerminalCell::TextForeground() const { return TextColour(fg, bold); }
+int TerminalCell::TextBackground() const { return TextColour(bg, false); }
 
 TerminalPicture::TerminalPicture(std::string_view captured, int rows, int columns)
     : cells_(static_cast<std::size_t>(rows), std::vector<TerminalCell>(static_cast<std::size_t>(columns))) {

@@ -22,8 +22,8 @@ struct TerminalCell {
   bool bold = false;
   // The text colour shown: terminal colours 0-15 in the order of the 16 text colours, a bold base
   // foreground counting as the bright one (as on 8-colour terminals).
-  int PcForeground() const;
-  int PcBackground() const;
+  int TextForeground() const;
+  int TextBackground() const;
 };
 
 // The whole pane at one moment; rows and columns count from 1.

@@ -41,13 +41,13 @@ class EndToEnd : public testing::Test {
 std::string Where(int row, int column) { return "row " + std::to_string(row) + ", column " + std::to_string(column); }
 
 void ExpectColours(const TerminalPicture& screen, int row, int column, int fg, int bg) {
-  EXPECT_EQ(screen.At(row, column).PcForeground(), fg) << Where(row, column);
-  EXPECT_EQ(screen.At(row, column).PcBackground(), bg) << Where(row, column);
+  EXPECT_EQ(screen.At(row, column).TextForeground(), fg) << Where(row, column);
+  EXPECT_EQ(screen.At(row, column).TextBackground(), bg) << Where(row, column);
 }
 
 // A blank may be sent as an erase, which sets only the background.
 void ExpectBackground(const TerminalPicture& screen, int row, int column, int bg) {
-  EXPECT_EQ(screen.At(row, column).PcBackground(), bg) << Where(row, column);
+  EXPECT_EQ(screen.At(row, column).TextBackground(), bg) << Where(row, column);
 }
 
 // The terminal as the shell had it: the line printed before the editor is
@@ -157,8 +157,14 @@ TEST_F(EndToEnd, SmallTerminalShowsANoticeLargeOneTheBorderAround) {
   session.Resize(60, 20);
   session.WaitForText("Please enlarge the terminal to 80 x 25");
   session.Resize(100, 30);
+  // The border is drawn last of the picture; wait for every cell checked.
   const TerminalPicture screen = session.WaitFor(
-      [](const TerminalPicture& s) { return s.Rows() == 30 && LoadMenuWaits(s) && s.At(30, 100).bg != -1; },
+      [](const TerminalPicture& s) {
+        if (s.Rows() != 30 || !LoadMenuWaits(s)) return false;
+        for (auto [row, column] : {std::pair{1, 81}, {25, 100}, {26, 1}, {30, 100}})
+          if (s.At(row, column).TextBackground() != 3) return false;
+        return true;
+      },
       "the load menu with its border");
   EXPECT_EQ(screen.Text(1, 5, 9), "Load Menu");
   EXPECT_FALSE(screen.Contains("enlarge"));
