@@ -116,7 +116,8 @@ TEST(ParseKeySeries, EveryCommaSeparatedFieldGivesOneCodeOrIsSkipped) {
       {"256", ""},
       {"-0.4", KeyBytes({0})},
       {"1e400,7", KeyBytes({7})},  // too large for any number: skipped like 256
-      {" 7 , x, 1e2, 0,132", KeyBytes({7, 0, 100, 0, 132})},
+      {" 7 , x, 1e2, 0,132", KeyBytes({7, 0, 100, 0})},  // 132 would open a comment in the file
+      {"131,132.4,131.6,133", KeyBytes({131, 133})},
       {"\"5\"", KeyBytes({0})},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseKeySeries(c.line), c.series) << '"' << c.line << '"';

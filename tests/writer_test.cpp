@@ -294,7 +294,11 @@ TEST(WriteDemo, ImproperCutsSaveTheWholeDemoAfterAnyKey) {
 struct MenuDemo : SmallDemo {
   std::string outputName;
   std::string Old = "old bytes of the output";
-  MenuDemo() { t.WriteFile("OUT.DEM", Old); }
+  MenuDemo() {
+    t.WriteFile("OUT.DEM", Old);
+    // A series the loader reads back, so that the save is not refused.
+    store.FrameKeys(6) = Codes({0, 131, 200});
+  }
   ProgramEnded SaveToEnd() {
     try {
       SaveDemo(t.p, outputName);
