@@ -181,6 +181,34 @@ TEST(FrameEdit, ACommentIsCutTo70CharactersAndAlwaysCountsAsAChange) {
   }
 }
 
+TEST(FrameEdit, TheCommentLineRefusesCodes132And0WithTheRefusedKeyTone) {
+  // "Bär" typed on a terminal: the "ä" comes as code 132. A lone code 0
+  // is refused too; the other characters are kept in their order.
+  TakeOff t;
+  t.Type("c");
+  t.Type("B\x84r");
+  t.Key(std::string(1, '\0'));
+  t.TypeLine(" landing");
+  FrameEdit(t.p, t.frame, FrameEditMode::Edit);
+  EXPECT_EQ(t.p.store.FrameComment(12), "Br landing");
+  EXPECT_EQ(t.Row(6), Padded(" Comment:Br landing"));
+  const std::vector<std::pair<double, double>> refusedTwice{{200, 1}, {100, 1}, {200, 1}, {100, 1}};
+  std::vector<std::pair<double, double>> tones = t.speaker.tones;
+  tones.erase(tones.begin(), tones.end() - 4);  // after the question's own tones
+  EXPECT_EQ(tones, refusedTwice);
+  EXPECT_EQ(t.speaker.alerts, 2);
+}
+
+TEST(FrameEdit, TheKeySeriesLineKeepsWhatItCanSave) {
+  TakeOff t;
+  t.Type("k");
+  t.TypeLine("70,132,80");
+  FrameEdit(t.p, t.frame, FrameEditMode::Edit);
+  EXPECT_EQ(t.p.store.FrameKeys(12), KeyBytes({70, 80}));
+  EXPECT_EQ(t.Row(7), Padded(" Keys: 70 ,  80 "));
+  EXPECT_EQ(t.speaker.alerts, 0);
+}
+
 TEST(FrameEdit, EscChangesNothingAndShowsTheFrameAgain) {
   TakeOff t;
   t.Type("x");  // refused
