@@ -56,7 +56,7 @@ std::optional<ReadBackFault> FrameFault(const FrameStore& store, const SavedReco
   // The next frame's own pair ends this one, whatever the codes before it.
   if (next && next->frame) return std::nullopt;
   if (next && HoldsFramePair(std::string_view(next->bytes).substr(0, WindowSize - record.bytes.size())))
-    return ReadBackFault::TooLongForMode;
+    return ReadBackFault::ModeInWindow;
   if (Holds(variablePart, ModeMarker)) return ReadBackFault::ModeByte;
   if (next) return std::nullopt;
   // The last frame ends at its first code 0: its comment's end, if it has one.
@@ -84,7 +84,7 @@ std::string UnreadableFrame::Message() const {
     case ReadBackFault::TooLong: return frame + " is too long to be read back";
     case ReadBackFault::FramePair: return frame + " holds codes that start a frame";
     case ReadBackFault::ModeByte: return frame + " holds code 138, which starts a mode";
-    case ReadBackFault::TooLongForMode: return frame + " is too long for the mode after it";
+    case ReadBackFault::ModeInWindow: return frame + " is too short for the mode after it";
     case ReadBackFault::KeysAfterLastComment: return frame + " is last: keys after its comment are lost";
     case ReadBackFault::ZeroInLastKeys: return frame + " is last: keys after a code 0 are lost";
     case ReadBackFault::ModeBefore: return "The mode before frame " + std::to_string(Frame) + " would not read back";

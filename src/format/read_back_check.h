@@ -19,7 +19,7 @@ enum class ReadBackFault {
   TooLong,               // past its window: 148 bytes before a frame, 149 before a mode, 100 last
   FramePair,             // a pair 128, 130 or 129, 130 after the state block
   ModeByte,              // a 138 after the state block, with no pair in the window
-  TooLongForMode,        // its window reaches a pair inside the mode after it
+  ModeInWindow,          // so short that its window reaches a pair inside the mode after it
   KeysAfterLastComment,  // the last frame's keys follow its comment
   ZeroInLastKeys,        // the last frame's keys hold a code 0
   ModeBefore,            // the mode block before it is not recognised with it behind
