@@ -448,7 +448,9 @@ TEST(ReadBack, RandomEditsEitherLoadBackAsSavedOrAreRefusedLeavingTheDirectory) 
       ++readBack;
       const std::string written = t.ReadFile("OUT.DEM");
       EXPECT_TRUE(ReadsBackAs(saved, source, answers, written));
-      if (answers.StartupCopy) EXPECT_EQ(t.ReadFile("fs4.dem"), written);
+      if (answers.StartupCopy) {
+        EXPECT_EQ(t.ReadFile("fs4.dem"), written);
+      }
       continue;
     }
     ++refused;
