@@ -131,6 +131,7 @@ TEST(ImportCommentList, FaultsInTheListEndTheRun) {
       {ListFile({"-40000,too small"}), 6},
       {ListFile({"1,a", "2,b"}), 62},  // no terminating record
       {ListFile({"1,a", "-1"}), 62},   // the terminating record lacks its comment
+      {ListFile({"1,a", "", "  "}), 62},  // empty lines are no terminating record
   };
   for (const Case& c : cases) {
     RaceLoaded t;
@@ -148,6 +149,19 @@ TEST(ImportCommentList, ListEndingInACommaAndLinuxLineEnds) {
   ImportCommentList(t.p, CommentList::Own);
   EXPECT_EQ(t.p.store.FrameComment(1), "a");
   EXPECT_EQ(t.p.store.FrameComment(5), "");
+}
+
+TEST(ImportCommentList, LinesThatHoldNothingBetweenRecordsArePassedOver) {
+  RaceLoaded t;
+  t.WriteFile("RACE.BRD", ListFile({"", "1,a", "", "   ", "\t", "2,b", "5,", "", "3,\"c\"", "", "-1,end"}));
+  t.p.store.FrameComment(5) = "old";
+  ImportCommentList(t.p, CommentList::Own);
+  EXPECT_EQ(t.p.store.FrameComment(1), "a");
+  EXPECT_EQ(t.p.store.FrameComment(2), "b");
+  EXPECT_EQ(t.p.store.FrameComment(3), "c");
+  EXPECT_EQ(t.p.store.FrameComment(5), "");  // "5," still clears frame 5
+  EXPECT_EQ(t.p.store.FrameComment(9), "old nine");
+  EXPECT_EQ(t.console.updates, 4);
 }
 
 TEST(ImportCommentList, AFailureLeavesTheLastProgressLineOnScreen) {

@@ -48,6 +48,19 @@ TEST_F(Sessions, SpliceOfTwoSamplesAndOfASampleWithADemoWithoutMode) {
   EXPECT_EQ(ReadBytes(File("JOINED.DEM")), climb + '\x8b' + noMode);
 }
 
+TEST_F(Sessions, ATypedCode132IsRefusedAndAFrameThatWouldNotReadBackStopsTheSave) {
+  WriteBytes(File("TRIP.DEM"), ReadBytes(File("CLIMB.DEM")));
+  WriteBytes(File("TRIP.BRD"), "5," + std::string(140, 'x') + "\r\n-1,end\r\n");
+  const DirectoryFiles before = FilesIn(dir.path());
+  TerminalSession session(Options());
+  const ScriptCalls calls{{"no-bell", [&] { EXPECT_FALSE(session.BellRang()); }},
+                          {"bell", [&] { EXPECT_TRUE(session.BellRang()); }}};
+  ASSERT_TRUE(Replay(session, "refused_save.keys", calls));
+  ExpectEnded(session, 0, SuccessfulExitLine);
+  // No output, no startup demo, no temporary: the directory as it was.
+  EXPECT_EQ(FilesIn(dir.path()), before);
+}
+
 TEST_F(Sessions, EveryWayOutRestoresTheTerminalAndShowsTheLastLine) {
   struct Case {
     std::string script;

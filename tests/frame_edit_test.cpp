@@ -116,7 +116,8 @@ TEST(ParseKeySeries, EveryCommaSeparatedFieldGivesOneCodeOrIsSkipped) {
       {"256", ""},
       {"-0.4", KeyBytes({0})},
       {"1e400,7", KeyBytes({7})},  // too large for any number: skipped like 256
-      {" 7 , x, 1e2, 0,132", KeyBytes({7, 0, 100, 0, 132})},
+      {" 7 , x, 1e2, 0,132", KeyBytes({7, 0, 100, 0})},  // 132 would open a comment in the file
+      {"131,132.4,131.6,133", KeyBytes({131, 133})},
       {"\"5\"", KeyBytes({0})},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseKeySeries(c.line), c.series) << '"' << c.line << '"';
@@ -178,6 +179,34 @@ TEST(FrameEdit, ACommentIsCutTo70CharactersAndAlwaysCountsAsAChange) {
     EXPECT_TRUE(t.p.store.UntranslatedChanges) << c.line;
     EXPECT_EQ(t.Row(6), Padded(" Comment:" + c.stored));
   }
+}
+
+TEST(FrameEdit, TheCommentLineRefusesCodes132And0WithTheRefusedKeyTone) {
+  // "Bär" typed on a terminal: the "ä" comes as code 132. A lone code 0
+  // is refused too; the other characters are kept in their order.
+  TakeOff t;
+  t.Type("c");
+  t.Type("B\x84r");
+  t.Key(std::string(1, '\0'));
+  t.TypeLine(" landing");
+  FrameEdit(t.p, t.frame, FrameEditMode::Edit);
+  EXPECT_EQ(t.p.store.FrameComment(12), "Br landing");
+  EXPECT_EQ(t.Row(6), Padded(" Comment:Br landing"));
+  const std::vector<std::pair<double, double>> refusedTwice{{200, 1}, {100, 1}, {200, 1}, {100, 1}};
+  std::vector<std::pair<double, double>> tones = t.speaker.tones;
+  tones.erase(tones.begin(), tones.end() - 4);  // after the question's own tones
+  EXPECT_EQ(tones, refusedTwice);
+  EXPECT_EQ(t.speaker.alerts, 2);
+}
+
+TEST(FrameEdit, TheKeySeriesLineKeepsWhatItCanSave) {
+  TakeOff t;
+  t.Type("k");
+  t.TypeLine("70,132,80");
+  FrameEdit(t.p, t.frame, FrameEditMode::Edit);
+  EXPECT_EQ(t.p.store.FrameKeys(12), KeyBytes({70, 80}));
+  EXPECT_EQ(t.Row(7), Padded(" Keys: 70 ,  80 "));
+  EXPECT_EQ(t.speaker.alerts, 0);
 }
 
 TEST(FrameEdit, EscChangesNothingAndShowsTheFrameAgain) {

@@ -94,7 +94,8 @@ TEST(LoadDemo, TheFirstFrameIsFoundWithinTheFirstWindow) {
   const Case cases[] = {
       {"148 bytes before it", std::string(148, 'A') + frame7, "", 149, 16391},
       {"149 bytes before it", std::string(149, 'A') + frame7, LoadMessage(2), 0, 0},
-      {"128, 130 before 129, 130", "AAAA" + Frame({.marker = 129}) + frame7, "", 25, 16391},
+      {"129, 130 first", "AAAA" + Frame({.marker = 129}) + frame7, "", 5, 16384},
+      {"128, 130 first", "AAAA" + frame7 + Frame({.marker = 129}), "", 5, 16391},
       {"129, 130 when alone", "AAAA" + Frame({.marker = 129, .x = 7 << 16}), "", 5, 16391},
       {"kind 32 leading: its frame is passed over",
        ModeRecord(ModeSize::Short) + Frame({.marker = 139}, Keys) + frame7 + frame9, "", 519 + 23, 16391},

@@ -49,6 +49,8 @@ TEST(LoadMacroList, EntryKindsNamesAndKeyCodes) {
       {"a series goes on over lines", "a,1,2\r\n3 4,-1\r\nend,-1", {{"a", "\x01\x02\x03\x04"}}},
       {"halves round to even", "a,254.5,1.5,0.5,-0.5,-1\r\nend,-1", {{"a", std::string("\xFE\x02\x00\x00", 4)}}},
       {"an empty or text number field reads 0", "a,1,,x,-1\r\nend,-1", {{"a", std::string("\x01\x00\x00", 3)}}},
+      {"an unquoted name loses trailing tabs and blanks, a quoted one keeps them",
+       "gear up\t \t,34,-1\r\n\"flaps\t\",5,-1\r\nend,-1", {{"gear up", "\x22"}, {"flaps\t", "\x05"}}},
       {"a case of its own", "Gear Up,1,-1\r\ngear up,2,-1\r\nend,-1", {{"Gear Up", "\x01"}, {"gear up", "\x02"}}},
       {"the end entry as the 100th", Entries(99, "m,7,-1\r\n") + "end,-1\r\n", std::vector<Macro>(99, {"m", "\x07"})},
       {"100 commands without an end entry", Entries(100, "m,7,-1\r\n") + "more,8,-1\r\n", {}},

@@ -29,7 +29,7 @@ std::string Keys(std::initializer_list<int> codes) {
 
 struct UpdateCase {
   const char* name;
-  int previousFrame;  // the frame of the mode before; 0 when the panel entry is element 1
+  int previousFrame;  // the frame of the mode block processed before; 0 when there is none
   int frame;
   int kind;
   std::vector<int> seconds;        // of frames 1, 2, ...
@@ -111,17 +111,13 @@ TEST(ModeUpdate, CasesOfClockKeysAndPanels) {
       store.Record(static_cast<int>(k + 1)).Seconds = static_cast<std::int16_t>(c.seconds[k]);
       store.FrameKeys(static_cast<int>(k + 1)) = c.keys[k];
     }
-    int element = 1;
-    if (c.previousFrame > 0) {
-      store.Mode(1) = ModeEntry{41, static_cast<std::int16_t>(c.previousFrame), 528, 1};
-      element = 2;
-    }
-    store.Mode(element) = ModeEntry{static_cast<std::int16_t>(c.kind), static_cast<std::int16_t>(c.frame), 528, 1};
-    store.ModeCount = static_cast<std::int16_t>(element);
+    const ModeEntry entry{static_cast<std::int16_t>(c.kind), static_cast<std::int16_t>(c.frame), 528, 1};
+    ModeCarry carry = c.carry;
+    carry.Frame = static_cast<std::int16_t>(c.previousFrame);
 
     const std::string original = PatternBlock();
     std::string block = original;
-    ModeUpdate(store, element, c.carry, block);
+    ModeUpdate(store, entry, carry, block);
     ASSERT_EQ(block.size(), original.size());
     for (const auto& [position, value] : c.expected)
       EXPECT_EQ(static_cast<std::uint8_t>(block[position - 1]), value) << "position " << position;
@@ -139,7 +135,8 @@ TEST(ModeCarry, TakenFromTheBlock) {
   block[512] = 96;
   block[191] = 1, block[513] = 0, block[514] = static_cast<char>(255);
   block[63] = 2;
-  const ModeCarry carry = TakeModeCarry(block);
+  const ModeCarry carry = TakeModeCarry(block, 7);
+  EXPECT_EQ(carry.Frame, 7);
   EXPECT_EQ(carry.Clock, 3723);
   EXPECT_EQ(carry.Level480, -2);
   EXPECT_EQ(carry.Setting513, 96);

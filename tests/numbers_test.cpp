@@ -19,6 +19,15 @@ TEST(Numbers, RoundHalfEven) {
   EXPECT_EQ(RoundToInteger(-32768.4), -32768);
 }
 
+TEST(Numbers, SaturatedLongKeepsTheLargestValueOfItsSign) {
+  const std::pair<double, std::int32_t> cases[] = {
+      {2147483647.6, 2147483647}, {1e12, 2147483647},        {-2147483648.6, -2147483647 - 1},
+      {-1e12, -2147483647 - 1},   {INFINITY, 2147483647},    {2147483646.5, 2147483646},
+      {-2.5, -2},                 {std::nan(""), 0},
+  };
+  for (const auto& [value, expected] : cases) EXPECT_EQ(SaturatedLong(value), expected) << value;
+}
+
 TEST(Numbers, Wrap16AndTruncatingRemainder) {
   EXPECT_EQ(Wrap16(32768), -32768);
   EXPECT_EQ(Wrap16(-32769), 32767);

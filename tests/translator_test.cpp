@@ -193,6 +193,21 @@ TEST(Translate, PanelWithoutAKind41ModeAtTheStartStaysAsAComment) {
   }
 }
 
+TEST(Translate, APanelCommandOfALaterRunOverwritesTheEntryOfAnEarlierOne) {
+  TestProgram t;
+  VariedFrames(t, 10);
+  AddMode(t, 41, 1, 528, 1);
+  AddMode(t, 30, 8, 519, 2000);
+  Comment(t, 5) = "panel(on)";
+  Translate(t.p);
+  Comment(t, 5) = "panel(off)";
+  Comment(t, 8) = "panel(on)";
+  Translate(t.p);
+  EXPECT_EQ(t.p.store.ModeCount, 3);
+  ExpectMode(t, 2, 241, 8, 528, 1);
+  ExpectMode(t, 3, 141, 5, 528, 1);
+}
+
 TEST(Translate, APanelEntryBeyondTheEleventhModeIsKept) {
   TestProgram t;
   VariedFrames(t, 30);

@@ -193,6 +193,27 @@ TEST(Turbulence, SameTimeOfDayShakesAlike) {
   EXPECT_TRUE(differs);
 }
 
+TEST(Turbulence, EachStretchOfARunDrawsItsOwnNumbersTheSameForTheSameClock) {
+  // Two stretches of the same length and the same key pattern, shaken at
+  // the same hundredth of a second: drawn alike they would move alike.
+  auto run = [] {
+    TestProgram t;
+    CalmFrames(t, 50);
+    Turbulence(t.p, 3, 13, 2);
+    Turbulence(t.p, 33, 43, 2);
+    return t.p.store;
+  };
+  const FrameStore a = run(), b = run();
+  bool differs = false;
+  for (int f = 3; f <= 13; ++f) {
+    differs |= a.Record(f).PosY != a.Record(f + 30).PosY || a.FrameKeys(f) != a.FrameKeys(f + 30);
+    EXPECT_EQ(a.Record(f).PosY, b.Record(f).PosY);
+    EXPECT_EQ(a.Record(f + 30).PosY, b.Record(f + 30).PosY);
+    EXPECT_EQ(a.FrameKeys(f + 30), b.FrameKeys(f + 30));
+  }
+  EXPECT_TRUE(differs);
+}
+
 TEST(Turbulence, NoStartOrNoLengthChangesNothing) {
   struct Case {
     std::int16_t s, e;

@@ -257,6 +257,41 @@ TEST(WriteDemo, PanelCopiesCarryTheirStateToTheNext) {
   }
 }
 
+TEST(WriteDemo, APanelCopyAddedAfterALaterModeStartsFromTheBlockBeforeIt) {
+  // The first mode shows 10:00:00 and level 1000; a loaded short mode
+  // stands before frame 6; the panel entry before frame 3 comes after it in
+  // the table. It starts from the first mode, the block written before it.
+  std::string first = ModeBlock(527, 7) + Codes({139});
+  first[219] = 10, first[220] = 0, first[221] = 0;
+  first[479] = static_cast<char>(1000 & 0xFF), first[480] = static_cast<char>(1000 >> 8);
+  Demo d(8);
+  d.Mode(41, 1, first, 528);
+  for (int i = 1; i <= 5; ++i) d.Frame(i);
+  d.Mode(30, 6, MiddleMode, 519);
+  for (int i = 6; i <= 8; ++i) d.Frame(i);
+  d.WriteSource();
+  d.store.Mode(3) = ModeEntry{241, 3, 528, 1};
+  d.store.ModeCount = 3;
+  for (int i = 1; i <= 8; ++i) d.store.FrameKeys(i) = Codes({73});
+  const std::string out = d.Save({true, false, false});
+  const std::size_t panel = 528 + 2 * 21;
+  // The clock on by frames 1 to 3, the keys of frame 1 replayed.
+  EXPECT_EQ(out.substr(panel + 219, 3), std::string("\x0A\x00\x03", 3));
+  EXPECT_EQ(out.substr(panel + 479, 2), Le16(1512));
+  EXPECT_EQ(out.substr(panel + 528, 21), Encoded(3) + Codes({73}));
+  EXPECT_EQ(out.substr(2 * 528 + 5 * 21, 519), MiddleMode);
+}
+
+TEST(WriteDemo, PositionsPastTheFileRangeAreWrittenAsTheLargestOfTheirSign) {
+  Demo d(2);
+  FrameRecord& r = d.store.Record(2);
+  r.PosX = 16384.0f + 32768.0f;  // exactly 2^31 / 65536 past the centre: one past the top
+  r.PosY = -1e12f;
+  r.PosZ = 1e30f;
+  const std::string out = d.Save({false, false, false});
+  EXPECT_EQ(out.substr(20), StateBlock(128, 2147483647, -2147483647 - 1, 2147483647, 16384, 8192, 32768));
+}
+
 TEST(WriteDemo, TrailingModeIsTheLoadedOneEvenAfterAddedPanelEntries) {
   Demo d(3);
   const std::string first = ModeBlock(527, 6) + Codes({139});
@@ -294,7 +329,11 @@ TEST(WriteDemo, ImproperCutsSaveTheWholeDemoAfterAnyKey) {
 struct MenuDemo : SmallDemo {
   std::string outputName;
   std::string Old = "old bytes of the output";
-  MenuDemo() { t.WriteFile("OUT.DEM", Old); }
+  MenuDemo() {
+    t.WriteFile("OUT.DEM", Old);
+    // A series the loader reads back, so that the save is not refused.
+    store.FrameKeys(6) = Codes({0, 131, 200});
+  }
   ProgramEnded SaveToEnd() {
     try {
       SaveDemo(t.p, outputName);

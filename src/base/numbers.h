@@ -13,6 +13,9 @@ namespace korvane {
 double RoundHalfEven(double value);
 // Rounds into a 32-bit integer; a value outside that range fails with 6.
 std::int32_t RoundToLong(double value);
+// Rounds into a 32-bit integer; a value outside that range gives the
+// largest value of its sign (a value that is no number gives 0).
+std::int32_t SaturatedLong(double value);
 // Rounds into a 16-bit integer; a value outside that range fails with 6.
 std::int16_t RoundToInteger(double value);
 // The program's own 16-bit sums wrap around without an error.

@@ -33,17 +33,23 @@ int FindByte(const std::string& window, int from, std::uint8_t byte) {
   return Find(window, from, std::string_view(&c, 1));
 }
 
+// Where the first frame marker pair (128, 130 or 129, 130, whichever comes
+// first) stands from a window position on, or 0.
+int FirstFramePair(const std::string& window, int from) {
+  const int one = Find(window, from, OneSecondPair);
+  const int five = Find(window, from, FiveSecondPair);
+  return one && five ? std::min(one, five) : std::max(one, five);
+}
+
 FrameScan ScanFrame(const DemoFile& demo, std::int64_t readPos, const std::string& window) {
   FrameScan frame;
   frame.Block = window.substr(0, StateBlock::Size);
   frame.SecondByteWrong = static_cast<std::uint8_t>(window[1]) != SecondMarker;
   DecodeStateBlock(frame.Block, frame.Record);
   frame.Record.FilePos = static_cast<std::int32_t>(readPos);
-  const int one = Find(window, VariablePartStart, OneSecondPair);
-  const int five = Find(window, VariablePartStart, FiveSecondPair);
-  if (one || five) {
+  if (const int pair = FirstFramePair(window, VariablePartStart)) {
     frame.Next = NextRecord::Frame;
-    frame.NextAt = one && five ? std::min(one, five) : std::max(one, five);
+    frame.NextAt = pair;
   } else if (const int mode = FindByte(window, VariablePartStart, ModeMarker)) {
     frame.Next = NextRecord::Mode;
     frame.NextAt = mode;
@@ -79,8 +85,10 @@ LoadPass ScanPass(const DemoFile& demo, std::int64_t readPos, std::int16_t frame
   pass.ReadPos = readPos;
   std::string window = demo.bytes.Read(readPos, WindowSize);
   if (frame == 1) {
-    int v = Find(window, 1, OneSecondPair);
-    if (!v) v = Find(window, 1, FiveSecondPair);
+    // The first frame is found as every later one is: by whichever pair
+    // comes first, so a 5-second first frame is not passed over for a
+    // 1-second frame after it.
+    const int v = FirstFramePair(window, 1);
     if (v > 1) {
       pass.ReadPos += v - 1;
       window = demo.bytes.Read(pass.ReadPos, WindowSize);

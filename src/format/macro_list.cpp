@@ -25,7 +25,9 @@ void ReadMacroList(std::string text, MacroList& list, const std::function<void(i
   for (int i = 1; i <= MacroCapacity && !ended; ++i) {
     MacroEntry& entry = list.entries[static_cast<std::size_t>(i)];
     entry.MacroName.clear();
-    while (entry.MacroName.empty()) entry.MacroName = reader.ReadText();
+    // An unquoted name loses trailing tabs as well as blanks: a tab typed
+    // after a name would make it one that no comment matches.
+    while (entry.MacroName.empty()) entry.MacroName = reader.ReadText(" \t");
     entry.MacroKeys.clear();
     float closing = 0;
     // Number fields are single-precision reals; the first at or below -1

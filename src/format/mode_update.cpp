@@ -63,8 +63,9 @@ bool Flipped(bool toggle, int flips) { return toggle != (flips == 1); }
 
 }  // namespace
 
-ModeCarry TakeModeCarry(std::string_view block) {
+ModeCarry TakeModeCarry(std::string_view block, std::int16_t frame) {
   ModeCarry carry;
+  carry.Frame = frame;
   carry.Clock = ByteAt(block, ModeBlock::Hours) * 3600 + ByteAt(block, ModeBlock::Hours + 1) * 60 + ByteAt(block, ModeBlock::Hours + 2);
   carry.Level480 = static_cast<std::int16_t>(ByteAt(block, ModeBlock::Level) | (ByteAt(block, ModeBlock::Level + 1) << 8));
   carry.Setting513 = ByteAt(block, ModeBlock::Setting);
@@ -75,10 +76,9 @@ ModeCarry TakeModeCarry(std::string_view block) {
   return carry;
 }
 
-void ModeUpdate(const FrameStore& store, int element, const ModeCarry& carry, std::string& block) {
-  const ModeEntry& entry = store.Mode(element);
+void ModeUpdate(const FrameStore& store, const ModeEntry& entry, const ModeCarry& carry, std::string& block) {
   const int last = entry.Frame;
-  const int previous = store.Mode(element - 1).Frame;
+  const int previous = carry.Frame;
 
   // The clock runs on over the frames from the previous mode to this one.
   std::int32_t clock = carry.Clock;

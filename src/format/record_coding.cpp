@@ -51,9 +51,12 @@ std::string EncodeStateBlock(const FrameRecord& record) {
   std::string out;
   out += static_cast<char>(record.Seconds == 5 ? FiveSecondMarker : OneSecondMarker);
   out += static_cast<char>(SecondMarker);
-  AppendLong(out, RoundToLong((static_cast<double>(record.PosX) - 16384.0) * 65536.0));
-  AppendLong(out, RoundToLong(static_cast<double>(record.PosY) * 65536.0 / 830.0));
-  AppendLong(out, RoundToLong((static_cast<double>(record.PosZ) - 16384.0) * 65536.0));
+  // A position beyond the file's 32-bit range (a float near its top can
+  // round past it, a translation can push it there) is written as the
+  // largest value of its sign, so a save never stops half-way.
+  AppendLong(out, SaturatedLong((static_cast<double>(record.PosX) - 16384.0) * 65536.0));
+  AppendLong(out, SaturatedLong(static_cast<double>(record.PosY) * 65536.0 / 830.0));
+  AppendLong(out, SaturatedLong((static_cast<double>(record.PosZ) - 16384.0) * 65536.0));
   for (float angle : {record.Pitch, record.Bank, record.Heading}) AppendWord(out, EncodeAngle(angle));
   return out;
 }

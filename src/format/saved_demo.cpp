@@ -1,6 +1,7 @@
 // The frames, modes and save marks of a saved demo, in file order.
 #include "format/saved_demo.h"
 
+#include "format/mode_index.h"
 #include "format/mode_kinds.h"
 #include "format/mode_update.h"
 #include "format/record_coding.h"
@@ -23,36 +24,38 @@ std::string CentringBlanks(const std::string& comment, bool centre) {
 // The mode blocks standing before a frame, copied from the loaded demo
 // (joint byte included) and, for panel entries, brought up to date. Every
 // block carries its state on to the next, written or not.
-void WriteModes(const FrameStore& store, const Bytes& source, int frame, bool inCut, ModeCarry& carry,
-                const ByteSink& out) {
-  for (int j = 1; j <= store.ModeCount; ++j) {
+void WriteModes(const FrameStore& store, const Bytes& source, const std::vector<int>& elements, bool inCut,
+                ModeCarry& carry, const ByteSink& out) {
+  for (int j : elements) {
     const ModeEntry& entry = store.Mode(j);
-    if (entry.Frame != frame) continue;
     std::string block = source.Read(entry.FilePos, static_cast<std::size_t>(entry.Length));
-    if (PanelOf(entry.Kind) != PanelState::None) ModeUpdate(store, j, carry, block);
-    carry = TakeModeCarry(block);
+    if (PanelOf(entry.Kind) != PanelState::None) ModeUpdate(store, entry, carry, block);
+    carry = TakeModeCarry(block, entry.Frame);
     if (inCut) out(block);
   }
 }
 
-// The mode after the last frame, as loaded. Panel entries that the
-// translator added later stand after it in the table, so it is found by
-// its frame number rather than as the table's last element.
-void WriteTrailingMode(const FrameStore& store, const Bytes& source, const ByteSink& out) {
-  for (int j = store.ModeCount; j >= 1; --j) {
-    const ModeEntry& entry = store.Mode(j);
-    if (entry.Frame != store.FrameCount + 1) continue;
-    out(source.Read(entry.FilePos, static_cast<std::size_t>(entry.Length)));
-    return;
-  }
+// The mode after the last frame, as loaded. Panel entries stand before
+// frames of the demo, so the one element after the last frame is it.
+void WriteTrailingMode(const FrameStore& store, const Bytes& source, const std::vector<int>& elements,
+                       const ByteSink& out) {
+  if (elements.empty()) return;
+  const ModeEntry& entry = store.Mode(elements.back());
+  out(source.Read(entry.FilePos, static_cast<std::size_t>(entry.Length)));
 }
 
 }  // namespace
 
+CutRange SavedRange(const FrameStore& store) {
+  if (store.CutFrom < store.CutTo) return {store.CutFrom, store.CutTo};
+  return {1, store.FrameCount};
+}
+
 bool ResetImproperCuts(FrameStore& store) {
   if (store.CutFrom < store.CutTo) return false;
-  store.CutFrom = 1;
-  store.CutTo = store.FrameCount;
+  const CutRange whole = SavedRange(store);
+  store.CutFrom = static_cast<std::int16_t>(whole.From);
+  store.CutTo = static_cast<std::int16_t>(whole.To);
   return true;
 }
 
@@ -68,16 +71,17 @@ std::string FrameBytes(const FrameStore& store, int frame, bool centre) {
 
 void WriteSavedDemo(const FrameStore& store, const Bytes& source, const SaveAnswers& answers, const ByteSink& out,
                     const FrameWritten& written) {
+  const CutRange cut = SavedRange(store);
+  const ModesByFrame modes(store);
   ModeCarry carry;
   for (int i = 1; i <= store.FrameCount; ++i) {
-    const bool inCut = i >= store.CutFrom && i <= store.CutTo;
-    if (answers.WithModes) WriteModes(store, source, i, inCut, carry, out);
-    if (!inCut) continue;
+    if (answers.WithModes) WriteModes(store, source, modes.At(i), cut.Holds(i), carry, out);
+    if (!cut.Holds(i)) continue;
     out(FrameBytes(store, i, answers.CentreMessages));
     written(i);
   }
-  if (answers.WithModes && store.TrailingMode && store.CutTo == store.FrameCount)
-    WriteTrailingMode(store, source, out);
+  if (answers.WithModes && store.TrailingMode && cut.To == store.FrameCount)
+    WriteTrailingMode(store, source, modes.At(store.FrameCount + 1), out);
 }
 
 }  // namespace korvane

@@ -25,8 +25,15 @@ using ByteSink = std::function<void(std::string_view bytes)>;
 // Told each frame of the cut range once its record is written.
 using FrameWritten = std::function<void(int frame)>;
 
-// Cuts with CutFrom not below CutTo are improper: they are reset to the
-// whole demo and the result is true.
+// The frames a save writes: CutFrom to CutTo, or the whole demo when the
+// cuts are improper (CutFrom not below CutTo).
+struct CutRange {
+  int From = 0, To = 0;
+  bool Holds(int frame) const { return frame >= From && frame <= To; }
+};
+CutRange SavedRange(const FrameStore& store);
+
+// Improper cuts are reset to the whole demo and the result is true.
 bool ResetImproperCuts(FrameStore& store);
 
 // The frame record as written: state block (with the save mark on frames
@@ -35,8 +42,8 @@ std::string FrameBytes(const FrameStore& store, int frame, bool centre);
 
 // Writes the demo: for each frame, the modes before it (from the source,
 // the loaded demo's bytes) when modes are saved, then its record when it
-// lies in the cut range; then the trailing mode when the cut reaches the
-// last frame.
+// lies in the saved range; then the trailing mode when that range reaches
+// the last frame.
 void WriteSavedDemo(const FrameStore& store, const Bytes& source, const SaveAnswers& answers, const ByteSink& out,
                     const FrameWritten& written);
 

@@ -30,7 +30,7 @@ bool TextFieldReader::EmptyLastField() {
   return true;
 }
 
-std::string TextFieldReader::ReadText() {
+std::string TextFieldReader::ReadText(const char* trailing) {
   SkipAny(" \t");
   if (EmptyLastField()) return "";
   std::string value;
@@ -43,7 +43,7 @@ std::string TextFieldReader::ReadText() {
   } else {
     const std::size_t end = text_.find_first_of(",\r\n", pos_);
     value = text_.substr(pos_, end == std::string::npos ? std::string::npos : end - pos_);
-    value.erase(value.find_last_not_of(' ') + 1);
+    value.erase(value.find_last_not_of(trailing) + 1);
     pos_ = end == std::string::npos ? text_.size() : end;
   }
   ConsumeDelimiter();
@@ -59,6 +59,17 @@ double TextFieldReader::ReadNumber() {
   SkipAny(" \t");
   ConsumeDelimiter();
   return NumberValue(field);
+}
+
+void TextFieldReader::SkipEmptyLines() {
+  for (;;) {
+    const bool lineStart = pos_ == 0 || text_[pos_ - 1] == '\n' || text_[pos_ - 1] == '\r';
+    std::size_t end = pos_;
+    while (end < text_.size() && (text_[end] == ' ' || text_[end] == '\t')) ++end;
+    if (!lineStart || end >= text_.size() || (text_[end] != '\r' && text_[end] != '\n')) return;
+    pos_ = end;
+    ConsumeDelimiter();
+  }
 }
 
 }  // namespace korvane

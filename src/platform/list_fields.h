@@ -14,14 +14,18 @@ class TextFieldReader {
 
   // A text field: blanks and tabs before it are skipped; a quoted field
   // runs to the closing quote, any other to the next comma or line end
-  // without its trailing blanks. A line end is CR LF, CR or LF, so lists
-  // with LF line ends read like CR LF ones. Fails with 62 at the end of the
-  // file, except for the empty field after a last comma.
-  std::string ReadText();
+  // without the trailing characters given (blanks unless told). A line end
+  // is CR LF, CR or LF, so lists with LF line ends read like CR LF ones.
+  // Fails with 62 at the end of the file, except for the empty field after
+  // a last comma.
+  std::string ReadText(const char* trailing = " ");
   // A number field: blanks before it are skipped; it runs to the next
   // comma, blank or line end. An empty field or one that is not a number
   // reads as 0. Fails with 62 at the end, as a text field does.
   double ReadNumber();
+  // At the start of a line, passes over the lines that hold nothing but
+  // blanks and tabs.
+  void SkipEmptyLines();
 
  private:
   bool AtEnd() const { return pos_ >= text_.size(); }

@@ -9,6 +9,7 @@
 #include "editor/shell/name_checks.h"
 #include "editor/shell/program.h"
 #include "editor/shell/progress.h"
+#include "format/read_back_check.h"
 #include "format/save_targets.h"
 
 namespace korvane {
@@ -54,6 +55,18 @@ bool AskQuestions(Program& p, const std::string& outputName, int row, SaveAnswer
   return proceed;
 }
 
+// Before anything is written: a frame that the loader would not read back
+// as it stands is named in a warning, and the save goes back to the main
+// menu, so the user can mend the frame and save again.
+bool ReadsBack(Program& p, const SaveAnswers& answers) {
+  p.shell.ModuleName = "SaveDemo module";
+  const Bytes source = answers.WithModes ? p.files.ReadAll(p.store.DemoName) : Bytes();
+  const std::optional<UnreadableFrame> unreadable = ReadBackCheck(p.store, source, answers);
+  if (!unreadable) return true;
+  Warning(p, WaitFlag::Wait, "WARNING!", unreadable->Message(), "Press spacebar to continue...", " ");
+  return false;
+}
+
 }  // namespace
 
 void SaveDemo(Program& p, std::string& outputName) {
@@ -72,6 +85,7 @@ void SaveDemo(Program& p, std::string& outputName) {
     }
     SaveAnswers answers;
     if (!ChooseOutput(p, outputName, row) || !AskQuestions(p, outputName, row, answers)) continue;
+    if (!ReadsBack(p, answers)) return;
     WriteDemo(p, outputName, answers);
     s.ResetScrollRegion();
     NormalColours(s);

@@ -10,7 +10,9 @@ namespace korvane {
 
 struct Program;
 
-// Returns only on Esc in the save menu; a completed save ends the run.
+// Returns on Esc in the save menu, and when a frame of the save would not
+// read back (after a warning that names it, before anything is written); a
+// completed save ends the run.
 void SaveDemo(Program& p, std::string& outputName);
 
 // Writes the frames of the cut range, with their modes when asked, to the

@@ -21,6 +21,9 @@ void ReadCommentList(Program& p, const std::string& listName) {
   TextFieldReader list(p.files.ReadAll(listName).Data());
   const std::string title = "Importing " + listName + " list";
   for (;;) {
+    // A line left empty between two records is passed over, so that it
+    // does not shift the fields after it.
+    list.SkipEmptyLines();
     const std::int16_t frame = RoundToInteger(list.ReadNumber());
     std::string comment = list.ReadText();
     if (frame < 0) return;

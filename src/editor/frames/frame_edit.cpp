@@ -5,6 +5,7 @@
 #include "editor/shell/dialogs.h"
 #include "editor/shell/key_codes.h"
 #include "editor/shell/program.h"
+#include "format/record_layout.h"
 
 namespace korvane {
 namespace {
@@ -46,7 +47,9 @@ void ReplaceComment(Program& p, std::int16_t frame) {
   BlankRow(s, 17);
   PrintAt(s, 17, 1, std::string(CommentLimit, ' ') + "|");
   s.Locate(17, 1);
-  const std::string line = ReadLine(p, "=>");
+  // The saved demo encloses the comment in the codes 132 and 0, so the line
+  // refuses both.
+  const std::string line = ReadLine(p, "=>", std::string{static_cast<char>(CommentStart), static_cast<char>(CommentEnd)});
   NormalColours(s);
   p.store.FrameComment(frame) = line.substr(0, CommentLimit);
   p.store.UntranslatedChanges = true;
@@ -80,7 +83,8 @@ std::string ParseKeySeries(std::string_view line) {
   for (;;) {
     const std::size_t comma = line.find(',', start);
     const double code = RoundHalfEven(NumberValue(line.substr(start, comma - start)));
-    if (code >= 0 && code <= 255) series += static_cast<char>(static_cast<unsigned char>(code));
+    // 132 would open a comment in the saved demo, so no series can hold it.
+    if (code >= 0 && code <= 255 && code != CommentStart) series += static_cast<char>(static_cast<unsigned char>(code));
     if (comma == std::string_view::npos) return series;
     start = comma + 1;
   }

@@ -67,10 +67,14 @@ std::string KeyWait(Program& p, std::string_view validKeys) {
   for (;;) {
     std::string key = UpperCase(p.platform.console.WaitKey(p.screen));
     if (!key.empty() && (valid.empty() || valid.find(key) != std::string::npos)) return key;
-    p.platform.speaker.Tone(200, 1);
-    p.platform.speaker.Tone(100, 1);
-    p.platform.speaker.Alert();
+    RefusedKeyTone(p);
   }
+}
+
+void RefusedKeyTone(Program& p) {
+  p.platform.speaker.Tone(200, 1);
+  p.platform.speaker.Tone(100, 1);
+  p.platform.speaker.Alert();
 }
 
 std::string NoCRMenu(Program& p, const std::string& title, const std::string& prompt,
@@ -141,7 +145,7 @@ std::string YesOrNo(Program& p, int row, const std::string& prompt, std::string_
   return key;
 }
 
-std::string ReadLine(Program& p, const std::string& prompt) {
+std::string ReadLine(Program& p, const std::string& prompt, std::string_view refused) {
   Screen& s = p.screen;
   s.Print(prompt);
   if (s.CursorColumn() > ScreenColumns) s.NewLine();
@@ -167,6 +171,8 @@ std::string ReadLine(Program& p, const std::string& prompt) {
     } else if (key == Escape) {
       text.clear();  // Esc wipes the line
       position = 0;
+    } else if (key.size() == 1 && refused.find(key[0]) != std::string_view::npos) {
+      RefusedKeyTone(p);
     } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 && key[0] != 127 &&
                text.size() < MaxLineLength) {
       text.insert(position++, key);

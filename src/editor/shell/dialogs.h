@@ -36,10 +36,14 @@ std::string Warning(Program& p, WaitFlag waitFlag, const std::string& title, con
                     const std::string& prompt, std::string_view validKeys);
 std::string YesOrNo(Program& p, int row, const std::string& prompt, std::string_view validKeys);
 
+// The two short tones of a refused key.
+void RefusedKeyTone(Program& p);
+
 // Writes the prompt at the cursor and lets the user edit one line (at most
 // 255 characters) ended by Enter; the cursor then stands at the start of
-// the next line. Every character typed counts.
-std::string ReadLine(Program& p, const std::string& prompt);
+// the next line. Every character typed counts, except the refused ones,
+// which sound the refused-key tone.
+std::string ReadLine(Program& p, const std::string& prompt, std::string_view refused = {});
 // One typed value: a line read as above and parsed, refused with
 // "Redo from start" when a second value follows.
 std::string TypedValue(Program& p, const std::string& prompt);

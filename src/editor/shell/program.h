@@ -29,6 +29,7 @@ struct CommandState {
   std::int16_t SpinStart = 0, SpinDirection = 0, SpinEnd = 0;
   std::int16_t RollStart = 0, RollDirection = 0, RollEnd = 0;
   std::int16_t TurbStart = 0, TurbLevel = 0, TurbEnd = 0;
+  std::uint32_t TurbulenceCalls = 0;  // turbulences run so far, each seeded apart
 };
 
 struct Program {

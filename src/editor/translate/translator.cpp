@@ -3,6 +3,7 @@
 #include "editor/translate/translator.h"
 
 #include <string>
+#include <vector>
 
 #include "editor/shell/dialogs.h"
 #include "editor/shell/program.h"
@@ -10,6 +11,7 @@
 #include "editor/translate/roll_spin.h"
 #include "editor/translate/turbulence.h"
 #include "format/host_keys.h"
+#include "format/mode_index.h"
 #include "format/mode_kinds.h"
 
 namespace korvane {
@@ -18,12 +20,11 @@ namespace {
 // A panel command asks the writer for a copy of the demo's first mode before
 // frame i. It works only when the demo begins with a 527-byte mode followed
 // by a joint byte; otherwise the comment stays, up and down read as on and off.
-void PanelCommand(FrameStore& store, std::int16_t i, std::string& comment) {
+void PanelCommand(FrameStore& store, ModesByFrame& modes, std::int16_t i, std::string& comment) {
   if (comment == "panel(up)") comment = "panel(on)";
   if (comment == "panel(down)") comment = "panel(off)";
-  int found = 0;
-  for (int j = 1; j <= store.ModeCount; ++j)
-    if (store.Mode(j).Frame == i) found = j;
+  const std::vector<int>& atFrame = modes.At(i);
+  int found = atFrame.empty() ? 0 : atFrame.back();
   const ModeEntry first = store.Mode(1);
   if (first.Kind != PanelSourceKind || first.FilePos != 1) return;
   // A frame that already has a mode (loaded, or an earlier panel entry) has
@@ -32,6 +33,7 @@ void PanelCommand(FrameStore& store, std::int16_t i, std::string& comment) {
   if (found == 0) {
     ++store.ModeCount;
     found = store.ModeCount;
+    modes.Add(i, found);
   }
   ModeEntry& entry = store.Mode(found);
   entry.FilePos = first.FilePos;
@@ -44,7 +46,7 @@ void PanelCommand(FrameStore& store, std::int16_t i, std::string& comment) {
 
 // Carries out the built-in command the comment of frame i is, if any; false
 // when it is none.
-bool BuiltInCommand(Program& p, std::int16_t i, std::string& comment) {
+bool BuiltInCommand(Program& p, ModesByFrame& modes, std::int16_t i, std::string& comment) {
   FrameStore& store = p.store;
   CommandState& c = p.commands;
   if (comment == "cut(from)") {
@@ -53,7 +55,7 @@ bool BuiltInCommand(Program& p, std::int16_t i, std::string& comment) {
     store.CutTo = i;
   } else if (comment == "panel(on)" || comment == "panel(off)" || comment == "panel(up)" ||
              comment == "panel(down)") {
-    PanelCommand(store, i, comment);
+    PanelCommand(store, modes, i, comment);
     return true;
   } else if (comment == "spin(right)" || comment == "spin(left)" || comment == "spin(on)") {
     c.SpinStart = i;
@@ -104,11 +106,13 @@ void MacroCommand(Program& p, std::int16_t i, std::string& comment) {
 void Translate(Program& p) {
   p.shell.ModuleName = "Translate module";
   const std::int16_t count = p.store.FrameCount;
+  // Panel commands find the modes of their frame through the index.
+  ModesByFrame modes(p.store);
   for (std::int16_t i = 1; i <= count; ++i) {
     PrintFrame(p, "Translating...", "Frame", i);
     std::string& comment = p.store.FrameComment(i);
     if (comment.empty()) continue;
-    if (!BuiltInCommand(p, i, comment)) MacroCommand(p, i, comment);
+    if (!BuiltInCommand(p, modes, i, comment)) MacroCommand(p, i, comment);
   }
   NormalColours(p.screen);
   p.screen.Clear();

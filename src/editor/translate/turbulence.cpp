@@ -58,8 +58,10 @@ void ShakeFrame(FrameRecord& frame, std::string& keys, float a, UniformRandom& r
 
 void Turbulence(Program& p, std::int16_t s, std::int16_t e, std::int16_t level) {
   p.shell.ModuleName = "Turbulence module";
-  // Reseeded on every call, so each translation shakes differently.
-  UniformRandom random(p.platform.clock.SecondsSinceMidnight());
+  // Reseeded on every call from the time of day and the number of the call
+  // in the run: stretches translated within the same hundredth of a second
+  // still shake each in their own way.
+  UniformRandom random(p.platform.clock.SecondsSinceMidnight(), p.commands.TurbulenceCalls++);
   if (s == 0) return;
   // A stretch that starts and ends on the same frame (its start translated in
   // an earlier run, on the frame that now ends it) has no length to spread a

@@ -9,10 +9,12 @@ namespace korvane {
 
 class UniformRandom {
  public:
-  // Seeded from the time of day: its whole hundredths of a second, scrambled
-  // so that neighbouring times start far apart.
-  explicit UniformRandom(double secondsSinceMidnight)
-      : state_(Scramble(static_cast<std::uint32_t>(std::llround(secondsSinceMidnight * 100)))) {}
+  // Seeded from the time of day, its whole hundredths of a second, and from
+  // the number of the stretch in the run, both scrambled so that
+  // neighbouring times and stretches start far apart. Stretch 0 starts
+  // from the time alone.
+  explicit UniformRandom(double secondsSinceMidnight, std::uint32_t stretch = 0)
+      : state_(Scramble(static_cast<std::uint32_t>(std::llround(secondsSinceMidnight * 100)) ^ Scramble(stretch))) {}
 
   // A linear congruential step; its upper 24 bits make an exact single.
   float Next() {
