@@ -103,6 +103,7 @@ void MacroCommand(Program& p, std::int16_t i, std::string& comment) {
 
 void Translate(Program& p) {
   p.shell.ModuleName = "Translate module";
+  p.store.UnsavedChanges = true;
   const std::int16_t count = p.store.FrameCount;
   for (std::int16_t i = 1; i <= count; ++i) {
     PrintFrame(p, "Translating...", "Frame", i);
