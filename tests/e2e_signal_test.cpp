@@ -46,5 +46,17 @@ TEST_F(OtherDeadlySignals, GiveTheTerminalBackAndEndWith128PlusTheSignal) {
   }
 }
 
+// A fault of the program itself cannot unwind: the terminal is given back
+// from the handler, and the run ends at once.
+TEST_F(OtherDeadlySignals, AFaultGivesTheTerminalBackFromItsHandler) {
+  for (int signal : {SIGSEGV, SIGABRT, SIGBUS}) {
+    SCOPED_TRACE(strsignal(signal));
+    TerminalSession session(Options());
+    session.WaitForText("Enter choice: _");
+    session.Signal(signal);
+    ExpectEnded(session, 128 + signal, "korvane: stopped by signal " + std::to_string(signal));
+  }
+}
+
 }  // namespace
 }  // namespace korvane::test

@@ -1,9 +1,12 @@
 // The noting handler of the stop signals.
 #include "platform/stop_signals.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <csignal>
+#include <cstring>
 
 namespace korvane {
 namespace {
@@ -44,6 +47,31 @@ bool HandledBy(int signal, void (*handler)(int)) {
   return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == handler;
 }
 
+// What gives the terminal back after a fault; set before the handler is.
+void (*volatile give_back)() = nullptr;
+
+// Writes "korvane: stopped by signal N" with what a handler may use.
+void WriteFaultLine(int signal) {
+  char line[] = "korvane: stopped by signal NN\n";
+  char* digits = line + sizeof(line) - 4;
+  if (signal < 10) {
+    digits[0] = static_cast<char>('0' + signal);
+    digits[1] = '\n';
+    digits[2] = '\0';
+  } else {
+    digits[0] = static_cast<char>('0' + signal / 10 % 10);
+    digits[1] = static_cast<char>('0' + signal % 10);
+  }
+  const ssize_t written = write(STDERR_FILENO, line, std::strlen(line));
+  static_cast<void>(written);  // nothing more can be done
+}
+
+void EndAfterFault(int signal) {
+  if (give_back) give_back();
+  WriteFaultLine(signal);
+  _exit(128 + signal);
+}
+
 }  // namespace
 
 // Also the handler itself.
@@ -57,10 +85,17 @@ void NoteStopSignals() {
   });
 }
 
+void HandleFaultSignals(void (*giveBack)()) {
+  give_back = giveBack;
+  for (int signal : FaultSignals) SetAction(signal, EndAfterFault);
+}
+
 void DefaultStopSignals() {
   ForEachStopSignal([](int signal) {
     if (HandledBy(signal, NoteStopSignal)) SetAction(signal, SIG_DFL);
   });
+  for (int signal : FaultSignals)
+    if (HandledBy(signal, EndAfterFault)) SetAction(signal, SIG_DFL);
 }
 
 void CheckStopSignal() {

@@ -18,7 +18,12 @@ struct Interrupted {
 // A signal already ignored when the run starts (as nohup leaves SIGHUP)
 // stays ignored.
 void NoteStopSignals();
-// Gives the stop signals back their default handling.
+// The faults of the program itself (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+// SIGABRT, SIGTRAP, SIGSYS) cannot unwind: their handler calls giveBack,
+// which may do only what a signal handler may, writes which signal it was
+// and ends the process at once with status 128 + signal.
+void HandleFaultSignals(void (*giveBack)());
+// Gives the stop signals, and the faults, back their default handling.
 void DefaultStopSignals();
 // Notes a stop as its signal's handler would: Ctrl-C typed on the terminal
 // stands for SIGINT, the end of the terminal's input for SIGHUP.

@@ -8,6 +8,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <strings.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -67,6 +68,36 @@ struct Terminal::State {
 namespace {
 
 using State = Terminal::State;
+
+// --- Giving the terminal back after a fault ---
+
+// The terminal's settings before the run, and the sequence that leaves the
+// alternate screen, keypad mode and the hidden cursor, kept ready for a
+// handler that may only write and set the settings back.
+termios settingsBefore{};
+bool settingsKept = false;
+std::array<char, 256> leaveSequence{};
+std::size_t leaveLength = 0;
+
+void AppendCapability(const char* name) {
+  const char* sequence = tigetstr(name);
+  if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) return;
+  const std::size_t length = std::strlen(sequence);
+  if (leaveLength + length > leaveSequence.size()) return;
+  std::memcpy(leaveSequence.data() + leaveLength, sequence, length);
+  leaveLength += length;
+}
+
+void KeepLeaveSequence() {
+  leaveLength = 0;
+  for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) AppendCapability(name);
+}
+
+void GiveBackInHaste() {
+  const ssize_t written = write(STDOUT_FILENO, leaveSequence.data(), leaveLength);
+  static_cast<void>(written);  // a terminal that has gone needs nothing more
+  if (settingsKept) tcsetattr(STDIN_FILENO, TCSANOW, &settingsBefore);
+}
 
 // A terminal such as TERM=dumb cannot show a full screen at all.
 bool CanPlaceCursor() {
@@ -310,13 +341,16 @@ Terminal::Terminal() : state_(std::make_unique<State>()) {
   State& st = *state_;
   const char* sound = std::getenv("KORVANE_SOUND");
   st.bell = !(sound && strcasecmp(sound, "off") == 0);
+  settingsKept = tcgetattr(STDIN_FILENO, &settingsBefore) == 0;
   if (!newterm(nullptr, stdout, stdin)) throw TerminalUnavailable("cannot use this terminal type");
   if (!CanPlaceCursor()) {
     endwin();
     throw TerminalUnavailable("this terminal type cannot place the cursor");
   }
   st.active = true;
+  KeepLeaveSequence();
   NoteStopSignals();  // after curses, which would put its own in place
+  HandleFaultSignals(GiveBackInHaste);
   raw();                        // Ctrl-Z and Ctrl-S are keys like any other; Ctrl-C stops (ReadEvent)
   noecho();
   keypad(stdscr, TRUE);

@@ -7,6 +7,7 @@
 #include "editor/shell/program.h"
 #include "format/saved_demo.h"
 #include "platform/files.h"
+#include "platform/stop_signals.h"
 
 namespace korvane {
 namespace {
@@ -62,6 +63,8 @@ std::string KeepUnsavedChanges(Program& p) {
     WriteRecoveryCopy(p, whole, name);
   } catch (const std::exception& failure) {
     return "Unsaved changes could not be kept in " + name + ": " + FailureWords(failure);
+  } catch (const Interrupted& stop) {
+    return "Unsaved changes could not be kept in " + name + ": stopped by signal " + std::to_string(stop.signal);
   }
   const std::string fault = RecoveryReadBackFault(whole);
   if (!fault.empty()) return "Unsaved changes were kept in " + name + ", but it may not load as kept: " + fault;
