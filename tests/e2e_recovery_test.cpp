@@ -49,6 +49,30 @@ class RecoveryCopy : public SampleDirectory {
   DirectoryFiles before;
 };
 
+TEST_F(RecoveryCopy, NoneAfterACompletedSaveOrAQuit) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;
+    std::string newFile;
+  };
+  const Case cases[] = {
+      {"Y at the quit warning", {"q", "y"}, ""},
+      {"a completed save", {"s", "s", "n", "e", "w", "Enter", "y", "n", "n", "y"}, "NEW.DEM"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalSession session(Options());
+    ASSERT_TRUE(Replay(session, "clear_climb_keys.keys"));
+    session.Press(c.keys);
+    ExpectEnded(session, 0, "KORVANE v 1.0: successful exit");
+    DirectoryFiles after = FilesIn(dir.path());
+    if (!c.newFile.empty()) {
+      EXPECT_EQ(after.erase(c.newFile), 1u);
+    }
+    EXPECT_EQ(after, before);
+  }
+}
+
 TEST_F(RecoveryCopy, HangUpAfterAnEdit) {
   TerminalSession session(Options());
   ASSERT_TRUE(Replay(session, "clear_climb_keys.keys"));
