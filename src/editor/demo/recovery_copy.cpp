@@ -12,12 +12,15 @@
 namespace korvane {
 namespace {
 
-// Why the copy, as written, would not load back as the frame store holds
-// it; empty text when it would. A copy that would not is written all the
-// same: it is a rescue, not a save.
+// Why the copy, as written with these answers, would not load back as the
+// frame store holds it; empty text when it would. A copy that would not is
+// written all the same: it is a rescue, not a save.
 // Until the save's read-back check is wired in here, every copy counts as
 // one that reads back.
-std::string RecoveryReadBackFault(const FrameStore& /*whole*/) { return ""; }
+std::string RecoveryReadBackFault(const FrameStore& /*whole*/, const Bytes& /*source*/,
+                                  const SaveAnswers& /*answers*/) {
+  return "";
+}
 
 // The whole store as one demo: every frame, no cut.
 FrameStore WholeDemo(const FrameStore& store) {
@@ -27,14 +30,17 @@ FrameStore WholeDemo(const FrameStore& store) {
   return whole;
 }
 
-void WriteRecoveryCopy(Program& p, const FrameStore& whole, const std::string& name) {
+// Writes the copy and returns why it would not read back, if it would not.
+std::string WriteRecoveryCopy(Program& p, const FrameStore& whole, const std::string& name) {
   SaveAnswers answers;
   answers.WithModes = whole.ModeCount > 0;
   const Bytes source = answers.WithModes ? LoadedDemoBytes(p) : Bytes();
+  std::string fault = RecoveryReadBackFault(whole, source, answers);
   AtomicFile copy(p.files, name);
   WriteSavedDemo(
       whole, source, answers, [&](std::string_view bytes) { copy.Write(bytes); }, [](int) {});
   copy.Commit();
+  return fault;
 }
 
 // Inside a catch block: why the copy failed, in words with its error code,
@@ -59,15 +65,15 @@ std::string KeepUnsavedChanges(Program& p) {
   const std::string name = RecoveryName(p.store.DemoName);
   const FrameStore whole = WholeDemo(p.store);
   // The run has ended; a failure of the copy is only told, in words.
+  std::string fault;
   try {
-    WriteRecoveryCopy(p, whole, name);
+    fault = WriteRecoveryCopy(p, whole, name);
   } catch (const std::exception& failure) {
     return "Unsaved changes could not be kept in " + name + ": " + FailureWords(failure);
   } catch (const Interrupted& stop) {
     return "Unsaved changes could not be kept in " + name + ": stopped by signal " + std::to_string(stop.signal);
   }
-  const std::string fault = RecoveryReadBackFault(whole);
-  if (!fault.empty()) return "Unsaved changes were kept in " + name + ", but it may not load as kept: " + fault;
+  if (!fault.empty()) return "Unsaved changes were kept in " + name + ", a rescue that will not read back whole: " + fault;
   return "Unsaved changes were kept in " + name;
 }
 
