@@ -73,8 +73,8 @@ std::string KeepUnsavedChanges(Program& p) {
   } catch (const Interrupted& stop) {
     return "Unsaved changes could not be kept in " + name + ": stopped by signal " + std::to_string(stop.signal);
   }
-  if (!fault.empty()) return "Unsaved changes were kept in " + name + ", a rescue that will not read back whole: " + fault;
-  return "Unsaved changes were kept in " + name;
+  const std::string kept = "Unsaved changes were kept in " + name;
+  return fault.empty() ? kept : kept + ", a rescue that will not read back whole: " + fault;
 }
 
 }  // namespace korvane
