@@ -122,12 +122,15 @@ TEST(KeepUnsavedChanges, ADemoWithoutModesNeedsNoSource) {
 }
 
 TEST(KeepUnsavedChanges, ACopyThatCannotBeWrittenSaysWhyAndTouchesNoFile) {
-  // The modes come from the loaded demo, which has gone.
-  TripLoaded gone;
-  gone.p.store.UnsavedChanges = true;
-  std::filesystem::remove(gone.dir.path() / "TRIP.DEM");
-  EXPECT_EQ(KeepUnsavedChanges(gone.p), "Unsaved changes could not be kept in TRIP.REC: file not found (error code 53)");
-  EXPECT_TRUE(gone.DirectoryNames().empty());
+  // A directory stands where the copy would go.
+  TripLoaded taken;
+  taken.p.store.UnsavedChanges = true;
+  std::filesystem::create_directory(taken.dir.path() / "TRIP.REC");
+  EXPECT_EQ(KeepUnsavedChanges(taken.p),
+            "Unsaved changes could not be kept in TRIP.REC: path/file access error (error code 75)");
+  EXPECT_EQ(taken.DirectoryNames(), (std::vector<std::string>{"TRIP.DEM", "TRIP.REC"}));
+  EXPECT_EQ(taken.ReadFile("TRIP.DEM"), taken.loaded);
+  EXPECT_TRUE(std::filesystem::is_empty(taken.dir.path() / "TRIP.REC"));
 
   // A full disk: in a child process whose files may not grow past 1000 bytes.
   TripLoaded full;
