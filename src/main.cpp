@@ -7,11 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
+#include "editor/demo/recovery_copy.h"
 #include "editor/shell/main_program.h"
 #include "editor/shell/program.h"
 #include "platform/devices.h"
+#include "platform/stop_signals.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -48,32 +51,68 @@ int CommandLine(int argc, char** argv) {
   return UsageStatus;
 }
 
-// Runs the editor on the terminal. The Terminal's destructor gives the
-// terminal back before anything more is written, on every way out: the
-// successful exit, the error report, and a stop signal (Interrupted).
+// How a run ended: its exit status, its last line and the stream that line
+// goes to, and whether unsaved changes are to be kept (every way out but
+// the successful exit).
+struct RunEnd {
+  int status;
+  std::string line;
+  std::FILE* stream;
+  bool keepChanges;
+};
+
+// Runs the program on the terminal to its end, whichever way it comes:
+// the successful exit, the error report, a stop (a signal, Ctrl-C, the
+// terminal gone), or an unexpected failure.
+RunEnd RunOnTerminal(Program& program, Terminal& terminal) {
+  try {
+    const ProgramEnded ended = RunProgram(program);
+    terminal.Show(program.screen);  // stays visible where the terminal has no alternate screen
+    return {ended.status, ended.lastLine, stdout, ended.status != 0};
+  } catch (const Interrupted& stop) {
+    return {128 + stop.signal, "korvane: stopped by signal " + std::to_string(stop.signal) + " (" +
+                                   strsignal(stop.signal) + ")", stderr, true};
+  } catch (const std::exception& error) {
+    // Anything no failure code stands for still gives the terminal back.
+    return {1, std::string("korvane: internal error: ") + error.what(), stderr, true};
+  }
+}
+
+// The recovery copy is written while the stop signals are still only
+// noted, so that a second signal cannot end the run half-way through it.
+std::string KeepChanges(Program& program, const RunEnd& end) {
+  if (!end.keepChanges) return "";
+  ForgetStopSignal();
+  return KeepUnsavedChanges(program);
+}
+
+// The lines on the restored terminal: the run's last line, then where
+// unsaved changes went.
+int FinalLines(const RunEnd& end, const std::string& kept) {
+  std::fprintf(end.stream, "%s\n", end.line.c_str());
+  std::fflush(end.stream);
+  if (!kept.empty()) std::fprintf(stderr, "%s\n", kept.c_str());
+  return end.status;
+}
+
+// Runs the editor on the terminal. The terminal is given back before
+// anything more is written, on every way out; the Program outlives it for
+// the recovery copy.
 int RunEditor() {
   SystemClock clock;
   FilePrinter printer(FilePrinter::DefaultPath());
-  ProgramEnded ended{};
   try {
     Terminal terminal;
     Program program(Platform{terminal, terminal, printer, clock}, Files(std::filesystem::current_path()));
-    ended = RunProgram(program);
-    terminal.Show(program.screen);  // stays visible where the terminal has no alternate screen
+    const RunEnd end = RunOnTerminal(program, terminal);
+    const std::string kept = KeepChanges(program, end);
+    terminal.Restore();
+    return FinalLines(end, kept);
   } catch (const TerminalUnavailable& error) {
     const char* term = std::getenv("TERM");
     std::fprintf(stderr, "korvane: %s (TERM=%s)\n", error.what(), term ? term : "");
     return UsageStatus;
-  } catch (const Interrupted& stop) {
-    std::fprintf(stderr, "korvane: stopped by signal %d (%s)\n", stop.signal, strsignal(stop.signal));
-    return 128 + stop.signal;
-  } catch (const std::exception& error) {
-    // Anything no failure code stands for still gives the terminal back.
-    std::fprintf(stderr, "korvane: internal error: %s\n", error.what());
-    return 1;
   }
-  std::printf("%s\n", ended.lastLine.c_str());
-  return ended.status;
 }
 
 }  // namespace

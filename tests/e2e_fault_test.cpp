@@ -38,7 +38,7 @@ TEST_F(Faults, FullDiskDuringASaveLeavesTheOldOutputAndStartupDemo) {
   // write past the limit fails as on a full disk.
   SessionOptions options = Options();
   options.launcher = {"prlimit", "--fsize=4096"};
-  ExpectErrorReport(options, "save_over_old.keys", "Error code -  61  in Warning$ module from SAVE Menu( 83)",
+  ExpectErrorReport(options, "save_over_old.keys", "Error code -  61  in SaveDemo module from SAVE Menu( 83)",
                     before);
 }
 
@@ -56,7 +56,7 @@ TEST_F(Faults, ReadOnlyDirectoryRefusesTheSave) {
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
   }
-  ExpectErrorReport(options, "save_over_old.keys", "Error code -  70  in PrintFrame module from SAVE Menu( 83)",
+  ExpectErrorReport(options, "save_over_old.keys", "Error code -  70  in SaveDemo module from SAVE Menu( 83)",
                     before);
 }
 

@@ -1,7 +1,9 @@
-// A stop signal in the middle of a save: the terminal is given back, the
+// Stop signals: in the middle of a save the terminal is given back, the
 // run ends with 128 + the signal, the old output and startup demo stay as
-// they were and the new files begun beside them are gone.
+// they were and the new files begun beside them are gone; any other signal
+// that would end the process gives the terminal back the same way.
 #include <csignal>
+#include <cstring>
 
 #include "e2e_script.h"
 
@@ -26,6 +28,33 @@ TEST_F(StopSignalDuringASave, LeavesTheOldFilesAndNoTemporary) {
     EXPECT_FALSE(session.AlternateScreen());
     EXPECT_TRUE(session.Capture().Contains("korvane: stopped by signal"));
     EXPECT_EQ(FilesIn(dir.path()), before);
+  }
+}
+
+using OtherDeadlySignals = SampleDirectory;
+
+TEST_F(OtherDeadlySignals, GiveTheTerminalBackAndEndWith128PlusTheSignal) {
+  const DirectoryFiles before = FilesIn(dir.path());
+  for (int signal : {SIGQUIT, SIGUSR1, SIGPIPE, SIGALRM}) {
+    SCOPED_TRACE(strsignal(signal));
+    TerminalSession session(Options());
+    session.WaitForText("Enter choice: _");
+    session.Signal(signal);
+    ExpectEnded(session, 128 + signal,
+                "korvane: stopped by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")");
+    EXPECT_EQ(FilesIn(dir.path()), before);
+  }
+}
+
+// A fault of the program itself cannot unwind: the terminal is given back
+// from the handler, and the run ends at once.
+TEST_F(OtherDeadlySignals, AFaultGivesTheTerminalBackFromItsHandler) {
+  for (int signal : {SIGSEGV, SIGABRT, SIGBUS}) {
+    SCOPED_TRACE(strsignal(signal));
+    TerminalSession session(Options());
+    session.WaitForText("Enter choice: _");
+    session.Signal(signal);
+    ExpectEnded(session, 128 + signal, "korvane: stopped by signal " + std::to_string(signal));
   }
 }
 

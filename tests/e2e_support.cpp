@@ -255,6 +255,8 @@ void TerminalSession::Resize(int columns, int rows) {
 
 void TerminalSession::Signal(int signal) { kill(std::stoi(Format("#{pane_pid}")), signal); }
 
+void TerminalSession::Close() { RunTmux({"kill-pane", "-t", Target}); }
+
 std::string TerminalSession::Format(std::string_view format) const {
   return FirstLine(RunTmux({"display-message", "-p", "-t", Target, std::string(format)}));
 }

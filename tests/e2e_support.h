@@ -80,6 +80,9 @@ class TerminalSession {
   void Resize(int columns, int rows);
   // Sends a signal to the editor's process.
   void Signal(int signal);
+  // Closes the terminal under the editor, as a closed window or a dropped
+  // link does: the pane goes, with its screen and the editor's status.
+  void Close();
 
   TerminalPicture Capture() const;
   // Polls the screen until the condition holds; throws SessionTimedOut

@@ -110,8 +110,8 @@ TEST_F(EndToEnd, StopSignalsRestoreTheTerminalAndEndWith128PlusTheSignal) {
 }
 
 TEST_F(EndToEnd, ControlKeysAreRefusedKeysAndRingTheBellUnlessSoundIsOff) {
-  // Raw keys: Ctrl-C, Ctrl-Z, Ctrl-S and Ctrl-\ neither stop, suspend nor
-  // freeze the editor; the menu refuses them.
+  // Raw keys: Ctrl-Z, Ctrl-S and Ctrl-\ neither suspend, freeze nor quit
+  // the editor; the menu refuses them. (Ctrl-C stops the run as SIGINT does.)
   struct Case {
     std::vector<std::string> environment;
     bool bell;
@@ -122,7 +122,7 @@ TEST_F(EndToEnd, ControlKeysAreRefusedKeysAndRingTheBellUnlessSoundIsOff) {
     options.environment = c.environment;
     TerminalSession session(options);
     session.WaitFor(LoadMenuWaits, "the load menu");
-    session.Press({"C-c", "C-z", "C-s", "C-\\", "Q"});
+    session.Press({"C-z", "C-s", "C-\\", "Q"});
     session.WaitForText("You are about to quit without saving!");
     EXPECT_EQ(session.BellRang(), c.bell);
     session.Press({"y"});

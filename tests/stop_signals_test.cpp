@@ -1,6 +1,6 @@
-// A stop signal that arrives while a long loop runs ends the run from the
-// loop's next step, and an interrupted save leaves the old files as they
-// were and no temporary file behind.
+// Which signals are stops, a stop signal that arrives while a long loop
+// runs ends the run from the loop's next step, and an interrupted save
+// leaves the old files as they were and no temporary file behind.
 #include "editor/demo/load_demo.h"
 #include "editor/demo/save_menu.h"
 #include "format/demo_scan.h"
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 
 namespace korvane::test {
 namespace {
@@ -32,6 +33,44 @@ struct StopSignalTest : ::testing::Test {
   void SetUp() override { NoteStopSignals(); }
   void TearDown() override { DefaultStopSignals(); }
 };
+
+// The signal CheckStopSignal throws once the signal is raised, or 0.
+int StopOf(int signal) {
+  ForgetStopSignal();
+  std::raise(signal);
+  try {
+    CheckStopSignal();
+  } catch (const Interrupted& stop) {
+    return stop.signal;
+  }
+  return 0;
+}
+
+void (*HandlerOf(int signal))(int) {
+  struct sigaction current {};
+  sigaction(signal, nullptr, &current);
+  return current.sa_handler;
+}
+
+TEST_F(StopSignalTest, EverySignalThatWouldEndTheRunIsNotedAndAnIgnoredOneStaysIgnored) {
+  for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGVTALRM, SIGXCPU,
+                     SIGRTMIN, SIGRTMAX})
+    EXPECT_EQ(StopOf(signal), signal) << strsignal(signal);
+  // Stopping and continuing keep their own handling, as do the faults of
+  // the program itself.
+  for (int signal : {SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT, SIGWINCH, SIGSEGV, SIGABRT})
+    EXPECT_NE(HandlerOf(signal), &NoteStopSignal) << strsignal(signal);
+
+  DefaultStopSignals();
+  std::signal(SIGUSR2, SIG_IGN);
+  NoteStopSignals();
+  EXPECT_EQ(HandlerOf(SIGUSR2), SIG_IGN);
+  EXPECT_EQ(HandlerOf(SIGUSR1), &NoteStopSignal);
+  DefaultStopSignals();
+  EXPECT_EQ(HandlerOf(SIGUSR2), SIG_IGN);
+  EXPECT_EQ(HandlerOf(SIGUSR1), SIG_DFL);
+  std::signal(SIGUSR2, SIG_DFL);
+}
 
 TEST_F(StopSignalTest, SaveInterruptedHalfWayLeavesTheOldFiles) {
   const int signals[] = {SIGTERM, SIGHUP, SIGINT};

@@ -154,7 +154,9 @@ TEST(WriteDemo, CutsFiveToTenWithModesAndCentring) {
   EXPECT_EQ(d.t.Text(10, 6, 17), " Writing OUT.DEM ");
   EXPECT_EQ(d.t.Text(12, 29, 12), " Frame:  10 ");
   EXPECT_EQ(d.t.Text(18, 10, 18), " Memory Status... ");
-  EXPECT_EQ(d.t.p.shell.ModuleName, "Warning$ module");  // the memory status box was the last
+  // The writing names itself again after every box it draws: a file fault
+  // of the save is reported in its own module.
+  EXPECT_EQ(d.t.p.shell.ModuleName, "SaveDemo module");
 }
 
 TEST(WriteDemo, WholeDemoWithEveryModeAndTheTrailingOne) {

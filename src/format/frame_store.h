@@ -64,6 +64,10 @@ class FrameStore {
   std::int16_t MotionMarkCount = 0;
   std::int16_t MarkBase = 0;
   bool UntranslatedChanges = false;
+  // Set by every change of the store since the load (a replacement, an
+  // import, a mark or unmark, a translation, Ctrl-K); a run that ends
+  // without saving them keeps them in a recovery copy.
+  bool UnsavedChanges = false;
 
  private:
   static std::size_t Slot(int frame);

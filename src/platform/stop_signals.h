@@ -1,4 +1,5 @@
-// The stop signals (SIGTERM, SIGHUP, SIGINT): their handler only notes the
+// The stop signals: every signal whose default action ends the process,
+// but those of a fault in the program itself. Their handler only notes the
 // signal, and the console looks for it on every key wait and every step of
 // a long loop, so that the run unwinds from wherever it is.
 #pragma once
@@ -14,9 +15,22 @@ struct Interrupted {
 };
 
 // Puts the noting handler in place for the stop signals, none noted yet.
+// A signal already ignored when the run starts (as nohup leaves SIGHUP)
+// stays ignored.
 void NoteStopSignals();
-// Gives the stop signals back their default handling.
+// The faults of the program itself (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+// SIGABRT, SIGTRAP, SIGSYS) cannot unwind: their handler calls giveBack,
+// which may do only what a signal handler may, writes which signal it was
+// and ends the process at once with status 128 + signal.
+void HandleFaultSignals(void (*giveBack)());
+// Gives the stop signals, and the faults, back their default handling.
 void DefaultStopSignals();
+// Notes a stop as its signal's handler would: Ctrl-C typed on the terminal
+// stands for SIGINT, the end of the terminal's input for SIGHUP.
+void NoteStopSignal(int signal);
+// Forgets a noted signal, so that the work done after a stop (the recovery
+// copy) is not stopped by it again.
+void ForgetStopSignal();
 // Throws Interrupted when a stop signal has been noted.
 void CheckStopSignal();
 

@@ -6,11 +6,15 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <strings.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -64,6 +68,36 @@ struct Terminal::State {
 namespace {
 
 using State = Terminal::State;
+
+// --- Giving the terminal back after a fault ---
+
+// The terminal's settings before the run, and the sequence that leaves the
+// alternate screen, keypad mode and the hidden cursor, kept ready for a
+// handler that may only write and set the settings back.
+termios settingsBefore{};
+bool settingsKept = false;
+std::array<char, 256> leaveSequence{};
+std::size_t leaveLength = 0;
+
+void AppendCapability(const char* name) {
+  const char* sequence = tigetstr(name);
+  if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) return;
+  const std::size_t length = std::strlen(sequence);
+  if (leaveLength + length > leaveSequence.size()) return;
+  std::memcpy(leaveSequence.data() + leaveLength, sequence, length);
+  leaveLength += length;
+}
+
+void KeepLeaveSequence() {
+  leaveLength = 0;
+  for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) AppendCapability(name);
+}
+
+void GiveBackInHaste() {
+  const ssize_t written = write(STDOUT_FILENO, leaveSequence.data(), leaveLength);
+  static_cast<void>(written);  // a terminal that has gone needs nothing more
+  if (settingsKept) tcsetattr(STDIN_FILENO, TCSANOW, &settingsBefore);
+}
 
 // A terminal such as TERM=dumb cannot show a full screen at all.
 bool CanPlaceCursor() {
@@ -214,7 +248,7 @@ std::vector<std::string> WrapWords(const std::string& text, int width) {
 void ShowEnlargeNotice(State& st) {
   erase();
   const std::string notice = "Please enlarge the terminal to 80 x 25 (it is now " + std::to_string(COLS) + " x " +
-                             std::to_string(LINES) + ")";
+                             std::to_string(LINES) + "), or press Ctrl-C to stop; unsaved changes are kept";
   const std::vector<std::string> lines = WrapWords(notice, COLS);
   int y = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
   for (const std::string& line : lines)
@@ -267,21 +301,36 @@ std::optional<std::string> TypedKey(wint_t code) {
   return std::string(1, static_cast<char>(*character));
 }
 
+// Ctrl-C, a key like any other to the raw terminal, ends the run as SIGINT does.
+constexpr std::string_view CtrlC = "\x03";
+
+// The terminal has gone away (its window closed, its link dropped): the
+// key read then finds the end of the input at once, again and again.
+bool TerminalHungUp() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  return poll(&input, 1, 0) == 1 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 // Reads one event, waiting up to the given time. A resize makes the next
 // picture a full one. Keys typed while the terminal is too small to show
-// the screen are dropped: nobody should answer a question unseen.
+// the screen are dropped: nobody should answer a question unseen. Ctrl-C
+// and the end of the terminal's input are noted as stops, too small or not.
 Event ReadEvent(State& st, int waitMilliseconds) {
   timeout(waitMilliseconds);
   wint_t code = 0;
   const int kind = get_wch(&code);
-  if (kind == ERR) return Event::None;
+  if (kind == ERR) {
+    if (TerminalHungUp()) NoteStopSignal(SIGHUP);
+    return Event::None;
+  }
   if (kind == KEY_CODE_YES && code == KEY_RESIZE) {
     st.drawnValid = false;
     clear();
     return Event::Resize;
   }
   const std::optional<std::string> key = kind == KEY_CODE_YES ? SpecialKey(code) : TypedKey(code);
-  if (!key || TooSmall()) return Event::None;
+  if (key == CtrlC) NoteStopSignal(SIGINT);
+  if (!key || key == CtrlC || TooSmall()) return Event::None;
   st.typedAhead.push_back(*key);
   return Event::Key;
 }
@@ -292,14 +341,17 @@ Terminal::Terminal() : state_(std::make_unique<State>()) {
   State& st = *state_;
   const char* sound = std::getenv("KORVANE_SOUND");
   st.bell = !(sound && strcasecmp(sound, "off") == 0);
+  settingsKept = tcgetattr(STDIN_FILENO, &settingsBefore) == 0;
   if (!newterm(nullptr, stdout, stdin)) throw TerminalUnavailable("cannot use this terminal type");
   if (!CanPlaceCursor()) {
     endwin();
     throw TerminalUnavailable("this terminal type cannot place the cursor");
   }
   st.active = true;
+  KeepLeaveSequence();
   NoteStopSignals();  // after curses, which would put its own in place
-  raw();                        // Ctrl-C, Ctrl-Z and Ctrl-S are keys like any other
+  HandleFaultSignals(GiveBackInHaste);
+  raw();                        // Ctrl-Z and Ctrl-S are keys like any other; Ctrl-C stops (ReadEvent)
   noecho();
   keypad(stdscr, TRUE);
   if (!std::getenv("ESCDELAY")) set_escdelay(EscDelayMilliseconds);
@@ -338,6 +390,7 @@ void Terminal::Update(const Screen& screen) {
   if (SteadyClock::now() - st.lastShown < FrameInterval) return;
   while (ReadEvent(st, 0) != Event::None) {
   }
+  CheckStopSignal();
   Present(st, screen);
 }
 

@@ -41,6 +41,10 @@ bool ChooseOutput(Program& p, std::string& outputName, int& row) {
   return false;
 }
 
+// A file fault of the save is its own: the report names "SaveDemo module",
+// whichever dialog or progress box was drawn last.
+void EnterSaveDemo(Program& p) { p.shell.ModuleName = "SaveDemo module"; }
+
 // The questions of one pass, each two rows below the one before; false
 // when the user does not proceed.
 bool AskQuestions(Program& p, const std::string& outputName, int row, SaveAnswers& answers) {
@@ -70,7 +74,7 @@ bool ReadsBack(Program& p, const SaveAnswers& answers) {
 }  // namespace
 
 void SaveDemo(Program& p, std::string& outputName) {
-  p.shell.ModuleName = "SaveDemo module";
+  EnterSaveDemo(p);
   Screen& s = p.screen;
   for (;;) {
     int row = 6;
@@ -97,22 +101,30 @@ void SaveDemo(Program& p, std::string& outputName) {
 void WriteDemo(Program& p, const std::string& outputName, const SaveAnswers& answers) {
   // The writing is SaveDemo's own work; the menu's dialogs have recorded
   // their names since SaveDemo was entered.
-  p.shell.ModuleName = "SaveDemo module";
+  EnterSaveDemo(p);
   FrameStore& store = p.store;
-  const Bytes source = answers.WithModes ? p.files.ReadAll(store.DemoName) : Bytes();
+  const Bytes source = answers.WithModes ? LoadedDemoBytes(p) : Bytes();
   std::string title = "Writing " + UpperCase(outputName);
   PrintFrame(p, title, "Frame", 0);
+  EnterSaveDemo(p);
   SaveTargets targets(p.files, outputName, answers.StartupCopy);
   // The box names no key: any key goes on with the save.
   if (ResetImproperCuts(store))
     Warning(p, WaitFlag::Wait, "WARNING!", "Improper cuts specified, will save complete demo", "", "");
   WriteSavedDemo(
-      store, source, answers, [&](std::string_view bytes) { targets.Write(bytes); },
+      store, source, answers,
+      [&](std::string_view bytes) {
+        EnterSaveDemo(p);
+        targets.Write(bytes);
+      },
       [&](int frame) {
         PrintFrame(p, title, "Frame", static_cast<std::int16_t>(frame));
         CheckMem(p);
       });
+  EnterSaveDemo(p);
   targets.Commit();
 }
+
+Bytes LoadedDemoBytes(Program& p) { return p.files.ReadAll(p.store.DemoName); }
 
 }  // namespace korvane

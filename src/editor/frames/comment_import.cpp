@@ -44,6 +44,7 @@ void ImportCommentList(Program& p, CommentList list) {
   if (CheckFile(p, listName, "BRD") != NameCheck::Exists) {
     Warning(p, WaitFlag::Wait, "WARNING!", listName + " not found", "Spacebar to continue...", " ");
   } else {
+    p.store.UnsavedChanges = true;  // from the first comment read, should the list fail half-way
     ReadCommentList(p, listName);
     p.store.UntranslatedChanges = true;
   }

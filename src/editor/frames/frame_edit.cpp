@@ -53,6 +53,7 @@ void ReplaceComment(Program& p, std::int16_t frame) {
   NormalColours(s);
   p.store.FrameComment(frame) = line.substr(0, CommentLimit);
   p.store.UntranslatedChanges = true;
+  p.store.UnsavedChanges = true;
 }
 
 void ReplaceKeySeries(Program& p, std::int16_t frame) {
@@ -64,6 +65,7 @@ void ReplaceKeySeries(Program& p, std::int16_t frame) {
   p.store.FrameKeys(frame) = ParseKeySeries(ReadLine(p, "==>"));
   NormalColours(s);
   p.store.UntranslatedChanges = true;
+  p.store.UnsavedChanges = true;
 }
 
 }  // namespace

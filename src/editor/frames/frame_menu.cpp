@@ -61,6 +61,7 @@ void FindNext(Program& p, Match matches) {
 }
 
 void ClearAllKeys(FrameStore& store) {
+  store.UnsavedChanges = true;
   for (int i = 1; i <= store.FrameCount; ++i) store.FrameKeys(i).clear();
 }
 

@@ -1,6 +1,10 @@
 // The error report, the abort messages and the successful exit.
 #include "editor/shell/error_report.h"
 
+#include <new>
+#include <system_error>
+
+#include "base/errors.h"
 #include "base/numbers.h"
 #include "editor/shell/dialogs.h"
 #include "editor/shell/program.h"
@@ -22,6 +26,18 @@ void SuccessfulExit(Program& p) {
   PrintAt(s, 1, 1, line);
   s.NewLine();
   throw ProgramEnded{0, line};
+}
+
+int FailureCode() {
+  try {
+    throw;
+  } catch (const ErrorCode& error) {
+    return error.code();
+  } catch (const std::bad_alloc&) {
+    return NumberOf(ErrorNumber::OutOfMemory);
+  } catch (const std::system_error& error) {
+    return NumberOf(FileErrorNumber(error.code().value()));
+  }
 }
 
 std::string ErrorReport(Program& p, int code) {

@@ -23,6 +23,12 @@ struct ProgramEnded {
 // ends the run with status 0.
 [[noreturn]] void SuccessfulExit(Program& p);
 
+// Inside a catch block: the error code of the failure being handled, the
+// one an ErrorCode carries, 7 for exhausted memory, or that of a file
+// operation that failed in the standard library's own way. Anything else
+// is thrown on.
+int FailureCode();
+
 // Sounds the error tone and writes the report line at the cursor; returns
 // the line. Status 1 follows.
 std::string ErrorReport(Program& p, int code);

@@ -2,8 +2,6 @@
 #include "editor/shell/main_program.h"
 
 #include <algorithm>
-#include <new>
-#include <system_error>
 
 #include "base/errors.h"
 #include "base/numbers.h"
@@ -129,13 +127,8 @@ ProgramEnded RunProgram(Program& p) {
     throw ErrorCode(ErrorNumber::NoCaseMatches);
   } catch (const ProgramEnded& ended) {
     return ended;
-  } catch (const ErrorCode& error) {
-    return ProgramEnded{1, ErrorReport(p, error.code())};
-  } catch (const std::bad_alloc&) {
-    return ProgramEnded{1, ErrorReport(p, 7)};
-  } catch (const std::system_error& error) {
-    // A file operation that failed in the standard library's own way.
-    return ProgramEnded{1, ErrorReport(p, NumberOf(FileErrorNumber(error.code().value())))};
+  } catch (const std::exception&) {
+    return ProgramEnded{1, ErrorReport(p, FailureCode())};
   }
 }
 

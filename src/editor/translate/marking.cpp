@@ -20,6 +20,7 @@ bool LooksLikeMark(const std::string& comment) {
 void Mark(Program& p, MarkFlag markFlag) {
   p.shell.ModuleName = "Mark module";
   FrameStore& store = p.store;
+  store.UnsavedChanges = true;
   const std::string title = "Marking " + store.DemoName;
   const std::int16_t count = store.FrameCount;
   for (std::int16_t f = 1; f <= count; ++f) {

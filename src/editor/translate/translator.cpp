@@ -105,6 +105,7 @@ void MacroCommand(Program& p, std::int16_t i, std::string& comment) {
 
 void Translate(Program& p) {
   p.shell.ModuleName = "Translate module";
+  p.store.UnsavedChanges = true;
   const std::int16_t count = p.store.FrameCount;
   // Panel commands find the modes of their frame through the index.
   ModesByFrame modes(p.store);
