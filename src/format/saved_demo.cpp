@@ -23,12 +23,11 @@ std::string CentringBlanks(const std::string& comment, bool centre) {
 // The mode blocks standing before a frame, copied from the loaded demo
 // (joint byte included) and, for panel entries, brought up to date. Every
 // block carries its state on to the next, written or not.
-void WriteModes(const FrameStore& store, const Bytes& source, int frame, bool inCut, ModeCarry& carry,
-                const ByteSink& out) {
+void WriteModes(const FrameStore& store, int frame, bool inCut, ModeCarry& carry, const ByteSink& out) {
   for (int j = 1; j <= store.ModeCount; ++j) {
     const ModeEntry& entry = store.Mode(j);
     if (entry.Frame != frame) continue;
-    std::string block = source.Read(entry.FilePos, static_cast<std::size_t>(entry.Length));
+    std::string block = store.DemoBytes.Read(entry.FilePos, static_cast<std::size_t>(entry.Length));
     if (PanelOf(entry.Kind) != PanelState::None) ModeUpdate(store, j, carry, block);
     carry = TakeModeCarry(block);
     if (inCut) out(block);
@@ -38,11 +37,11 @@ void WriteModes(const FrameStore& store, const Bytes& source, int frame, bool in
 // The mode after the last frame, as loaded. Panel entries that the
 // translator added later stand after it in the table, so it is found by
 // its frame number rather than as the table's last element.
-void WriteTrailingMode(const FrameStore& store, const Bytes& source, const ByteSink& out) {
+void WriteTrailingMode(const FrameStore& store, const ByteSink& out) {
   for (int j = store.ModeCount; j >= 1; --j) {
     const ModeEntry& entry = store.Mode(j);
     if (entry.Frame != store.FrameCount + 1) continue;
-    out(source.Read(entry.FilePos, static_cast<std::size_t>(entry.Length)));
+    out(store.DemoBytes.Read(entry.FilePos, static_cast<std::size_t>(entry.Length)));
     return;
   }
 }
@@ -66,18 +65,18 @@ std::string FrameBytes(const FrameStore& store, int frame, bool centre) {
   return record + store.FrameKeys(frame);
 }
 
-void WriteSavedDemo(const FrameStore& store, const Bytes& source, const SaveAnswers& answers, const ByteSink& out,
+void WriteSavedDemo(const FrameStore& store, const SaveAnswers& answers, const ByteSink& out,
                     const FrameWritten& written) {
   ModeCarry carry;
   for (int i = 1; i <= store.FrameCount; ++i) {
     const bool inCut = i >= store.CutFrom && i <= store.CutTo;
-    if (answers.WithModes) WriteModes(store, source, i, inCut, carry, out);
+    if (answers.WithModes) WriteModes(store, i, inCut, carry, out);
     if (!inCut) continue;
     out(FrameBytes(store, i, answers.CentreMessages));
     written(i);
   }
   if (answers.WithModes && store.TrailingMode && store.CutTo == store.FrameCount)
-    WriteTrailingMode(store, source, out);
+    WriteTrailingMode(store, out);
 }
 
 }  // namespace korvane

@@ -1,6 +1,8 @@
 // Files of the working directory, reached by name in any letter case.
 #include "platform/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 
 #include "base/errors.h"
 #include "base/text_helpers.h"
+#include "platform/stop_signals.h"
 
 namespace korvane {
 namespace fs = std::filesystem;
@@ -33,6 +36,14 @@ std::vector<fs::directory_entry> EntriesOf(const fs::path& root) {
             });
   return entries;
 }
+
+// A file descriptor, closed when the value goes.
+struct HandleClosed {
+  int fd;
+  ~HandleClosed() {
+    if (fd >= 0) close(fd);
+  }
+};
 
 }  // namespace
 
@@ -87,15 +98,34 @@ Bytes Files::ReadAll(const std::string& name) const {
   return Bytes(std::move(data));
 }
 
-Bytes Files::ReadFirst(const std::string& name, std::int64_t count) const {
-  const std::int64_t wanted = std::min(Length(name), std::max<std::int64_t>(count, 0));
-  std::ifstream in(PathOf(name), std::ios::binary);
-  if (!in) ThrowFileError(errno ? errno : ENOENT);
-  std::string data(static_cast<std::size_t>(wanted), '\0');
-  in.read(data.data(), static_cast<std::streamsize>(data.size()));
-  if (in.bad()) throw ErrorCode(ErrorNumber::DeviceIoError);
-  data.resize(static_cast<std::size_t>(in.gcount()));
-  return Bytes(std::move(data));
+Bytes Files::ReadFirst(const std::string& name, std::int64_t count) const { return ReadStart(name, count).bytes; }
+
+FileStart Files::ReadStart(const std::string& name, std::int64_t count) const {
+  const HandleClosed handle{open(PathOf(name).c_str(), O_RDONLY | O_CLOEXEC)};
+  const int fd = handle.fd;
+  if (fd < 0) ThrowFileError(errno);
+  struct stat info {};
+  if (fstat(fd, &info) != 0) ThrowFileError(errno);
+  if (S_ISDIR(info.st_mode)) ThrowFileError(EISDIR);
+  FileStart start;
+  start.length = static_cast<std::int64_t>(info.st_size);
+  std::string data(static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, start.length)), '\0');
+  std::size_t got = 0;
+  while (got < data.size()) {
+    const ssize_t n = read(fd, data.data() + got, data.size() - got);
+    if (n < 0 && errno == EINTR) {
+      CheckStopSignal();
+      continue;
+    }
+    if (n < 0) throw ErrorCode(ErrorNumber::DeviceIoError);
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  // A file cut short while it was read ends where the read ended.
+  if (got < data.size()) start.length = static_cast<std::int64_t>(got);
+  data.resize(got);
+  start.bytes = Bytes(std::move(data));
+  return start;
 }
 
 void Files::Delete(const std::string& name) const {

@@ -40,6 +40,12 @@ class Bytes {
   std::string data_;
 };
 
+// The first bytes of a file and its length, both from one opening of it.
+struct FileStart {
+  Bytes bytes;
+  std::int64_t length = 0;
+};
+
 class Files {
  public:
   explicit Files(std::filesystem::path root);
@@ -54,6 +60,9 @@ class Files {
   Bytes ReadAll(const std::string& name) const;        // 53 when missing
   // At most the first count bytes, for readers that never look further.
   Bytes ReadFirst(const std::string& name, std::int64_t count) const;  // 53 when missing
+  // The same with the file's length, both through one handle, so that they
+  // describe one and the same file even if it is replaced meanwhile.
+  FileStart ReadStart(const std::string& name, std::int64_t count) const;  // 53 when missing
   void Delete(const std::string& name) const;
 
   // Entries matching a pattern of * and ? in any letter case, directories

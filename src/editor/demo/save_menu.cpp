@@ -85,7 +85,6 @@ void WriteDemo(Program& p, const std::string& outputName, const SaveAnswers& ans
   // their names since SaveDemo was entered.
   p.shell.ModuleName = "SaveDemo module";
   FrameStore& store = p.store;
-  const Bytes source = answers.WithModes ? p.files.ReadAll(store.DemoName) : Bytes();
   std::string title = "Writing " + UpperCase(outputName);
   PrintFrame(p, title, "Frame", 0);
   SaveTargets targets(p.files, outputName, answers.StartupCopy);
@@ -93,7 +92,7 @@ void WriteDemo(Program& p, const std::string& outputName, const SaveAnswers& ans
   if (ResetImproperCuts(store))
     Warning(p, WaitFlag::Wait, "WARNING!", "Improper cuts specified, will save complete demo", "", "");
   WriteSavedDemo(
-      store, source, answers, [&](std::string_view bytes) { targets.Write(bytes); },
+      store, answers, [&](std::string_view bytes) { targets.Write(bytes); },
       [&](int frame) {
         PrintFrame(p, title, "Frame", static_cast<std::int16_t>(frame));
         CheckMem(p);
