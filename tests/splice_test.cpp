@@ -123,6 +123,33 @@ TEST(Splice, EveryPlanWritesItsBytesAndShowsItsProposalAndLength) {
   }
 }
 
+// While each input is copied, the progress box above the message box counts
+// up the per cent of that input copied: before the first piece of 64 KiB
+// and after each, every step shown through the console as the other
+// progress boxes are.
+TEST(Splice, ProgressBoxCountsUpEachInputWhileItIsCopied) {
+  TestProgram t;
+  t.WriteFile("CLIMB.DEM", PlainDemo(150000, 'a'));
+  t.WriteFile("LAND.DEM", PlainDemo(70001, 'b'));
+  std::vector<std::string> steps;
+  t.console.onUpdate = [&](const Screen&) {
+    const std::string title = t.Text(10, 6, 20), band = t.Text(12, 28, 15);
+    steps.push_back(title.substr(0, title.find(' ', 10)) + "|" + band.substr(0, band.find_last_not_of(' ') + 1));
+  };
+  const FileSlot first{"CLIMB.DEM", "DEM", 0, 0}, second{"LAND.DEM", "DEM", 0, 0};
+  // Dry at the completion message.
+  EXPECT_THROW(Splice(t.p, SplicePlan{Marker::No, Marker::Yes}, first, second, "BOTH.DEM"), ScriptRanDry);
+  EXPECT_EQ(steps, (std::vector<std::string>{
+                       " Copying CLIMB.DEM| Percent:  0", " Copying CLIMB.DEM| Percent:  43",
+                       " Copying CLIMB.DEM| Percent:  87", " Copying CLIMB.DEM| Percent:  100",
+                       " Copying LAND.DEM| Percent:  0", " Copying LAND.DEM| Percent:  93",
+                       " Copying LAND.DEM| Percent:  100"}));
+  // The box stays above the completion message.
+  EXPECT_EQ(t.Text(10, 6, 19), " Copying LAND.DEM \xCD");
+  EXPECT_EQ(t.Text(12, 28, 15), " Percent:  100 ");
+  EXPECT_EQ(t.Text(18, 10, 20), " Splicing completed ");
+}
+
 // The examples with the positions of the marker bytes spelled out.
 TEST(Splice, MarkerBytesStandWhereTheExamplesPutThem) {
   TestProgram t;
