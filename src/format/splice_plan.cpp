@@ -86,7 +86,7 @@ void WriteSplice(const Files& files, const SplicePlan& plan, const FileSlot& fir
   const std::int64_t secondCount = secondIn.Length();
   steps.BeforeSecond(secondCount);
   CopyBytes(second, secondIn, secondCount, out, steps.Copied);
-  CheckStopSignal();
+  CheckStopSignal();  // a signal during the last piece keeps the old output too
   out.Commit();
 }
 
