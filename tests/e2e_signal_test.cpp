@@ -42,7 +42,7 @@ class StopSignalDuringASplice : public SampleDirectory {
 };
 
 // Two demos of 2 GiB each (holes in the file system, so they cost no disk),
-// spliced over an old OUT.DEM: SIGTERM while the first is copied ends the
+// spliced over an old OUT.DEM: SIGTERM while they are copied ends the
 // run long before the copy could be done. The output may not grow past
 // 3 GiB, so a signal not heeded ends in a write error, never in a full disk.
 TEST_F(StopSignalDuringASplice, LeavesTheOldOutputAndNoTemporary) {
