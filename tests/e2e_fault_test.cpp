@@ -1,6 +1,5 @@
 // Faults met by the built editor: a full disk and a read-only directory
-// during a save, a demo that disappears between load and save, printers
-// that cannot be written. Each run ends in the error report on the
+// during a save, printers that cannot be written. Each run ends in the error report on the
 // restored terminal, with every old file as it was and no temporary file
 // left in the directory.
 #include <unistd.h>
@@ -58,14 +57,6 @@ TEST_F(Faults, ReadOnlyDirectoryRefusesTheSave) {
   }
   ExpectErrorReport(options, "save_over_old.keys", "Error code -  70  in SaveDemo module from SAVE Menu( 83)",
                     before);
-}
-
-TEST_F(Faults, DemoRemovedBetweenLoadAndSaveWithModes) {
-  DirectoryFiles after = FilesIn(dir.path());
-  after.erase("LANDING.DEM");
-  const ScriptCalls calls = {{"remove LANDING.DEM", [&] { fs::remove(File("LANDING.DEM")); }}};
-  ExpectErrorReport(Options(), "save_after_removal.keys", "Error code -  53  in SaveDemo module from SAVE Menu( 83)",
-                    after, calls);
 }
 
 TEST_F(Faults, PrinterThatCannotBeWritten) {

@@ -3,6 +3,9 @@
 // centred, translated save and back, a splice, and every way out.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "e2e_script.h"
 
 namespace korvane::test {
@@ -59,6 +62,25 @@ TEST_F(Sessions, ATypedCode132IsRefusedAndAFrameThatWouldNotReadBackStopsTheSave
   ExpectEnded(session, 0, SuccessfulExitLine);
   // No output, no startup demo, no temporary: the directory as it was.
   EXPECT_EQ(FilesIn(dir.path()), before);
+}
+
+// The demo rebuilt in another shell, or removed, between the load and a
+// save with modes: the save writes the demo as it was loaded.
+TEST_F(Sessions, DemoChangedOnDiskBetweenLoadAndSaveIsSavedAsLoaded) {
+  const std::string landing = ReadBytes(File("LANDING.DEM"));
+  auto saveWith = [&](const std::function<void()>& change) {
+    WriteBytes(File("LANDING.DEM"), landing);
+    std::filesystem::remove(File("OUT.DEM"));
+    TerminalSession session(Options());
+    EXPECT_TRUE(Replay(session, "save_after_change.keys", {{"change LANDING.DEM", change}}));
+    ExpectEnded(session, 0, SuccessfulExitLine);
+    return ReadBytes(File("OUT.DEM"));
+  };
+  const std::string asLoaded = saveWith([] {});
+  ASSERT_EQ(asLoaded.substr(0, 528), landing.substr(0, 528));  // the leading mode and its joint byte
+  const std::string circuit = ReadBytes(File("CIRCUIT.DEM"));
+  EXPECT_EQ(saveWith([&] { WriteBytes(File("LANDING.DEM"), circuit); }), asLoaded);
+  EXPECT_EQ(saveWith([&] { std::filesystem::remove(File("LANDING.DEM")); }), asLoaded);
 }
 
 TEST_F(Sessions, EveryWayOutRestoresTheTerminalAndShowsTheLastLine) {

@@ -1,9 +1,11 @@
-// Stop signals: in the middle of a save the terminal is given back, the
-// run ends with 128 + the signal, the old output and startup demo stay as
-// they were and the new files begun beside them are gone; any other signal
-// that would end the process gives the terminal back the same way.
+// Stop signals: in the middle of a save or a splice the terminal is given
+// back, the run ends with 128 + the signal, the old output and startup demo
+// stay as they were and the new files begun beside them are gone; any other
+// signal that would end the process gives the terminal back the same way.
 #include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <set>
 
 #include "e2e_script.h"
 
@@ -56,6 +58,42 @@ TEST_F(OtherDeadlySignals, AFaultGivesTheTerminalBackFromItsHandler) {
     session.Signal(signal);
     ExpectEnded(session, 128 + signal, "korvane: stopped by signal " + std::to_string(signal));
   }
+}
+
+class StopSignalDuringASplice : public SampleDirectory {
+ protected:
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      names.insert(entry.path().filename().string());
+    return names;
+  }
+};
+
+// Two demos of 2 GiB each (holes in the file system, so they cost no disk),
+// spliced over an old OUT.DEM: SIGTERM while they are copied ends the
+// run long before the copy could be done. The output may not grow past
+// 3 GiB, so a signal not heeded ends in a write error, never in a full disk.
+TEST_F(StopSignalDuringASplice, LeavesTheOldOutputAndNoTemporary) {
+  constexpr std::uintmax_t Size = std::uintmax_t{2} << 30;
+  for (const char* name : {"BIG1.DEM", "BIG2.DEM"}) {
+    WriteBytes(File(name), "");
+    std::filesystem::resize_file(File(name), Size);
+  }
+  const std::string old = ReadBytes(File("CIRCUIT.DEM"));
+  WriteBytes(File("OUT.DEM"), old);
+  const std::set<std::string> before = Names();
+  SessionOptions options = Options();
+  options.launcher = {"prlimit", "--fsize=" + std::to_string(Size * 3 / 2)};
+  TerminalSession session(options);
+  ASSERT_TRUE(Replay(session, "splice_large.keys"));
+  session.Signal(SIGTERM);
+  EXPECT_EQ(session.WaitForExit(), 128 + SIGTERM);
+  EXPECT_FALSE(session.AlternateScreen());
+  EXPECT_TRUE(session.Capture().Contains("korvane: stopped by signal"));
+  EXPECT_EQ(Names(), before);
+  EXPECT_EQ(ReadBytes(File("OUT.DEM")), old);
+  EXPECT_EQ(std::filesystem::file_size(File("BIG2.DEM")), Size);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 namespace korvane::test {
 namespace {
 
@@ -25,6 +27,40 @@ TEST(Files, ALinkThatLoopsIsAFileErrorNotACrash) {
   EXPECT_EQ(ErrorCodeOf([&] { t.p.files.Exists("LOOP.DEM"); }), 75);
   EXPECT_EQ(ErrorCodeOf([&] { t.p.files.Length("loop.dem"); }), 75);
   EXPECT_FALSE(t.p.files.Exists("OTHER.DEM"));
+}
+
+// An input read through one handle: its length and bytes stay those of the
+// file that was opened when the name is given to another file meanwhile, as
+// a rebuild that renames a new file over the old one does.
+TEST(Files, AnOpenInputKeepsTheFileItOpened) {
+  TestProgram t;
+  t.WriteFile("TRIP.DEM", "first file");
+  InputFile in(t.p.files, "trip.dem");
+  t.WriteFile("NEW.DEM", "a longer file of another run");
+  std::filesystem::rename(t.dir.path() / "NEW.DEM", t.dir.path() / "TRIP.DEM");
+  EXPECT_EQ(in.Length(), 10);
+  std::string bytes(40, '\0');
+  bytes.resize(in.Read(bytes.data(), 6));
+  EXPECT_EQ(bytes, "first ");
+  bytes.resize(40);
+  bytes.resize(in.Read(bytes.data(), 40));
+  EXPECT_EQ(bytes, "file");
+  EXPECT_EQ(ErrorCodeOf([&] { InputFile missing(t.p.files, "none.dem"); }), 53);
+  std::filesystem::create_directory(t.dir.path() / "DIR.DEM");
+  InputFile directory(t.p.files, "DIR.DEM");
+  EXPECT_EQ(ErrorCodeOf([&] { directory.Length(); }), ErrorCodeOf([&] { t.p.files.Length("DIR.DEM"); }));
+  EXPECT_NE(ErrorCodeOf([&] { directory.Length(); }), 0);
+}
+
+TEST(Files, ReadStartGivesTheFirstBytesAndTheWholeLength) {
+  TestProgram t;
+  t.WriteFile("TRIP.DEM", "0123456789");
+  const FileStart start = t.p.files.ReadStart("TRIP.DEM", 4);
+  EXPECT_EQ(start.bytes.Data(), "0123");
+  EXPECT_EQ(start.length, 10);
+  EXPECT_EQ(t.p.files.ReadStart("TRIP.DEM", 100).bytes.Data(), "0123456789");
+  EXPECT_EQ(t.p.files.ReadFirst("TRIP.DEM", -1).Length(), 0);
+  EXPECT_EQ(ErrorCodeOf([&] { t.p.files.ReadStart("none.dem", 4); }), 53);
 }
 
 TEST(Files, BytesPastTheEndReadAsZero) {

@@ -103,7 +103,7 @@ TEST(ReadBackCheck, EachLimitOfTheLoaderOnTheFramesOfTheSave) {
     store.CutTo = 3;
     c.edit(store);
     const FrameStore before = store;
-    EXPECT_EQ(Fault(ReadBackCheck(store, Bytes(), SaveAnswers{false, c.centre, false})), c.fault) << c.name;
+    EXPECT_EQ(Fault(ReadBackCheck(store, SaveAnswers{false, c.centre, false})), c.fault) << c.name;
     EXPECT_EQ(store.CutFrom, before.CutFrom) << c.name;
   }
 }
@@ -121,8 +121,9 @@ struct ModedStore {
     store.Mode(1) = ModeEntry{41, 1, 528, 1};
     store.Mode(2) = ModeEntry{31, 3, 520, 529};
   }
-  std::string Check(bool withModes = true) const {
-    return Fault(ReadBackCheck(store, Bytes(first + middle), SaveAnswers{withModes, false, false}));
+  std::string Check(bool withModes = true) {
+    store.DemoBytes = Bytes(first + middle);
+    return Fault(ReadBackCheck(store, SaveAnswers{withModes, false, false}));
   }
 };
 
@@ -356,13 +357,12 @@ std::optional<FrameStore> Loaded(const std::string& bytes) {
 
 // The mode blocks a save writes, each with the number its frame has in the
 // saved demo.
-std::vector<std::pair<int, std::string>> SavedModes(const FrameStore& store, const Bytes& source,
-                                                    const SaveAnswers& answers) {
+std::vector<std::pair<int, std::string>> SavedModes(const FrameStore& store, const SaveAnswers& answers) {
   std::vector<std::pair<int, std::string>> modes;
   std::size_t pending = 0;
   int frames = 0;
   WriteSavedDemo(
-      store, source, answers, [&](std::string_view bytes) { modes.emplace_back(0, std::string(bytes)); },
+      store, answers, [&](std::string_view bytes) { modes.emplace_back(0, std::string(bytes)); },
       [&](int) {
         modes.pop_back();  // the frame record itself
         ++frames;
@@ -375,8 +375,7 @@ std::vector<std::pair<int, std::string>> SavedModes(const FrameStore& store, con
 // Whether the saved bytes load back as the saved range of the store:
 // states as written, key series, comments without their leading blanks,
 // and the mode blocks before the same frames.
-testing::AssertionResult ReadsBackAs(const FrameStore& saved, const Bytes& source, const SaveAnswers& answers,
-                                     const std::string& written) {
+testing::AssertionResult ReadsBackAs(const FrameStore& saved, const SaveAnswers& answers, const std::string& written) {
   const std::optional<FrameStore> loaded = Loaded(written);
   if (!loaded) return testing::AssertionFailure() << "the load ends the run";
   const CutRange range = SavedRange(saved);
@@ -395,7 +394,7 @@ testing::AssertionResult ReadsBackAs(const FrameStore& saved, const Bytes& sourc
   for (int j = 1; j <= loaded->ModeCount; ++j)
     modes.emplace_back(loaded->Mode(j).Frame, written.substr(static_cast<std::size_t>(loaded->Mode(j).FilePos - 1),
                                                              static_cast<std::size_t>(loaded->Mode(j).Length)));
-  if (modes != SavedModes(saved, source, answers)) return testing::AssertionFailure() << "the modes differ";
+  if (modes != SavedModes(saved, answers)) return testing::AssertionFailure() << "the modes differ";
   return testing::AssertionSuccess();
 }
 
@@ -434,7 +433,6 @@ TEST(ReadBack, RandomEditsEitherLoadBackAsSavedOrAreRefusedLeavingTheDirectory) 
     t.Type(std::string(answers.CentreMessages ? "y" : "n") + (answers.StartupCopy ? "y" : "n") + "y");
     t.Type(" ");  // for the read-back warning, or for the improper-cuts one
     const FrameStore saved = t.p.store;
-    const Bytes source = t.p.files.ReadAll("SRC.DEM");
     const DirectoryFiles before = FilesIn(t.dir.path());
     std::string outputName;
     bool ended = false;
@@ -447,7 +445,7 @@ TEST(ReadBack, RandomEditsEitherLoadBackAsSavedOrAreRefusedLeavingTheDirectory) 
     if (ended) {
       ++readBack;
       const std::string written = t.ReadFile("OUT.DEM");
-      EXPECT_TRUE(ReadsBackAs(saved, source, answers, written));
+      EXPECT_TRUE(ReadsBackAs(saved, answers, written));
       if (answers.StartupCopy) {
         EXPECT_EQ(t.ReadFile("fs4.dem"), written);
       }
@@ -460,7 +458,7 @@ TEST(ReadBack, RandomEditsEitherLoadBackAsSavedOrAreRefusedLeavingTheDirectory) 
     t.console.keys.clear();
     t.Type(" ");
     WriteDemo(t.p, "FORCED.DEM", answers);
-    EXPECT_FALSE(ReadsBackAs(saved, source, answers, t.ReadFile("FORCED.DEM")));
+    EXPECT_FALSE(ReadsBackAs(saved, answers, t.ReadFile("FORCED.DEM")));
   }
   EXPECT_GE(readBack, 30);
   EXPECT_GE(refused, 30);

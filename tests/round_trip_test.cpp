@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "base/numbers.h"
 #include "editor/demo/load_demo.h"
@@ -133,6 +134,38 @@ TEST(RoundTrip, ASecondSaveOfASavedDemoGivesTheSameBytes) {
     Reload(t, "ONCE.DEM");
     Save(t, "TWICE.DEM", true);
     EXPECT_EQ(t.ReadFile("TWICE.DEM"), t.ReadFile("ONCE.DEM"));
+  }
+}
+
+// What the load read is what the save writes: the demo rebuilt with other
+// modes, cut short or removed after the load changes nothing in the saved
+// bytes, panel copy included.
+TEST(RoundTrip, ADemoChangedOnDiskAfterItsLoadIsSavedAsLoaded) {
+  const std::string loaded = DemoWithModes(ModeSize::Long, Joint::Byte, false);
+  const std::string rebuilt = DemoWithModes(ModeSize::Short, Joint::None, false);
+  auto loadAndSave = [&](TestProgram& t, const std::function<void()>& change) {
+    t.WriteFile("TRIP.DEM", loaded);
+    Reload(t, "TRIP.DEM");
+    t.p.store.FrameComment(4) = "panel(on)";
+    Translate(t.p);
+    change();
+    Save(t, "OUT.DEM", true);
+    return t.ReadFile("OUT.DEM");
+  };
+  TestProgram unchanged;
+  const std::string asLoaded = loadAndSave(unchanged, [] {});
+  Reload(unchanged, "OUT.DEM");
+  EXPECT_EQ(KindsOf(unchanged.p.store), (std::vector<int>{41, 41, 31, 40}));
+
+  const std::vector<std::pair<std::string, std::function<void(TestProgram&)>>> changes = {
+      {"rebuilt with other modes", [&](TestProgram& t) { t.WriteFile("TRIP.DEM", rebuilt); }},
+      {"cut short", [&](TestProgram& t) { t.WriteFile("TRIP.DEM", loaded.substr(0, 600)); }},
+      {"removed", [](TestProgram& t) { t.p.files.Delete("TRIP.DEM"); }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    TestProgram t;
+    EXPECT_EQ(loadAndSave(t, [&] { change(t); }), asLoaded);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/text_helpers.h"
+#include "editor/demo/mode_check.h"
 #include "editor/splice/splice_menus.h"
 #include "editor/splice/splice_run.h"
 #include "format/splice_plan.h"
@@ -123,6 +124,66 @@ TEST(Splice, EveryPlanWritesItsBytesAndShowsItsProposalAndLength) {
   }
 }
 
+// While each input is copied, the progress box above the message box counts
+// up the per cent of that input copied: before the first piece of 64 KiB
+// and after each, every step shown through the console as the other
+// progress boxes are.
+TEST(Splice, ProgressBoxCountsUpEachInputWhileItIsCopied) {
+  TestProgram t;
+  t.WriteFile("CLIMB.DEM", PlainDemo(150000, 'a'));
+  t.WriteFile("LAND.DEM", PlainDemo(70001, 'b'));
+  std::vector<std::string> steps;
+  t.console.onUpdate = [&](const Screen&) {
+    const std::string title = t.Text(10, 6, 20), band = t.Text(12, 28, 15);
+    steps.push_back(title.substr(0, title.find(' ', 10)) + "|" + band.substr(0, band.find_last_not_of(' ') + 1));
+  };
+  const FileSlot first{"CLIMB.DEM", "DEM", 0, 0}, second{"LAND.DEM", "DEM", 0, 0};
+  // Dry at the completion message.
+  EXPECT_THROW(Splice(t.p, SplicePlan{Marker::No, Marker::Yes}, first, second, "BOTH.DEM"), ScriptRanDry);
+  EXPECT_EQ(steps, (std::vector<std::string>{
+                       " Copying CLIMB.DEM| Percent:  0", " Copying CLIMB.DEM| Percent:  43",
+                       " Copying CLIMB.DEM| Percent:  87", " Copying CLIMB.DEM| Percent:  100",
+                       " Copying LAND.DEM| Percent:  0", " Copying LAND.DEM| Percent:  93",
+                       " Copying LAND.DEM| Percent:  100"}));
+  // The box stays above the completion message.
+  EXPECT_EQ(t.Text(10, 6, 19), " Copying LAND.DEM \xCD");
+  EXPECT_EQ(t.Text(12, 28, 15), " Percent:  100 ");
+  EXPECT_EQ(t.Text(18, 10, 20), " Splicing completed ");
+}
+
+// "Mode only" takes the leading mode record of the first demo, 519 or 527
+// bytes, whatever follows it: nothing (30, 40), a joint byte (31, 41) or a
+// frame that begins with 139 (32, 42); then the joint byte and the second
+// demo.
+TEST(Splice, ModeOnlyTakesTheLeadingModeRecordOfEveryKind) {
+  struct Case {
+    int kind;
+    std::string first;
+    std::size_t modeSize;
+  };
+  const std::string frame = PlainDemo(100, 'f'), jointFrame = "\x8B" + frame.substr(1);
+  const std::vector<Case> cases = {
+      {30, ModeRecordOfSize(519) + frame, 519},        {31, ModedDemo(519, 100), 519},
+      {32, ModeRecordOfSize(519) + jointFrame, 519},   {40, ModeRecordOfSize(527) + frame, 527},
+      {41, ModedDemo(527, 100), 527},                  {42, ModeRecordOfSize(527) + jointFrame, 527},
+  };
+  const std::string second = PlainDemo(400, 'b');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    TestProgram t;
+    t.WriteFile("CLIMB.DEM", c.first);
+    t.WriteFile("LAND.DEM", second);
+    ASSERT_EQ(ModeStats(t.p, 1, "CLIMB.DEM", 1), c.kind);
+    Choose(t, '1', "climb.dem");
+    Choose(t, '2', "land");
+    t.Type("m");
+    Choose(t, 'o', "both");
+    RunUntilDry(t);  // at the completion message
+    EXPECT_EQ(t.ReadFile("BOTH.DEM"), c.first.substr(0, c.modeSize) + "\x8B" + second);
+    EXPECT_EQ(BoxMessage(t), "CLIMB.DEM + LAND.DEM to BOTH.DEM [" + std::to_string(c.modeSize + 401) + "]");
+  }
+}
+
 // The examples with the positions of the marker bytes spelled out.
 TEST(Splice, MarkerBytesStandWhereTheExamplesPutThem) {
   TestProgram t;
@@ -203,6 +264,34 @@ TEST(Splice, ModeFileAndModedDemoAreRefusedWithoutWriting) {
   Choose(t, 'o', "out");
   t.Type(" ");
   Utility(t.p);
+  EXPECT_EQ(t.DirectoryNames(), before);
+}
+
+// The same pair onto an existing demo whose overwrite is agreed: the refusal
+// comes before any file is opened, so the old demo stays byte for byte.
+TEST(Splice, ModeFileAndModedDemoLeaveAnOldOutputAnsweredYes) {
+  TestProgram t;
+  t.WriteFile("PANEL.MOD", OpaqueModeBody(518));
+  t.WriteFile("LAND.DEM", ModedDemo(519, 100));
+  const std::string old = ModedDemo(527, 200);
+  t.WriteFile("OUT.DEM", old);
+  const auto before = t.DirectoryNames();
+  Choose(t, '1', "panel.mod");
+  Choose(t, '2', "land");
+  Choose(t, 'o', "out");
+  t.Type("y");
+  RunUntilDry(t);
+  EXPECT_EQ(t.Text(9, 46, 26), "Overwrite OUT.DEM? (Y/N) Y");
+  EXPECT_EQ(BoxMessage(t), "Mode file and moded demo cannot be spliced");
+  EXPECT_EQ(t.ReadFile("OUT.DEM"), old);
+
+  Choose(t, '1', "panel.mod");
+  Choose(t, '2', "land");
+  Choose(t, 'o', "out");
+  t.Type("y ");
+  Utility(t.p);
+  EXPECT_TRUE(t.console.keys.empty());
+  EXPECT_EQ(t.ReadFile("OUT.DEM"), old);
   EXPECT_EQ(t.DirectoryNames(), before);
 }
 

@@ -1,9 +1,11 @@
 // Which signals are stops, a stop signal that arrives while a long loop
-// runs ends the run from the loop's next step, and an interrupted save
-// leaves the old files as they were and no temporary file behind.
+// runs ends the run from the loop's next step, and an interrupted save or
+// splice leaves the old files as they were and no temporary file behind.
 #include "editor/demo/load_demo.h"
 #include "editor/demo/save_menu.h"
+#include "editor/splice/splice_run.h"
 #include "format/demo_scan.h"
+#include "format/splice_plan.h"
 #include "platform/stop_signals.h"
 #include "support/demo_builder.h"
 #include "support/test_program.h"
@@ -99,6 +101,32 @@ TEST_F(StopSignalTest, SaveInterruptedHalfWayLeavesTheOldFiles) {
     EXPECT_EQ(t.ReadFile("fs4.dem"), "old startup");
     EXPECT_EQ(t.DirectoryNames(), (std::vector<std::string>{"OUT.DEM", "TRIP.DEM", "fs4.dem"}));
   }
+}
+
+// The copy of a splice looks for the signal itself, before every piece it
+// copies, so it ends at the next piece even under a console that never
+// looks: the temporary output is removed and the old output stays.
+TEST_F(StopSignalTest, SpliceStopsAtTheNextPieceAndKeepsTheOldOutput) {
+  TestProgram t;
+  const std::string big(std::size_t{4} << 20, 'a');
+  t.WriteFile("CLIMB.DEM", "\x80\x82" + big);
+  t.WriteFile("LAND.DEM", "\x80\x82" + big);
+  t.WriteFile("OUT.DEM", "old output");
+  const auto before = t.DirectoryNames();
+  const int signalAt = 80;  // in the second input's copy
+  t.console.onUpdate = [&](const Screen&) {
+    if (t.console.updates == signalAt) std::raise(SIGTERM);
+  };
+  const FileSlot first{"CLIMB.DEM", "DEM", 0, 0}, second{"LAND.DEM", "DEM", 0, 0};
+  try {
+    Splice(t.p, SplicePlan{Marker::No, Marker::Yes}, first, second, "OUT.DEM");
+    FAIL() << "the splice was not stopped";
+  } catch (const Interrupted& stop) {
+    EXPECT_EQ(stop.signal, SIGTERM);
+  }
+  EXPECT_EQ(t.console.updates, signalAt);
+  EXPECT_EQ(t.ReadFile("OUT.DEM"), "old output");
+  EXPECT_EQ(t.DirectoryNames(), before);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+
+#include <functional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -97,6 +99,7 @@ struct Demo {
   void WriteSource() {
     t.WriteFile("SRC.DEM", source);
     store.DemoLength = static_cast<float>(source.size());
+    store.DemoBytes = Bytes(source);
   }
   std::string Save(const SaveAnswers& answers) {
     WriteDemo(t.p, "OUT.DEM", answers);
@@ -442,18 +445,35 @@ TEST(SaveDemo, CompletedSaveWithStartupCopyEndsTheRun) {
   EXPECT_EQ(d.t.DirectoryNames(), (std::vector<std::string>{"OUT.DEM", "SRC.DEM", "fs4.dem"}));
 }
 
-TEST(SaveDemo, MissingSourceFailsAndLeavesTheOldFiles) {
-  MenuDemo d;
-  d.t.WriteFile("fs4.dem", "old startup demo");
-  d.t.p.files.Delete("SRC.DEM");
-  d.t.Type("s");
-  d.t.TypeLine("out");
-  d.t.Type("yynyy");  // overwrite, modes, not centred, startup copy, proceed
-  EXPECT_EQ(ErrorCodeOf([&] { SaveDemo(d.t.p, d.outputName); }), 53);
-  EXPECT_EQ(d.t.p.shell.ModuleName, "SaveDemo module");
-  EXPECT_EQ(d.t.ReadFile("OUT.DEM"), d.Old);
-  EXPECT_EQ(d.t.ReadFile("fs4.dem"), "old startup demo");
-  EXPECT_EQ(d.t.DirectoryNames(), (std::vector<std::string>{"OUT.DEM", "fs4.dem"}));
+// The mode records come from the bytes the load read: a source demo that
+// was rebuilt or removed since then changes nothing in what is saved.
+TEST(SaveDemo, SourceChangedOrRemovedSinceTheLoadSavesTheDemoAsLoaded) {
+  std::string asLoaded;
+  {
+    MenuDemo d;
+    d.t.Type("s");
+    d.t.TypeLine("out");
+    d.t.Type("yynyy");  // overwrite, modes, not centred, startup copy, proceed
+    d.SaveToEnd();
+    asLoaded = d.t.ReadFile("OUT.DEM");
+  }
+  ASSERT_EQ(asLoaded.substr(0, 528), LongMode + Codes({139}));
+  const std::vector<std::function<void(TestProgram&)>> changes = {
+      [](TestProgram& t) { t.WriteFile("SRC.DEM", std::string(3000, '\x8A')); },
+      [](TestProgram& t) { t.WriteFile("SRC.DEM", "\x80\x82"); },
+      [](TestProgram& t) { t.p.files.Delete("SRC.DEM"); },
+  };
+  for (std::size_t k = 0; k < changes.size(); ++k) {
+    SCOPED_TRACE(k);
+    MenuDemo d;
+    changes[k](d.t);
+    d.t.Type("s");
+    d.t.TypeLine("out");
+    d.t.Type("yynyy");
+    EXPECT_EQ(d.SaveToEnd().status, 0);
+    EXPECT_EQ(d.t.ReadFile("OUT.DEM"), asLoaded);
+    EXPECT_EQ(d.t.ReadFile("fs4.dem"), asLoaded);
+  }
 }
 
 TEST(SaveDemo, WriteFailureLeavesTheOldFilesAndNoTemporary) {

@@ -73,10 +73,8 @@ bool Refused(const LoadPass& pass) {
 std::string LoadMessage(int number) { return "LOAD MODULE: error code - " + std::to_string(number); }
 
 DemoFile OpenDemo(const Files& files, const std::string& name) {
-  DemoFile demo;
-  demo.length = files.Length(name);
-  demo.bytes = files.ReadFirst(name, LoadReach);
-  return demo;
+  FileStart start = files.ReadStart(name, LoadReach);
+  return DemoFile{std::move(start.bytes), start.length};
 }
 
 LoadPass ScanPass(const DemoFile& demo, std::int64_t readPos, std::int16_t frame) {

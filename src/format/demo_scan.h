@@ -23,7 +23,8 @@ constexpr int LastFrameReach = 100;
 // at a byte that starts no record), "- 3" (a frame's second byte is not 130).
 std::string LoadMessage(int number);
 
-// A demo file as a load sees it: its length and the bytes a load can reach.
+// A demo file as a load sees it: its length and the bytes a load can reach,
+// both from one reading of the file.
 struct DemoFile {
   Bytes bytes;
   std::int64_t length = 0;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace korvane {
 
 constexpr int FrameCapacity = 2000;
@@ -57,6 +59,10 @@ class FrameStore {
   std::int16_t CutTo = 0;
   float DemoLength = 0;
   std::string DemoName;
+  // The demo file as the load read it, as far as a load reaches: the mode
+  // records a save copies come from these bytes, so that a save writes the
+  // demo that was loaded even when the file has changed on disk since.
+  Bytes DemoBytes;
   bool TrailingMode = false;
   bool ModesEdited = false;
   bool MotionTranslated = false;

@@ -20,10 +20,10 @@ struct SavedRecord {
   int frame = 0;
 };
 
-std::vector<SavedRecord> SavedRecords(const FrameStore& store, const Bytes& source, const SaveAnswers& answers) {
+std::vector<SavedRecord> SavedRecords(const FrameStore& store, const SaveAnswers& answers) {
   std::vector<SavedRecord> records;
   WriteSavedDemo(
-      store, source, answers, [&](std::string_view bytes) { records.push_back({std::string(bytes)}); },
+      store, answers, [&](std::string_view bytes) { records.push_back({std::string(bytes)}); },
       [&](int frame) { records.back().frame = frame; });
   return records;
 }
@@ -92,8 +92,8 @@ std::string UnreadableFrame::Message() const {
   return frame + " would not read back";
 }
 
-std::optional<UnreadableFrame> ReadBackCheck(const FrameStore& store, const Bytes& source, const SaveAnswers& answers) {
-  const std::vector<SavedRecord> records = SavedRecords(store, source, answers);
+std::optional<UnreadableFrame> ReadBackCheck(const FrameStore& store, const SaveAnswers& answers) {
+  const std::vector<SavedRecord> records = SavedRecords(store, answers);
   std::int64_t remaining = 0;
   for (const SavedRecord& record : records) remaining += static_cast<std::int64_t>(record.bytes.size());
   for (std::size_t k = 0; k < records.size(); ++k) {

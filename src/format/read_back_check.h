@@ -36,6 +36,6 @@ struct UnreadableFrame {
 // saved range, their modes from the loaded demo's bytes when modes are
 // saved) against the loader's limits, frame by frame; nothing when every
 // frame reads back.
-std::optional<UnreadableFrame> ReadBackCheck(const FrameStore& store, const Bytes& source, const SaveAnswers& answers);
+std::optional<UnreadableFrame> ReadBackCheck(const FrameStore& store, const SaveAnswers& answers);
 
 }  // namespace korvane

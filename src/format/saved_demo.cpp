@@ -24,11 +24,11 @@ std::string CentringBlanks(const std::string& comment, bool centre) {
 // The mode blocks standing before a frame, copied from the loaded demo
 // (joint byte included) and, for panel entries, brought up to date. Every
 // block carries its state on to the next, written or not.
-void WriteModes(const FrameStore& store, const Bytes& source, const std::vector<int>& elements, bool inCut,
+void WriteModes(const FrameStore& store, const std::vector<int>& elements, bool inCut,
                 ModeCarry& carry, const ByteSink& out) {
   for (int j : elements) {
     const ModeEntry& entry = store.Mode(j);
-    std::string block = source.Read(entry.FilePos, static_cast<std::size_t>(entry.Length));
+    std::string block = store.DemoBytes.Read(entry.FilePos, static_cast<std::size_t>(entry.Length));
     if (PanelOf(entry.Kind) != PanelState::None) ModeUpdate(store, entry, carry, block);
     carry = TakeModeCarry(block, entry.Frame);
     if (inCut) out(block);
@@ -37,11 +37,11 @@ void WriteModes(const FrameStore& store, const Bytes& source, const std::vector<
 
 // The mode after the last frame, as loaded. Panel entries stand before
 // frames of the demo, so the one element after the last frame is it.
-void WriteTrailingMode(const FrameStore& store, const Bytes& source, const std::vector<int>& elements,
+void WriteTrailingMode(const FrameStore& store, const std::vector<int>& elements,
                        const ByteSink& out) {
   if (elements.empty()) return;
   const ModeEntry& entry = store.Mode(elements.back());
-  out(source.Read(entry.FilePos, static_cast<std::size_t>(entry.Length)));
+  out(store.DemoBytes.Read(entry.FilePos, static_cast<std::size_t>(entry.Length)));
 }
 
 }  // namespace
@@ -69,19 +69,19 @@ std::string FrameBytes(const FrameStore& store, int frame, bool centre) {
   return record + store.FrameKeys(frame);
 }
 
-void WriteSavedDemo(const FrameStore& store, const Bytes& source, const SaveAnswers& answers, const ByteSink& out,
+void WriteSavedDemo(const FrameStore& store, const SaveAnswers& answers, const ByteSink& out,
                     const FrameWritten& written) {
   const CutRange cut = SavedRange(store);
   const ModesByFrame modes(store);
   ModeCarry carry;
   for (int i = 1; i <= store.FrameCount; ++i) {
-    if (answers.WithModes) WriteModes(store, source, modes.At(i), cut.Holds(i), carry, out);
+    if (answers.WithModes) WriteModes(store, modes.At(i), cut.Holds(i), carry, out);
     if (!cut.Holds(i)) continue;
     out(FrameBytes(store, i, answers.CentreMessages));
     written(i);
   }
   if (answers.WithModes && store.TrailingMode && cut.To == store.FrameCount)
-    WriteTrailingMode(store, source, modes.At(store.FrameCount + 1), out);
+    WriteTrailingMode(store, modes.At(store.FrameCount + 1), out);
 }
 
 }  // namespace korvane

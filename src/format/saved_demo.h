@@ -40,11 +40,11 @@ bool ResetImproperCuts(FrameStore& store);
 // 1, 11, 21 ...), then the comment, centred when asked, then the key series.
 std::string FrameBytes(const FrameStore& store, int frame, bool centre);
 
-// Writes the demo: for each frame, the modes before it (from the source,
-// the loaded demo's bytes) when modes are saved, then its record when it
+// Writes the demo: for each frame, the modes before it (copied from the
+// loaded demo's bytes, DemoBytes) when modes are saved, then its record when it
 // lies in the saved range; then the trailing mode when that range reaches
 // the last frame.
-void WriteSavedDemo(const FrameStore& store, const Bytes& source, const SaveAnswers& answers, const ByteSink& out,
+void WriteSavedDemo(const FrameStore& store, const SaveAnswers& answers, const ByteSink& out,
                     const FrameWritten& written);
 
 }  // namespace korvane

@@ -3,40 +3,41 @@
 #include "format/splice_plan.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <fstream>
 
-#include "base/errors.h"
 #include "base/numbers.h"
 #include "base/text_helpers.h"
 #include "format/mode_kinds.h"
 #include "format/record_layout.h"
+#include "platform/stop_signals.h"
 
 namespace korvane {
 namespace {
 
 // The inputs are read this many bytes at a time; the output is buffered by
-// its AtomicFile.
-constexpr std::int64_t ChunkSize = 1 << 16;
+// its AtomicFile, and handed to the disk in the background every 8 MiB of
+// an input, so that the copy and the disk work at once.
+constexpr std::size_t ChunkSize = std::size_t{1} << 16;
+constexpr std::int64_t WriteBackSize = std::int64_t{8} << 20;
 
-std::ifstream OpenInput(const Files& files, const std::string& name) {
-  std::ifstream in(files.PathOf(name), std::ios::binary);
-  if (!in) ThrowFileError(errno ? errno : ENOENT);
-  return in;
-}
-
-// Copies the next count bytes of the input to the output, in order; the
-// copy stops early only if the input ends first.
-void CopyBytes(std::ifstream& in, std::int64_t count, AtomicFile& out) {
-  std::string chunk(static_cast<std::size_t>(ChunkSize), '\0');
-  while (count > 0) {
-    in.read(chunk.data(), std::min(count, ChunkSize));
-    if (in.bad()) throw ErrorCode(ErrorNumber::DeviceIoError);
-    const std::streamsize got = in.gcount();
+// Copies the first count bytes of the input to the output, in order, telling
+// the progress before the first piece and after each. The copy stops early
+// if the input ends first. A stop signal is looked for before every piece,
+// so that a copy of any length ends within one piece of it.
+void CopyBytes(const FileSlot& slot, InputFile& in, std::int64_t count, AtomicFile& out,
+               const SpliceSteps::Progress& copied) {
+  std::string chunk(ChunkSize, '\0');
+  std::int64_t done = 0;
+  copied(slot, done, count);
+  while (done < count) {
+    CheckStopSignal();
+    const std::size_t got =
+        in.Read(chunk.data(), static_cast<std::size_t>(std::min<std::int64_t>(count - done, ChunkSize)));
     if (got == 0) return;
-    out.Write(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
-    count -= got;
+    out.Write(std::string_view(chunk.data(), got));
+    done += static_cast<std::int64_t>(got);
+    if (done % WriteBackSize == 0) out.StartWriteBack();
+    copied(slot, done, count);
   }
 }
 
@@ -70,20 +71,22 @@ bool AsksModeOnly(const FileSlot& first, const FileSlot& second) {
 
 void WriteSplice(const Files& files, const SplicePlan& plan, const FileSlot& first, const FileSlot& second,
                  const std::string& outputName, const SpliceSteps& steps) {
-  std::ifstream firstIn = OpenInput(files, first.name);
-  std::ifstream secondIn = OpenInput(files, second.name);
+  // Each count is the length of the input already open, so what is copied
+  // is the file that was opened even if its name is given to another.
+  InputFile firstIn(files, first.name);
+  InputFile secondIn(files, second.name);
   AtomicFile out(files, outputName);
 
   if (plan.LeadMarker == Marker::Yes) WriteMarker(out, ModeMarker);
-  const std::int64_t firstCount =
-      !plan.ModeOnly ? files.Length(first.name) : BlockSize(FormOf(first.modeResult));
+  const std::int64_t firstCount = !plan.ModeOnly ? firstIn.Length() : BlockSize(FormOf(first.modeResult));
   steps.BeforeFirst(firstCount);
-  CopyBytes(firstIn, firstCount, out);
+  CopyBytes(first, firstIn, firstCount, out, steps.Copied);
 
   if (plan.JointMarker == Marker::Yes) WriteMarker(out, JointMarker);
-  const std::int64_t secondCount = files.Length(second.name);
+  const std::int64_t secondCount = secondIn.Length();
   steps.BeforeSecond(secondCount);
-  CopyBytes(secondIn, secondCount, out);
+  CopyBytes(second, secondIn, secondCount, out, steps.Copied);
+  CheckStopSignal();  // a signal during the last piece keeps the old output too
   out.Commit();
 }
 

@@ -46,15 +46,20 @@ std::string ProposalText(const SplicePlan& plan, const FileSlot& first, const Fi
 // Counts and lengths as single-precision number texts without blanks.
 std::string CountText(std::int64_t count);
 
-// Told before each input is copied, with the number of bytes it gives.
+// Told before each input is copied, with the number of bytes it gives, and
+// while it is copied, before the first piece and after each.
 struct SpliceSteps {
+  using Progress = std::function<void(const FileSlot& input, std::int64_t copied, std::int64_t count)>;
   std::function<void(std::int64_t firstCount)> BeforeFirst;
   std::function<void(std::int64_t secondCount)> BeforeSecond;
+  Progress Copied;
 };
 
 // Writes the output demo by a decided plan: the lead marker, the first
 // file (or its mode record), the joint marker and the second file. The
-// output is written beside its target and replaces it only once complete.
+// output is written beside its target and replaces it only once complete;
+// a stop signal noticed during the copy ends it with the temporary file
+// removed and any old output as it was.
 void WriteSplice(const Files& files, const SplicePlan& plan, const FileSlot& first, const FileSlot& second,
                  const std::string& outputName, const SpliceSteps& steps);
 

@@ -1,6 +1,8 @@
 // Files of the working directory, reached by name in any letter case.
 #include "platform/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 
 #include "base/errors.h"
 #include "base/text_helpers.h"
+#include "platform/stop_signals.h"
 
 namespace korvane {
 namespace fs = std::filesystem;
@@ -87,15 +90,19 @@ Bytes Files::ReadAll(const std::string& name) const {
   return Bytes(std::move(data));
 }
 
-Bytes Files::ReadFirst(const std::string& name, std::int64_t count) const {
-  const std::int64_t wanted = std::min(Length(name), std::max<std::int64_t>(count, 0));
-  std::ifstream in(PathOf(name), std::ios::binary);
-  if (!in) ThrowFileError(errno ? errno : ENOENT);
-  std::string data(static_cast<std::size_t>(wanted), '\0');
-  in.read(data.data(), static_cast<std::streamsize>(data.size()));
-  if (in.bad()) throw ErrorCode(ErrorNumber::DeviceIoError);
-  data.resize(static_cast<std::size_t>(in.gcount()));
-  return Bytes(std::move(data));
+Bytes Files::ReadFirst(const std::string& name, std::int64_t count) const { return ReadStart(name, count).bytes; }
+
+FileStart Files::ReadStart(const std::string& name, std::int64_t count) const {
+  InputFile in(*this, name);
+  FileStart start;
+  start.length = in.Length();
+  std::string data(static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, start.length)), '\0');
+  const std::size_t got = in.Read(data.data(), data.size());
+  // A file cut short while it was read ends where the read ended.
+  if (got < data.size()) start.length = static_cast<std::int64_t>(got);
+  data.resize(got);
+  start.bytes = Bytes(std::move(data));
+  return start;
 }
 
 void Files::Delete(const std::string& name) const {
@@ -141,6 +148,35 @@ Listing Files::List(const std::string& pattern) const {
   return listing;
 }
 
+InputFile::InputFile(const Files& files, const std::string& name)
+    : handle_(open(files.PathOf(name).c_str(), O_RDONLY | O_CLOEXEC)) {
+  if (handle_ < 0) ThrowFileError(errno);
+}
+
+InputFile::~InputFile() { close(handle_); }
+
+std::int64_t InputFile::Length() const {
+  struct stat info {};
+  if (fstat(handle_, &info) != 0) ThrowFileError(errno);
+  if (S_ISDIR(info.st_mode)) ThrowFileError(EISDIR);
+  return static_cast<std::int64_t>(info.st_size);
+}
+
+std::size_t InputFile::Read(char* bytes, std::size_t count) {
+  std::size_t got = 0;
+  while (got < count) {
+    const ssize_t n = read(handle_, bytes + got, count - got);
+    if (n < 0 && errno == EINTR) {
+      CheckStopSignal();
+      continue;
+    }
+    if (n < 0) throw ErrorCode(ErrorNumber::DeviceIoError);
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got;
+}
+
 AtomicFile::AtomicFile(const Files& files, const std::string& name) : AtomicFile(files.PathOf(name)) {}
 
 AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)) {
@@ -183,6 +219,18 @@ void AtomicFile::Flush() {
     Discard();
     ThrowFileError(error);
   }
+}
+
+void AtomicFile::StartWriteBack() {
+  if (!stream_) throw ErrorCode(ErrorNumber::BadFileMode);
+  if (std::fflush(stream_) != 0) {
+    int error = errno;
+    Discard();
+    ThrowFileError(error);
+  }
+  // Only a hint: where the file system cannot take it, the final sync does
+  // all the work, as it would anyway.
+  sync_file_range(fileno(stream_), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 void AtomicFile::Commit() {

@@ -40,6 +40,12 @@ class Bytes {
   std::string data_;
 };
 
+// The first bytes of a file and its length, both from one opening of it.
+struct FileStart {
+  Bytes bytes;
+  std::int64_t length = 0;
+};
+
 class Files {
  public:
   explicit Files(std::filesystem::path root);
@@ -54,6 +60,9 @@ class Files {
   Bytes ReadAll(const std::string& name) const;        // 53 when missing
   // At most the first count bytes, for readers that never look further.
   Bytes ReadFirst(const std::string& name, std::int64_t count) const;  // 53 when missing
+  // The same with the file's length, both through one handle, so that they
+  // describe one and the same file even if it is replaced meanwhile.
+  FileStart ReadStart(const std::string& name, std::int64_t count) const;  // 53 when missing
   void Delete(const std::string& name) const;
 
   // Entries matching a pattern of * and ? in any letter case, directories
@@ -65,6 +74,27 @@ class Files {
 };
 
 bool MatchesPattern(std::string_view pattern, std::string_view name);
+
+// A file open for reading through one handle, so that its length and its
+// bytes belong to one and the same file even if its name is given to
+// another file meanwhile.
+class InputFile {
+ public:
+  InputFile(const Files& files, const std::string& name);  // 53 when missing
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile();
+
+  // The length of the open file; a directory has none and fails.
+  std::int64_t Length() const;
+  // Reads up to count bytes at the current position and gives how many it
+  // read: fewer only at the end of the file. A stop signal that interrupts
+  // the read ends the run as a stop.
+  std::size_t Read(char* bytes, std::size_t count);
+
+ private:
+  int handle_;
+};
 
 // Writes a new file beside the target and renames it over the target only
 // on Commit, so that a failure half-way leaves any old file as it was and
@@ -83,6 +113,9 @@ class AtomicFile {
   // Flushes and syncs what was written, so that several files can all be
   // complete before any of them replaces its target.
   void Flush();
+  // Hands what was written so far to the disk in the background, so that
+  // the final sync of a long output has less left to wait for.
+  void StartWriteBack();
   // Flushes, syncs and renames over the target.
   void Commit();
 

@@ -31,10 +31,11 @@ void LoadDemo(Program& p, const std::string& demoName) {
   FrameStore& store = p.store;
   store.DemoName = demoName;
   store.ModeCount = 0;
-  const DemoFile demo = OpenDemo(p.files, demoName);
+  DemoFile demo = OpenDemo(p.files, demoName);
   store.DemoLength = static_cast<float>(demo.length);
   store.CurrentFrame = 1;
   const DemoScan scan = ScanDemo(demo);
+  store.DemoBytes = std::move(demo.bytes);
   ModeCheck(p, scan.LeadingMode);
   const std::string title = "Loading " + demoName;
   for (const LoadPass& pass : scan.Passes) {

@@ -16,8 +16,8 @@ namespace {
 // Why the copy, as written with these answers, would not load back as the
 // frame store holds it; empty text when it would. A copy that would not is
 // written all the same: it is a rescue, not a save.
-std::string RecoveryReadBackFault(const FrameStore& whole, const Bytes& source, const SaveAnswers& answers) {
-  if (const auto fault = ReadBackCheck(whole, source, answers)) return fault->Message();
+std::string RecoveryReadBackFault(const FrameStore& whole, const SaveAnswers& answers) {
+  if (const auto fault = ReadBackCheck(whole, answers)) return fault->Message();
   return "";
 }
 
@@ -33,11 +33,10 @@ FrameStore WholeDemo(const FrameStore& store) {
 std::string WriteRecoveryCopy(Program& p, const FrameStore& whole, const std::string& name) {
   SaveAnswers answers;
   answers.WithModes = whole.ModeCount > 0;
-  const Bytes source = answers.WithModes ? LoadedDemoBytes(p) : Bytes();
-  std::string fault = RecoveryReadBackFault(whole, source, answers);
+  std::string fault = RecoveryReadBackFault(whole, answers);
   AtomicFile copy(p.files, name);
   WriteSavedDemo(
-      whole, source, answers, [&](std::string_view bytes) { copy.Write(bytes); }, [](int) {});
+      whole, answers, [&](std::string_view bytes) { copy.Write(bytes); }, [](int) {});
   copy.Commit();
   return fault;
 }

@@ -64,8 +64,7 @@ bool AskQuestions(Program& p, const std::string& outputName, int row, SaveAnswer
 // menu, so the user can mend the frame and save again.
 bool ReadsBack(Program& p, const SaveAnswers& answers) {
   p.shell.ModuleName = "SaveDemo module";
-  const Bytes source = answers.WithModes ? p.files.ReadAll(p.store.DemoName) : Bytes();
-  const std::optional<UnreadableFrame> unreadable = ReadBackCheck(p.store, source, answers);
+  const std::optional<UnreadableFrame> unreadable = ReadBackCheck(p.store, answers);
   if (!unreadable) return true;
   Warning(p, WaitFlag::Wait, "WARNING!", unreadable->Message(), "Press spacebar to continue...", " ");
   return false;
@@ -103,7 +102,6 @@ void WriteDemo(Program& p, const std::string& outputName, const SaveAnswers& ans
   // their names since SaveDemo was entered.
   EnterSaveDemo(p);
   FrameStore& store = p.store;
-  const Bytes source = answers.WithModes ? LoadedDemoBytes(p) : Bytes();
   std::string title = "Writing " + UpperCase(outputName);
   PrintFrame(p, title, "Frame", 0);
   EnterSaveDemo(p);
@@ -112,7 +110,7 @@ void WriteDemo(Program& p, const std::string& outputName, const SaveAnswers& ans
   if (ResetImproperCuts(store))
     Warning(p, WaitFlag::Wait, "WARNING!", "Improper cuts specified, will save complete demo", "", "");
   WriteSavedDemo(
-      store, source, answers,
+      store, answers,
       [&](std::string_view bytes) {
         EnterSaveDemo(p);
         targets.Write(bytes);
@@ -124,7 +122,5 @@ void WriteDemo(Program& p, const std::string& outputName, const SaveAnswers& ans
   EnterSaveDemo(p);
   targets.Commit();
 }
-
-Bytes LoadedDemoBytes(Program& p) { return p.files.ReadAll(p.store.DemoName); }
 
 }  // namespace korvane

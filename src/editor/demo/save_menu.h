@@ -21,7 +21,4 @@ void SaveDemo(Program& p, std::string& outputName);
 // both is written, so a failure leaves the old files as they were.
 void WriteDemo(Program& p, const std::string& outputName, const SaveAnswers& answers);
 
-// The bytes of the loaded demo, from which a save copies the mode records.
-Bytes LoadedDemoBytes(Program& p);
-
 }  // namespace korvane
