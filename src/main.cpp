@@ -53,11 +53,12 @@ int CommandLine(int argc, char** argv) {
 // successful exit, the error report, and a stop signal (Interrupted).
 int RunEditor() {
   SystemClock clock;
-  FilePrinter printer(FilePrinter::DefaultPath());
   ProgramEnded ended{};
   try {
     Terminal terminal;
-    Program program(Platform{terminal, terminal, printer, clock}, Files(std::filesystem::current_path()));
+    const Files files(std::filesystem::current_path());
+    FilePrinter printer = FilePrinter::Default(files);
+    Program program(Platform{terminal, terminal, printer, clock}, files);
     ended = RunProgram(program);
     terminal.Show(program.screen);  // stays visible where the terminal has no alternate screen
   } catch (const TerminalUnavailable& error) {

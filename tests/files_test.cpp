@@ -16,7 +16,7 @@ TEST(Files, NamesAnswerInAnyLetterCase) {
   EXPECT_EQ(t.p.files.Resolve("NEW.DEM"), "NEW.DEM");
   EXPECT_EQ(t.p.files.Length("Trip.Dem"), 3);
   EXPECT_EQ(ErrorCodeOf([&] { t.p.files.Length("none.dem"); }), 53);
-  EXPECT_EQ(ErrorCodeOf([&] { t.p.files.ReadAll("none.dem"); }), 53);
+  EXPECT_EQ(ErrorCodeOf([&] { t.p.files.ReadAll("none.dem", 100); }), 53);
 }
 
 TEST(Files, ALinkThatLoopsIsAFileErrorNotACrash) {

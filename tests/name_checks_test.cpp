@@ -33,13 +33,15 @@ TEST(CheckFile, TableOfNames) {
   }
 }
 
-TEST(CheckFile, EmptyFileIsDeletedAndAMissingOneIsNotCreated) {
+// The check only looks: the user's empty file stays, and a missing one is
+// not created.
+TEST(CheckFile, EmptyFileStaysAndAMissingOneIsNotCreated) {
   TestProgram t;
   t.WriteFile("EMPTY.BRD", "");
   std::string empty = "empty", missing = "missing";
   EXPECT_EQ(CheckFile(t.p, empty, "brd"), 1);
   EXPECT_EQ(CheckFile(t.p, missing, "brd"), 1);
-  EXPECT_TRUE(t.DirectoryNames().empty());
+  EXPECT_EQ(t.DirectoryNames(), std::vector<std::string>{"EMPTY.BRD"});
 }
 
 TEST(CheckFile, WorksInAReadOnlyDirectory) {

@@ -170,7 +170,7 @@ TEST(WriteDemo, WholeDemoWithEveryModeAndTheTrailingOne) {
 
 TEST(WriteDemo, WithoutModesTheSourceIsNotRead) {
   SmallDemo d;
-  d.t.p.files.Delete("SRC.DEM");
+  d.t.RemoveFile("SRC.DEM");
   d.store.CutFrom = 11;
   EXPECT_EQ(d.Save({false, false, false}), Marked(Encoded(11)) + Encoded(12));
 }
@@ -364,7 +364,7 @@ TEST(SaveDemo, QuestionsAtTheirRows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MenuDemo d;
-    if (!c.existing) d.t.p.files.Delete("OUT.DEM");
+    if (!c.existing) d.t.RemoveFile("OUT.DEM");
     d.store.ModeCount = static_cast<std::int16_t>(c.modeCount);
     d.store.ModesEdited = c.modesEdited;
     d.t.Type("s");
@@ -404,7 +404,7 @@ TEST(SaveDemo, CompletedSaveWithStartupCopyEndsTheRun) {
 TEST(SaveDemo, MissingSourceFailsAndLeavesTheOldFiles) {
   MenuDemo d;
   d.t.WriteFile("fs4.dem", "old startup demo");
-  d.t.p.files.Delete("SRC.DEM");
+  d.t.RemoveFile("SRC.DEM");
   d.t.Type("s");
   d.t.TypeLine("out");
   d.t.Type("yynyy");  // overwrite, modes, not centred, startup copy, proceed

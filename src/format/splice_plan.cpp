@@ -3,11 +3,8 @@
 #include "format/splice_plan.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <fstream>
 
-#include "base/errors.h"
 #include "base/numbers.h"
 #include "base/text_helpers.h"
 #include "format/mode_kinds.h"
@@ -20,23 +17,14 @@ namespace {
 // its AtomicFile.
 constexpr std::int64_t ChunkSize = 1 << 16;
 
-std::ifstream OpenInput(const Files& files, const std::string& name) {
-  std::ifstream in(files.PathOf(name), std::ios::binary);
-  if (!in) ThrowFileError(errno ? errno : ENOENT);
-  return in;
-}
-
 // Copies the next count bytes of the input to the output, in order; the
 // copy stops early only if the input ends first.
-void CopyBytes(std::ifstream& in, std::int64_t count, AtomicFile& out) {
-  std::string chunk(static_cast<std::size_t>(ChunkSize), '\0');
+void CopyBytes(InputFile& in, std::int64_t count, AtomicFile& out) {
   while (count > 0) {
-    in.read(chunk.data(), std::min(count, ChunkSize));
-    if (in.bad()) throw ErrorCode(ErrorNumber::DeviceIoError);
-    const std::streamsize got = in.gcount();
-    if (got == 0) return;
-    out.Write(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
-    count -= got;
+    const std::string chunk = in.Read(std::min(count, ChunkSize));
+    if (chunk.empty()) return;
+    out.Write(chunk);
+    count -= static_cast<std::int64_t>(chunk.size());
   }
 }
 
@@ -70,18 +58,18 @@ bool AsksModeOnly(const FileSlot& first, const FileSlot& second) {
 
 void WriteSplice(const Files& files, const SplicePlan& plan, const FileSlot& first, const FileSlot& second,
                  const std::string& outputName, const SpliceSteps& steps) {
-  std::ifstream firstIn = OpenInput(files, first.name);
-  std::ifstream secondIn = OpenInput(files, second.name);
+  InputFile firstIn = files.Open(first.name);
+  InputFile secondIn = files.Open(second.name);
   AtomicFile out(files, outputName);
 
   if (plan.LeadMarker == Marker::Yes) WriteMarker(out, ModeMarker);
   const std::int64_t firstCount =
-      !plan.ModeOnly ? files.Length(first.name) : BlockSize(FormOf(first.modeResult));
+      !plan.ModeOnly ? firstIn.Length() : BlockSize(FormOf(first.modeResult));
   steps.BeforeFirst(firstCount);
   CopyBytes(firstIn, firstCount, out);
 
   if (plan.JointMarker == Marker::Yes) WriteMarker(out, JointMarker);
-  const std::int64_t secondCount = files.Length(second.name);
+  const std::int64_t secondCount = secondIn.Length();
   steps.BeforeSecond(secondCount);
   CopyBytes(secondIn, secondCount, out);
   out.Commit();

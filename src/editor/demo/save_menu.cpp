@@ -9,6 +9,7 @@
 #include "editor/shell/name_checks.h"
 #include "editor/shell/program.h"
 #include "editor/shell/progress.h"
+#include "format/demo_scan.h"
 #include "format/save_targets.h"
 
 namespace korvane {
@@ -85,7 +86,8 @@ void WriteDemo(Program& p, const std::string& outputName, const SaveAnswers& ans
   // their names since SaveDemo was entered.
   p.shell.ModuleName = "SaveDemo module";
   FrameStore& store = p.store;
-  const Bytes source = answers.WithModes ? p.files.ReadAll(store.DemoName) : Bytes();
+  // Every mode record the load found lies within its reach.
+  const Bytes source = answers.WithModes ? p.files.ReadFirst(store.DemoName, LoadReach) : Bytes();
   std::string title = "Writing " + UpperCase(outputName);
   PrintFrame(p, title, "Frame", 0);
   SaveTargets targets(p.files, outputName, answers.StartupCopy);
