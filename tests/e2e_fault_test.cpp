@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "e2e_script.h"
+#include "support/unprivileged.h"
 
 namespace korvane::test {
 namespace {
@@ -51,7 +52,8 @@ TEST_F(Faults, ReadOnlyDirectoryRefusesTheSave) {
   if (geteuid() == 0) {
     fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                     fs::perms::others_read | fs::perms::others_exec);
-    options.launcher = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+    options.launcher = {"setpriv", "--reuid=" + std::string(UnprivilegedUser),
+                        "--regid=" + std::string(UnprivilegedGroup), "--clear-groups"};
   } else {
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);

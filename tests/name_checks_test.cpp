@@ -1,6 +1,7 @@
 // CheckFile and CheckExt in a temporary directory.
 #include "editor/shell/name_checks.h"
 #include "support/test_program.h"
+#include "support/unprivileged.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -44,14 +45,16 @@ TEST(CheckFile, EmptyFileStaysAndAMissingOneIsNotCreated) {
   EXPECT_EQ(t.DirectoryNames(), std::vector<std::string>{"EMPTY.BRD"});
 }
 
+// As root, the check runs as nobody, for whom the directory is read-only.
 TEST(CheckFile, WorksInAReadOnlyDirectory) {
   TestProgram t;
   t.WriteFile("TRIP.DEM", "x");
   chmod(t.dir.path().c_str(), 0555);
   std::string trip = "trip", missing = "other";
-  EXPECT_EQ(CheckFile(t.p, trip, "dem"), 0);
-  EXPECT_EQ(CheckFile(t.p, missing, "dem"), 1);
+  EXPECT_EQ(AsUnprivileged([&] { return CheckFile(t.p, trip, "dem"); }), 0);
+  EXPECT_EQ(AsUnprivileged([&] { return CheckFile(t.p, missing, "dem"); }), 1);
   chmod(t.dir.path().c_str(), 0755);
+  EXPECT_EQ(t.DirectoryNames(), std::vector<std::string>{"TRIP.DEM"});
 }
 
 TEST(CheckExt, TextAfterTheFirstDot) {

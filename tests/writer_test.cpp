@@ -9,7 +9,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <functional>
 
 namespace korvane::test {
 namespace {
@@ -413,6 +417,60 @@ TEST(SaveDemo, MissingSourceFailsAndLeavesTheOldFiles) {
   EXPECT_EQ(d.t.ReadFile("OUT.DEM"), d.Old);
   EXPECT_EQ(d.t.ReadFile("fs4.dem"), "old startup demo");
   EXPECT_EQ(d.t.DirectoryNames(), (std::vector<std::string>{"OUT.DEM", "fs4.dem"}));
+}
+
+// An output named fs4 in any letter case is the startup demo itself: with
+// the startup copy, one fs4.dem is written, whether or not it exists yet.
+TEST(SaveDemo, OutputNamedFs4WithTheStartupCopyIsOneFile) {
+  for (bool existing : {false, true}) {
+    SCOPED_TRACE(existing ? "over the old startup demo" : "a new startup demo");
+    MenuDemo d;
+    if (existing) d.t.WriteFile("fs4.dem", "old startup demo");
+    d.t.Type("s");
+    d.t.TypeLine("Fs4");
+    d.t.Type(existing ? "yynyy" : "ynyy");  // (overwrite,) modes, not centred, startup copy, proceed
+    EXPECT_EQ(d.SaveToEnd().status, 0);
+    EXPECT_EQ(d.t.DirectoryNames(), (std::vector<std::string>{"OUT.DEM", "SRC.DEM", "fs4.dem"}));
+    EXPECT_EQ(d.t.ReadFile("fs4.dem").substr(0, 529), LongMode + Codes({139}) + Codes({128}));
+  }
+}
+
+// Both targets are checked before the first byte: a startup demo or an
+// output that may not be replaced ends the save with every old file as it
+// was and no temporary left.
+TEST(SaveDemo, TargetsThatMayNotBeReplacedFailBeforeAnythingIsWritten) {
+  struct Case {
+    const char* what;
+    std::function<void(TestProgram&)> make;
+    int code;
+  };
+  const Case cases[] = {
+      {"write-protected output", [](TestProgram& t) { chmod((t.dir.path() / "OUT.DEM").c_str(), 0444); }, 70},
+      {"write-protected startup demo",
+       [](TestProgram& t) {
+         t.WriteFile("fs4.dem", "old startup demo");
+         chmod((t.dir.path() / "fs4.dem").c_str(), 0444);
+       },
+       70},
+      {"startup demo that is a directory",
+       [](TestProgram& t) { std::filesystem::create_directory(t.dir.path() / "fs4.dem"); }, 75},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MenuDemo d;
+    c.make(d.t);
+    const std::vector<std::string> before = d.t.DirectoryNames();
+    const bool startupDemo = d.t.FileExists("fs4.dem") && !std::filesystem::is_directory(d.t.dir.path() / "fs4.dem");
+    d.t.Type("s");
+    d.t.TypeLine("out");
+    d.t.Type("yynyy");  // overwrite, modes, not centred, startup copy, proceed
+    EXPECT_EQ(ErrorCodeOf([&] { SaveDemo(d.t.p, d.outputName); }), c.code);
+    EXPECT_EQ(d.t.ReadFile("OUT.DEM"), d.Old);
+    if (startupDemo) {
+      EXPECT_EQ(d.t.ReadFile("fs4.dem"), "old startup demo");
+    }
+    EXPECT_EQ(d.t.DirectoryNames(), before);
+  }
 }
 
 TEST(SaveDemo, WriteFailureLeavesTheOldFilesAndNoTemporary) {

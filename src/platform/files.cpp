@@ -348,9 +348,13 @@ void AtomicFile::Flush() {
   if (!file_.IsOpen()) throw ErrorCode(ErrorNumber::BadFileMode);
   WriteOut();
   if (Uninterrupted([&] { return fsync(file_.Get()); }) != 0) Fail(errno);
-  // The target may have changed since the file was begun; a failure here
-  // unwinds through the destructor, which removes the temporary file.
-  CheckedTarget(directory_.Handle(), target_);
+  // The target may have changed since the file was begun.
+  try {
+    CheckedTarget(directory_.Handle(), target_);
+  } catch (const ErrorCode&) {
+    Discard();
+    throw;
+  }
 }
 
 void AtomicFile::Commit() {
