@@ -244,6 +244,22 @@ TEST(Files, DirectoryMovedDuringARunMovesNothing) {
   EXPECT_TRUE(fs::is_empty(before));
 }
 
+// A directory that may be searched but not read still gives its files by
+// their exact names; only a listing needs to read it.
+TEST(Files, DirectoryThatMayOnlyBeSearched) {
+  TestProgram t;
+  t.WriteFile("TRIP.DEM", "trip");
+  chmod((t.dir.path() / "TRIP.DEM").c_str(), 0644);
+  chmod(t.dir.path().c_str(), 0311);
+  EXPECT_EQ(AsUnprivileged([&] {
+              const Files files(t.dir.path());
+              return static_cast<int>(files.ReadAll("TRIP.DEM", 100).Length()) +
+                     ErrorCodeOf([&] { files.List("*.dem"); });
+            }),
+            4 + 70);
+  chmod(t.dir.path().c_str(), 0755);
+}
+
 // Only temporaries of the atomic write's own pattern whose process no longer
 // runs are removed; one still being written stays and can be finished.
 TEST(Files, StaleTemporariesAreRemoved) {

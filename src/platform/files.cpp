@@ -152,7 +152,9 @@ std::string InputFile::Read(std::int64_t count) {
 }
 
 Files::Files(const fs::path& root) : root_(root) {
-  const int handle = Uninterrupted([&] { return open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  // A handle that only names the directory: files in it can be reached as
+  // long as the directory may be searched, also where it may not be read.
+  const int handle = Uninterrupted([&] { return open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); });
   if (handle < 0) ThrowFileError(errno);
   handle_ = std::make_shared<const FileDescriptor>(handle);
 }
@@ -364,7 +366,10 @@ void AtomicFile::Commit() {
   temporary_.clear();
   // The rename reaches the disk with the directory. It has happened
   // whatever the sync says, so a failed sync is no failure of the write.
-  [[maybe_unused]] const int synced = fsync(directory_.Handle());
+  const FileDescriptor directory(openat(directory_.Handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.IsOpen()) {
+    [[maybe_unused]] const int synced = fsync(directory.Get());
+  }
 }
 
 }  // namespace korvane
