@@ -198,7 +198,7 @@ TEST(Files, InputsThatAreNoRegularFileAreRefused) {
   fs::create_symlink("real.dem", t.dir.path() / "LINK.DEM");
   for (const char* name : {"fifo.key", "zero.key", "dir.key"}) {
     SCOPED_TRACE(name);
-    EXPECT_FALSE(t.p.files.Exists(name));
+    EXPECT_EQ(ErrorCodeOf([&] { t.p.files.Exists(name); }), 75);
     EXPECT_EQ(ErrorCodeOf([&] { t.p.files.Length(name); }), 75);
     EXPECT_EQ(ErrorCodeOf([&] { t.p.files.ReadAll(name, 100); }), 75);
     EXPECT_EQ(ErrorCodeOf([&] { t.p.files.ReadFirst(name, 100); }), 75);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 namespace korvane::test {
 namespace {
 
@@ -43,6 +45,19 @@ TEST(CheckFile, EmptyFileStaysAndAMissingOneIsNotCreated) {
   EXPECT_EQ(CheckFile(t.p, empty, "brd"), 1);
   EXPECT_EQ(CheckFile(t.p, missing, "brd"), 1);
   EXPECT_EQ(t.DirectoryNames(), std::vector<std::string>{"EMPTY.BRD"});
+}
+
+// A name that is not a regular file (a directory, a FIFO, a link to a
+// device) is no demo or list to read or replace: refused with 75.
+TEST(CheckFile, NameThatIsNoRegularFileIsRefused) {
+  TestProgram t;
+  std::filesystem::create_directory(t.dir.path() / "DIR.DEM");
+  mkfifo((t.dir.path() / "FIFO.DEM").c_str(), 0666);
+  std::filesystem::create_symlink("/dev/zero", t.dir.path() / "ZERO.DEM");
+  for (const char* typed : {"dir", "fifo", "zero"}) {
+    std::string name = typed;
+    EXPECT_EQ(ErrorCodeOf([&] { CheckFile(t.p, name, "dem"); }), 75) << typed;
+  }
 }
 
 // As root, the check runs as nobody, for whom the directory is read-only.

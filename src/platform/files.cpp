@@ -195,9 +195,12 @@ std::string Files::Resolve(const std::string& name) const {
 
 bool Files::Exists(const std::string& name) const {
   struct stat status {};
-  if (fstatat(Handle(), Resolve(name).c_str(), &status, 0) == 0) return S_ISREG(status.st_mode);
-  if (errno == ENOENT) return false;
-  ThrowFileError(errno);
+  if (fstatat(Handle(), Resolve(name).c_str(), &status, 0) != 0) {
+    if (errno == ENOENT) return false;
+    ThrowFileError(errno);
+  }
+  RequireRegular(status);
+  return true;
 }
 
 std::int64_t Files::Length(const std::string& name) const {

@@ -85,10 +85,10 @@ class Files {
   // or the name as given when there is none.
   std::string Resolve(const std::string& name) const;
 
-  // Whether the name (links followed) is a regular file.
+  // Whether a file of that name exists (links followed); 75 when the name
+  // is not a regular file (a directory, a device, a FIFO, a link to one).
   bool Exists(const std::string& name) const;
-  // Inputs: 53 when missing, 75 when the name is not a regular file (a
-  // directory, a device, a FIFO, a link to one of them).
+  // Inputs: 53 when missing, 75 when the name is not a regular file.
   std::int64_t Length(const std::string& name) const;
   InputFile Open(const std::string& name) const;
   // The whole file; 7 (out of memory) when it is longer than the limit.

@@ -19,7 +19,8 @@ constexpr int BadCharacter = 1000; // a character outside the allowed set
 
 // The sum of the weights: Exists (the name then holds NAME.EXT in upper
 // case), NoSuchFile (also for an empty file, which is left alone), or the
-// sum of Empty, TooLong and BadCharacter for a name that is not valid.
+// sum of Empty, TooLong and BadCharacter for a name that is not valid. A
+// valid name that is not a regular file fails with 75.
 int CheckFile(Program& p, std::string& name, const std::string& extension);
 // The text after the first dot, upper-cased; empty when there is no dot.
 std::string CheckExt(Program& p, const std::string& name);
