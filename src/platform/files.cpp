@@ -332,26 +332,33 @@ void AtomicFile::Fail(int error) {
   ThrowFileError(error);
 }
 
-void AtomicFile::WriteOut() {
-  std::size_t done = 0;
-  while (done < buffer_.size()) {
-    const ssize_t written =
-        Uninterrupted([&] { return write(file_.Get(), buffer_.data() + done, buffer_.size() - done); });
+void AtomicFile::WriteOut(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = Uninterrupted([&] { return write(file_.Get(), bytes.data(), bytes.size()); });
     if (written < 0) Fail(errno);
-    done += static_cast<std::size_t>(written);
+    bytes.remove_prefix(static_cast<std::size_t>(written));
   }
-  buffer_.clear();
 }
 
+// Small writes gather in the buffer; a block or more goes out as it is.
 void AtomicFile::Write(std::string_view bytes) {
   if (!file_.IsOpen()) throw ErrorCode(ErrorNumber::BadFileMode);
-  buffer_.append(bytes);
-  if (buffer_.size() >= BlockSize) WriteOut();
+  if (buffer_.size() + bytes.size() < BlockSize) {
+    buffer_.append(bytes);
+    return;
+  }
+  WriteOut(buffer_);
+  buffer_.clear();
+  if (bytes.size() < BlockSize)
+    buffer_.append(bytes);
+  else
+    WriteOut(bytes);
 }
 
 void AtomicFile::Flush() {
   if (!file_.IsOpen()) throw ErrorCode(ErrorNumber::BadFileMode);
-  WriteOut();
+  WriteOut(buffer_);
+  buffer_.clear();
   if (Uninterrupted([&] { return fsync(file_.Get()); }) != 0) Fail(errno);
   // The target may have changed since the file was begun.
   try {

@@ -145,7 +145,7 @@ class AtomicFile {
  private:
   struct ExactName {};
   AtomicFile(Files directory, std::string name, ExactName);
-  void WriteOut();
+  void WriteOut(std::string_view bytes);
   [[noreturn]] void Fail(int error);
   void Discard();
 
