@@ -140,6 +140,13 @@ TEST(AtomicFile, TargetsThatMayNotBeReplacedAreRefusedAtOnce) {
   chmod((t.dir.path() / "OUT.DEM").c_str(), 0644);
   chmod(t.dir.path().c_str(), 0777);
   EXPECT_EQ(AsUnprivileged([&] { return ErrorCodeOf([&] { AtomicFile file(t.p.files, "OUT.DEM"); }); }), 70);
+  // So is another user's file in a directory where only owners may remove
+  // their files, even when everyone may write it.
+  if (geteuid() == 0) {
+    chmod((t.dir.path() / "OUT.DEM").c_str(), 0666);
+    chmod(t.dir.path().c_str(), 01777);
+    EXPECT_EQ(AsUnprivileged([&] { return ErrorCodeOf([&] { AtomicFile file(t.p.files, "OUT.DEM"); }); }), 70);
+  }
   EXPECT_EQ(t.ReadFile("OUT.DEM"), "old");
   EXPECT_EQ(t.DirectoryNames(), std::vector<std::string>{"OUT.DEM"});
 }

@@ -60,6 +60,13 @@ std::optional<struct stat> CheckedTarget(int directory, const std::string& name)
   // it, as when the file was opened for writing.
   if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) throw ErrorCode(ErrorNumber::PermissionDenied);
   if (faccessat(directory, name.c_str(), W_OK, AT_EACCESS) != 0) ThrowFileError(errno);
+  // Where only owners may remove their files (the sticky bit), another
+  // user's file could not be renamed over.
+  struct stat folder {};
+  const uid_t self = geteuid();
+  if (fstat(directory, &folder) == 0 && (folder.st_mode & S_ISVTX) && self != 0 && status.st_uid != self &&
+      folder.st_uid != self)
+    throw ErrorCode(ErrorNumber::PermissionDenied);
   return status;
 }
 
