@@ -100,10 +100,11 @@ int FinalLines(const RunEnd& end, const std::string& kept) {
 // the recovery copy.
 int RunEditor() {
   SystemClock clock;
-  FilePrinter printer(FilePrinter::DefaultPath());
   try {
     Terminal terminal;
-    Program program(Platform{terminal, terminal, printer, clock}, Files(std::filesystem::current_path()));
+    const Files files(std::filesystem::current_path());
+    FilePrinter printer = FilePrinter::Default(files);
+    Program program(Platform{terminal, terminal, printer, clock}, files);
     const RunEnd end = RunOnTerminal(program, terminal);
     const std::string kept = KeepChanges(program, end);
     terminal.Restore();

@@ -89,7 +89,8 @@ TEST(ImportCommentList, AMissingOrEmptyListIsReportedAsNotFound) {
     ImportCommentList(t.p, CommentList::Own);
     EXPECT_FALSE(t.p.store.UntranslatedChanges);
     EXPECT_EQ(t.p.store.FrameComment(5), "old five");
-    EXPECT_TRUE(t.DirectoryNames().empty()) << "an empty list is deleted";
+    EXPECT_EQ(t.DirectoryNames(), empty ? std::vector<std::string>{"race.brd"} : std::vector<std::string>{})
+        << "an empty list stays";
     EXPECT_EQ(t.speaker.tones.front(), std::make_pair(2000.0, 0.5));
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(t.Row(row), std::string(80, ' ')) << row;
     EXPECT_EQ(t.p.screen.Background(), 7);

@@ -1,10 +1,16 @@
 // The printer file and its error codes.
 #include "platform/devices.h"
+#include "support/file_bytes.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace korvane::test {
 namespace {
@@ -26,12 +32,42 @@ TEST(FilePrinter, PrinterThatCannotBeOpenedOrWrittenFails) {
   EXPECT_EQ(ErrorCodeOf([&] { full.PrintLine("x"); }), 27);
 }
 
-TEST(FilePrinter, EnvironmentNamesThePrinter) {
+TEST(FilePrinter, EnvironmentNamesThePrinterElseKorvanePrnInTheDirectory) {
+  TestProgram t;
   unsetenv("KORVANE_PRINTER");
-  EXPECT_EQ(FilePrinter::DefaultPath(), "KORVANE.PRN");
-  setenv("KORVANE_PRINTER", "/dev/lp0", 1);
-  EXPECT_EQ(FilePrinter::DefaultPath(), "/dev/lp0");
+  FilePrinter::Default(t.p.files).PrintLine("in the directory");
+  const std::string named = (t.dir.path() / "named.prn").string();
+  setenv("KORVANE_PRINTER", named.c_str(), 1);
+  FilePrinter::Default(t.p.files).PrintLine("named");
   unsetenv("KORVANE_PRINTER");
+  EXPECT_EQ(t.ReadFile("KORVANE.PRN"), "in the directory\r\n");
+  EXPECT_EQ(t.ReadFile("named.prn"), "named\r\n");
+}
+
+// KORVANE.PRN is opened in the directory without following a link, and
+// only a regular file there answers; a path the user names is used as given.
+TEST(FilePrinter, PrinterFileThatIsNoRegularFileDoesNotAnswer) {
+  TestProgram t;
+  TempDir elsewhere;
+  const std::filesystem::path outside = elsewhere.path() / "outside.txt";
+  WriteBytes(outside, "kept");
+  const std::filesystem::path printerFile = t.dir.path() / "KORVANE.PRN";
+  unsetenv("KORVANE_PRINTER");
+  const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+      {"a link out of the directory", [&] { std::filesystem::create_symlink(outside, printerFile); }},
+      {"a FIFO", [&] { mkfifo(printerFile.c_str(), 0666); }},
+      {"a directory", [&] { std::filesystem::create_directory(printerFile); }},
+  };
+  for (const auto& [what, make] : cases) {
+    SCOPED_TRACE(what);
+    make();
+    EXPECT_EQ(ErrorCodeOf([&] { FilePrinter::Default(t.p.files).PrintLine("x"); }), 24);
+    std::filesystem::remove(printerFile);
+  }
+  EXPECT_EQ(ReadBytes(outside), "kept");
+  std::filesystem::create_symlink(outside, printerFile);
+  FilePrinter(printerFile.string()).PrintLine("given");
+  EXPECT_EQ(ReadBytes(outside), "kept" "given\r\n");
 }
 
 }  // namespace

@@ -82,6 +82,7 @@ void RunStep(TerminalSession& session, const std::string& verb, const std::strin
 }  // namespace
 
 const std::string ShellLine = "shell output before the editor";
+const std::string SuccessfulExitLine = "KORVANE v 1.0: successful exit";
 
 testing::AssertionResult Replay(TerminalSession& session, const std::string& name, const ScriptCalls& calls) {
   std::ifstream script(SourceDir / "tests" / "sessions" / name);

@@ -35,6 +35,8 @@ testing::AssertionResult Replay(TerminalSession& session, const std::string& nam
 // The line the shell prints in the pane before the editor starts; the
 // restored terminal shows it again above the editor's last line.
 extern const std::string ShellLine;
+// The last line of a run that ends in the successful exit.
+extern const std::string SuccessfulExitLine;
 
 // A fresh copy of examples/ (the sample demos, CLIMB.BRD and KORVANE.KEY)
 // to run the editor in.

@@ -13,8 +13,6 @@ namespace {
 
 using Sessions = SampleDirectory;
 
-const std::string SuccessfulExitLine = "KORVANE v 1.0: successful exit";
-
 TEST_F(Sessions, EditingRoadThenTheSavedDemoLoadsBackAsEdited) {
   const DirectoryFiles samples = FilesIn(dir.path());
   {

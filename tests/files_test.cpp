@@ -1,14 +1,25 @@
 // File access: case-insensitive names, raw reads and the atomic replace.
 #include "platform/files.h"
+#include "support/file_bytes.h"
 #include "support/test_program.h"
+#include "support/unprivileged.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
 
 #include <filesystem>
 
 namespace korvane::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(Files, NamesAnswerInAnyLetterCase) {
   TestProgram t;
@@ -18,7 +29,7 @@ TEST(Files, NamesAnswerInAnyLetterCase) {
   EXPECT_EQ(t.p.files.Resolve("NEW.DEM"), "NEW.DEM");
   EXPECT_EQ(t.p.files.Length("Trip.Dem"), 3);
   EXPECT_EQ(ErrorCodeOf([&] { t.p.files.Length("none.dem"); }), 53);
-  EXPECT_EQ(ErrorCodeOf([&] { t.p.files.ReadAll("none.dem"); }), 53);
+  EXPECT_EQ(ErrorCodeOf([&] { t.p.files.ReadAll("none.dem", 100); }), 53);
 }
 
 TEST(Files, ALinkThatLoopsIsAFileErrorNotACrash) {
@@ -35,32 +46,24 @@ TEST(Files, ALinkThatLoopsIsAFileErrorNotACrash) {
 TEST(Files, AnOpenInputKeepsTheFileItOpened) {
   TestProgram t;
   t.WriteFile("TRIP.DEM", "first file");
-  InputFile in(t.p.files, "trip.dem");
+  InputFile in = t.p.files.Open("trip.dem");
   t.WriteFile("NEW.DEM", "a longer file of another run");
   std::filesystem::rename(t.dir.path() / "NEW.DEM", t.dir.path() / "TRIP.DEM");
   EXPECT_EQ(in.Length(), 10);
   std::string bytes(40, '\0');
   bytes.resize(in.Read(bytes.data(), 6));
   EXPECT_EQ(bytes, "first ");
-  bytes.resize(40);
-  bytes.resize(in.Read(bytes.data(), 40));
-  EXPECT_EQ(bytes, "file");
-  EXPECT_EQ(ErrorCodeOf([&] { InputFile missing(t.p.files, "none.dem"); }), 53);
-  std::filesystem::create_directory(t.dir.path() / "DIR.DEM");
-  InputFile directory(t.p.files, "DIR.DEM");
-  EXPECT_EQ(ErrorCodeOf([&] { directory.Length(); }), ErrorCodeOf([&] { t.p.files.Length("DIR.DEM"); }));
-  EXPECT_NE(ErrorCodeOf([&] { directory.Length(); }), 0);
+  EXPECT_EQ(in.Read(40), "file");
+  EXPECT_EQ(ErrorCodeOf([&] { t.p.files.Open("none.dem"); }), 53);
 }
 
-TEST(Files, ReadStartGivesTheFirstBytesAndTheWholeLength) {
+TEST(Files, ReadFirstGivesAtMostTheFirstBytes) {
   TestProgram t;
   t.WriteFile("TRIP.DEM", "0123456789");
-  const FileStart start = t.p.files.ReadStart("TRIP.DEM", 4);
-  EXPECT_EQ(start.bytes.Data(), "0123");
-  EXPECT_EQ(start.length, 10);
-  EXPECT_EQ(t.p.files.ReadStart("TRIP.DEM", 100).bytes.Data(), "0123456789");
+  EXPECT_EQ(t.p.files.ReadFirst("TRIP.DEM", 4).Data(), "0123");
+  EXPECT_EQ(t.p.files.ReadFirst("TRIP.DEM", 100).Data(), "0123456789");
   EXPECT_EQ(t.p.files.ReadFirst("TRIP.DEM", -1).Length(), 0);
-  EXPECT_EQ(ErrorCodeOf([&] { t.p.files.ReadStart("none.dem", 4); }), 53);
+  EXPECT_EQ(ErrorCodeOf([&] { t.p.files.ReadFirst("none.dem", 4); }), 53);
 }
 
 TEST(Files, BytesPastTheEndReadAsZero) {
@@ -117,12 +120,205 @@ TEST(AtomicFile, TwoFilesWrittenAtOnceGetTheirOwnBytes) {
   EXPECT_EQ(t.ReadFile("fs4.dem"), expected);
 }
 
+// Root writes into any directory, so as root the check runs as nobody.
 TEST(AtomicFile, ReadOnlyDirectoryFailsWith70) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
   TestProgram t;
   chmod(t.dir.path().c_str(), 0555);
-  EXPECT_EQ(ErrorCodeOf([&] { AtomicFile file(t.p.files, "OUT.DEM"); }), 70);
+  EXPECT_EQ(AsUnprivileged([&] { return ErrorCodeOf([&] { AtomicFile file(t.p.files, "OUT.DEM"); }); }), 70);
   chmod(t.dir.path().c_str(), 0755);
+  EXPECT_TRUE(t.DirectoryNames().empty());
+}
+
+// A target that is not a regular file, or that nobody may write, is refused
+// before anything is written: the old entry stays and no temporary is left.
+TEST(AtomicFile, TargetsThatMayNotBeReplacedAreRefusedAtOnce) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    int code;
+  };
+  const Case cases[] = {
+      {"a directory", [](const fs::path& target) { fs::create_directory(target); }, 75},
+      {"a FIFO", [](const fs::path& target) { mkfifo(target.c_str(), 0666); }, 75},
+      {"a link to a regular file",
+       [](const fs::path& target) {
+         WriteBytes(target.parent_path() / "real.dem", "real");
+         fs::create_symlink("real.dem", target);
+       },
+       75},
+      {"a link to a device", [](const fs::path& target) { fs::create_symlink("/dev/null", target); }, 75},
+      {"a write-protected file",
+       [](const fs::path& target) {
+         WriteBytes(target, "old");
+         chmod(target.c_str(), 0444);
+       },
+       70},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestProgram t;
+    c.make(t.dir.path() / "OUT.DEM");
+    const std::vector<std::string> before = t.DirectoryNames();
+    EXPECT_EQ(ErrorCodeOf([&] { AtomicFile file(t.p.files, "out.dem"); }), c.code);
+    EXPECT_EQ(t.DirectoryNames(), before);
+  }
+  // A file the process may not write is locked as well.
+  TestProgram t;
+  t.WriteFile("OUT.DEM", "old");
+  chmod((t.dir.path() / "OUT.DEM").c_str(), 0644);
+  chmod(t.dir.path().c_str(), 0777);
+  EXPECT_EQ(AsUnprivileged([&] { return ErrorCodeOf([&] { AtomicFile file(t.p.files, "OUT.DEM"); }); }), 70);
+  // So is another user's file in a directory where only owners may remove
+  // their files, even when everyone may write it.
+  if (geteuid() == 0) {
+    chmod((t.dir.path() / "OUT.DEM").c_str(), 0666);
+    chmod(t.dir.path().c_str(), 01777);
+    EXPECT_EQ(AsUnprivileged([&] { return ErrorCodeOf([&] { AtomicFile file(t.p.files, "OUT.DEM"); }); }), 70);
+  }
+  EXPECT_EQ(t.ReadFile("OUT.DEM"), "old");
+  EXPECT_EQ(t.DirectoryNames(), std::vector<std::string>{"OUT.DEM"});
+}
+
+// The target is looked at again before the rename: one that became a
+// directory meanwhile is refused, and the temporary goes.
+TEST(AtomicFile, TargetChangedBeforeTheRenameIsRefused) {
+  TestProgram t;
+  AtomicFile file(t.p.files, "OUT.DEM");
+  file.Write("new");
+  fs::create_directory(t.dir.path() / "OUT.DEM");
+  EXPECT_EQ(ErrorCodeOf([&] { file.Commit(); }), 75);
+  EXPECT_EQ(t.DirectoryNames(), std::vector<std::string>{"OUT.DEM"});
+}
+
+TEST(AtomicFile, ReplacedFileKeepsItsBitsOwnerAndGroup) {
+  for (mode_t bits : {0600, 0640, 0604, 0200}) {
+    SCOPED_TRACE(bits);
+    TestProgram t;
+    const fs::path target = t.dir.path() / "OUT.DEM";
+    t.WriteFile("OUT.DEM", "old");
+    chmod(target.c_str(), bits);
+    AtomicFile file(t.p.files, "OUT.DEM");
+    file.Write("new");
+    file.Commit();
+    struct stat status {};
+    ASSERT_EQ(stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, bits);
+    EXPECT_EQ(t.ReadFile("OUT.DEM"), "new");
+  }
+  // Only root may give a file to another user; then the owner stays too.
+  const passwd* nobody = getpwnam(UnprivilegedUser);
+  const group* nogroup = getgrnam(UnprivilegedGroup);
+  if (geteuid() != 0 || !nobody || !nogroup) return;
+  TestProgram t;
+  const fs::path target = t.dir.path() / "OUT.DEM";
+  t.WriteFile("OUT.DEM", "old");
+  ASSERT_EQ(chown(target.c_str(), nobody->pw_uid, nogroup->gr_gid), 0);
+  AtomicFile file(t.p.files, "OUT.DEM");
+  file.Write("new");
+  file.Commit();
+  struct stat status {};
+  ASSERT_EQ(stat(target.c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, nobody->pw_uid);
+  EXPECT_EQ(status.st_gid, nogroup->gr_gid);
+}
+
+// Inputs must be regular files, opened without blocking: a FIFO or a link
+// to an endless device is refused at once instead of read for ever.
+TEST(Files, InputsThatAreNoRegularFileAreRefused) {
+  TestProgram t;
+  mkfifo((t.dir.path() / "FIFO.KEY").c_str(), 0666);
+  fs::create_symlink("/dev/zero", t.dir.path() / "ZERO.KEY");
+  fs::create_directory(t.dir.path() / "DIR.KEY");
+  t.WriteFile("real.dem", "abc");
+  fs::create_symlink("real.dem", t.dir.path() / "LINK.DEM");
+  for (const char* name : {"fifo.key", "zero.key", "dir.key"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ErrorCodeOf([&] { t.p.files.Exists(name); }), 75);
+    EXPECT_EQ(ErrorCodeOf([&] { t.p.files.Length(name); }), 75);
+    EXPECT_EQ(ErrorCodeOf([&] { t.p.files.ReadAll(name, 100); }), 75);
+    EXPECT_EQ(ErrorCodeOf([&] { t.p.files.ReadFirst(name, 100); }), 75);
+    EXPECT_EQ(ErrorCodeOf([&] { t.p.files.Open(name); }), 75);
+  }
+  // A link to a regular file in the directory reads as that file.
+  EXPECT_TRUE(t.p.files.Exists("LINK.DEM"));
+  EXPECT_EQ(t.p.files.ReadAll("link.dem", 3).Data(), "abc");
+}
+
+TEST(Files, ListFilesAreReadUpToTheirLimit) {
+  TestProgram t;
+  t.WriteFile("LIST.BRD", std::string(1000, 'x'));
+  EXPECT_EQ(t.p.files.ReadAll("LIST.BRD", 1000).Length(), 1000);
+  EXPECT_EQ(ErrorCodeOf([&] { t.p.files.ReadAll("LIST.BRD", 999); }), 7);
+  EXPECT_EQ(t.p.files.ReadFirst("LIST.BRD", 10).Data(), std::string(10, 'x'));
+  InputFile in = t.p.files.Open("list.brd");
+  EXPECT_EQ(in.Length(), 1000);
+  EXPECT_EQ(in.Read(600).size(), 600u);
+  EXPECT_EQ(in.Read(600).size(), 400u);
+  EXPECT_EQ(in.Read(600), "");
+}
+
+// Every operation goes through the directory opened at start: after the
+// directory is moved, reads, listings and replaced files are all in it, and
+// a new directory under the old name stays empty.
+TEST(Files, DirectoryMovedDuringARunMovesNothing) {
+  TempDir parent;
+  const fs::path before = parent.path() / "demos", after = parent.path() / "moved";
+  fs::create_directory(before);
+  WriteBytes(before / "TRIP.DEM", "trip");
+  const Files files(before);
+  fs::rename(before, after);
+  fs::create_directory(before);
+  EXPECT_EQ(files.ReadAll("trip.dem", 100).Data(), "trip");
+  AtomicFile out(files, "OUT.DEM");
+  out.Write("out");
+  out.Commit();
+  const Listing listing = files.List("*.dem");
+  EXPECT_EQ(listing.directory, fs::canonical(after).string());
+  EXPECT_EQ(listing.entries.size(), 2u);
+  EXPECT_EQ(ReadBytes(after / "OUT.DEM"), "out");
+  EXPECT_TRUE(fs::is_empty(before));
+}
+
+// A directory that may be searched but not read still gives its files by
+// their exact names; only a listing needs to read it.
+TEST(Files, DirectoryThatMayOnlyBeSearched) {
+  TestProgram t;
+  t.WriteFile("TRIP.DEM", "trip");
+  chmod((t.dir.path() / "TRIP.DEM").c_str(), 0644);
+  chmod(t.dir.path().c_str(), 0311);
+  EXPECT_EQ(AsUnprivileged([&] {
+              const Files files(t.dir.path());
+              return static_cast<int>(files.ReadAll("TRIP.DEM", 100).Length()) +
+                     ErrorCodeOf([&] { files.List("*.dem"); });
+            }),
+            4 + 70);
+  chmod(t.dir.path().c_str(), 0755);
+}
+
+// Only temporaries of the atomic write's own pattern whose process no longer
+// runs are removed; one still being written stays and can be finished.
+TEST(Files, StaleTemporariesAreRemoved) {
+  const pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  ASSERT_GT(dead, 0);
+  waitpid(dead, nullptr, 0);
+  const std::string stale = ".OLD.DEM." + std::to_string(dead) + "-123.tmp";
+  const std::string alive = ".OLD.DEM." + std::to_string(getpid()) + "-124.tmp";
+  TestProgram t;
+  for (const std::string& name : {stale, alive, std::string(".OLD.DEM.123456.tmp"), std::string(".hidden"),
+                                  "OLD.DEM." + std::to_string(dead) + "-1.tmp", ".." + std::to_string(dead) + "-1.tmp",
+                                  ".OLD.DEM." + std::to_string(dead) + "-x.tmp"})
+    t.WriteFile(name, "left");
+  fs::create_directory(t.dir.path() / (".DIR.DEM." + std::to_string(dead) + "-1.tmp"));
+  std::vector<std::string> kept = t.DirectoryNames();
+  kept.erase(std::find(kept.begin(), kept.end(), stale));
+  AtomicFile writing(t.p.files, "NEW.DEM");
+  writing.Write("new");
+  t.p.files.RemoveStaleTemporaries();
+  writing.Commit();
+  kept.push_back("NEW.DEM");
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(t.DirectoryNames(), kept);
 }
 
 }  // namespace

@@ -74,7 +74,8 @@ TEST_F(LoadMenuTest, RefusedNamesReturnWithoutAMessageAndATypedExtensionIsDroppe
   ASSERT_TRUE(RunUntilDry());
   EXPECT_EQ(t.p.store.DemoName, "TRIP.DEM");
   EXPECT_EQ(t.p.shell.LastMenuTitle, "Main Menu");
-  EXPECT_FALSE(t.FileExists("EMPTY.DEM"));
+  EXPECT_EQ(t.ReadFile("EMPTY.DEM"), "");  // refused, and left where it is
+  EXPECT_TRUE(t.FileExists("EMPTY.DEM"));
   EXPECT_FALSE(t.FileExists("MISSING.DEM"));
   EXPECT_EQ(t.p.store.CutFrom, 1);
   EXPECT_EQ(t.p.store.CutTo, t.p.store.FrameCount);

@@ -160,7 +160,7 @@ TEST(RoundTrip, ADemoChangedOnDiskAfterItsLoadIsSavedAsLoaded) {
   const std::vector<std::pair<std::string, std::function<void(TestProgram&)>>> changes = {
       {"rebuilt with other modes", [&](TestProgram& t) { t.WriteFile("TRIP.DEM", rebuilt); }},
       {"cut short", [&](TestProgram& t) { t.WriteFile("TRIP.DEM", loaded.substr(0, 600)); }},
-      {"removed", [](TestProgram& t) { t.p.files.Delete("TRIP.DEM"); }},
+      {"removed", [](TestProgram& t) { t.RemoveFile("TRIP.DEM"); }},
   };
   for (const auto& [what, change] : changes) {
     SCOPED_TRACE(what);
@@ -195,7 +195,7 @@ TEST(RoundTrip, TranslatedRollMacroAndPanelReachTheSavedDemo) {
   EXPECT_EQ(t.p.store.Mode(2).Frame, 4);
   // The panel copy: the first mode's block, panel pairs set, the clock on by
   // the three frames before it.
-  const Bytes saved = t.p.files.ReadAll("OUT.DEM");
+  const Bytes saved(t.ReadFile("OUT.DEM"));
   const std::int64_t panel = t.p.store.Mode(2).FilePos;
   EXPECT_EQ(saved.Read(panel + 61, 2), "\x03\x0C");
   EXPECT_EQ(saved.Read(panel + 336, 2), "\x7D\x0D");

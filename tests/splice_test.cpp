@@ -2,6 +2,10 @@
 // the output bytes of every plan, the proposals and messages, the name rules
 // of the three file choices, and the ways out that write nothing.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <vector>
@@ -296,24 +300,29 @@ TEST(Splice, ModeFileAndModedDemoLeaveAnOldOutputAnsweredYes) {
 }
 
 // The output is written beside the old demo, which stays as it was when the
-// copy fails half-way (here the second input cannot be read).
+// copy fails: an input that is not a regular file is refused before the
+// first byte is copied, and a write that fails half-way (here past a file
+// size limit, as on a full disk) leaves no temporary file either.
 TEST(Splice, FailedCopyLeavesTheOldOutputAsItWas) {
   TestProgram t;
-  t.WriteFile("CLIMB.DEM", PlainDemo(300, 'a'));
-  std::filesystem::create_directory(t.dir.path() / "LAND.DEM");
+  t.WriteFile("CLIMB.DEM", PlainDemo(150000, 'a'));
+  t.WriteFile("LAND.DEM", PlainDemo(3000, 'b'));
+  std::filesystem::create_directory(t.dir.path() / "DIR.DEM");
   t.WriteFile("OUT.DEM", "old");
   const auto before = t.DirectoryNames();
-  const FileSlot first{"CLIMB.DEM", "DEM", 0, 0}, second{"LAND.DEM", "DEM", 0, 0};
-  EXPECT_NE(ErrorCodeOf([&] {
-              Splice(t.p, SplicePlan{Marker::No, Marker::Yes}, first, second, "OUT.DEM");
-            }),
-            0);
+  const FileSlot first{"CLIMB.DEM", "DEM", 0, 0}, second{"LAND.DEM", "DEM", 0, 0}, directory{"DIR.DEM", "DEM", 0, 0};
+  const SplicePlan plan{Marker::No, Marker::Yes};
+  EXPECT_EQ(ErrorCodeOf([&] { Splice(t.p, plan, first, directory, "OUT.DEM"); }), 75);
+  EXPECT_EQ(t.Text(18, 10, 13), std::string(13, ' '));  // no part copied
+  auto spliceWithSmallFiles = [&] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{100000, 100000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    _exit(ErrorCodeOf([&] { Splice(t.p, plan, first, second, "OUT.DEM"); }));
+  };
+  EXPECT_EXIT(spliceWithSmallFiles(), testing::ExitedWithCode(61), "");
   EXPECT_EQ(t.ReadFile("OUT.DEM"), "old");
   EXPECT_EQ(t.DirectoryNames(), before);
-  // The first part had been copied under its progress message.
-  EXPECT_EQ(t.Text(18, 10, 13), " Splicing... ");
-  EXPECT_EQ(BoxMessage(t), "CLIMB.DEM [300]");
-  EXPECT_EQ(t.Text(22, 47, 19), " Output to OUT.DEM ");
 }
 
 struct RefusalCase {

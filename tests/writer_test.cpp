@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-
-#include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <functional>
 
 namespace korvane::test {
 namespace {
@@ -175,7 +177,7 @@ TEST(WriteDemo, WholeDemoWithEveryModeAndTheTrailingOne) {
 
 TEST(WriteDemo, WithoutModesTheSourceIsNotRead) {
   SmallDemo d;
-  d.t.p.files.Delete("SRC.DEM");
+  d.t.RemoveFile("SRC.DEM");
   d.store.CutFrom = 11;
   EXPECT_EQ(d.Save({false, false, false}), Marked(Encoded(11)) + Encoded(12));
 }
@@ -408,7 +410,7 @@ TEST(SaveDemo, QuestionsAtTheirRows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MenuDemo d;
-    if (!c.existing) d.t.p.files.Delete("OUT.DEM");
+    if (!c.existing) d.t.RemoveFile("OUT.DEM");
     d.store.ModeCount = static_cast<std::int16_t>(c.modeCount);
     d.store.ModesEdited = c.modesEdited;
     d.t.Type("s");
@@ -461,7 +463,7 @@ TEST(SaveDemo, SourceChangedOrRemovedSinceTheLoadSavesTheDemoAsLoaded) {
   const std::vector<std::function<void(TestProgram&)>> changes = {
       [](TestProgram& t) { t.WriteFile("SRC.DEM", std::string(3000, '\x8A')); },
       [](TestProgram& t) { t.WriteFile("SRC.DEM", "\x80\x82"); },
-      [](TestProgram& t) { t.p.files.Delete("SRC.DEM"); },
+      [](TestProgram& t) { t.RemoveFile("SRC.DEM"); },
   };
   for (std::size_t k = 0; k < changes.size(); ++k) {
     SCOPED_TRACE(k);
@@ -473,6 +475,60 @@ TEST(SaveDemo, SourceChangedOrRemovedSinceTheLoadSavesTheDemoAsLoaded) {
     EXPECT_EQ(d.SaveToEnd().status, 0);
     EXPECT_EQ(d.t.ReadFile("OUT.DEM"), asLoaded);
     EXPECT_EQ(d.t.ReadFile("fs4.dem"), asLoaded);
+  }
+}
+
+// An output named fs4 in any letter case is the startup demo itself: with
+// the startup copy, one fs4.dem is written, whether or not it exists yet.
+TEST(SaveDemo, OutputNamedFs4WithTheStartupCopyIsOneFile) {
+  for (bool existing : {false, true}) {
+    SCOPED_TRACE(existing ? "over the old startup demo" : "a new startup demo");
+    MenuDemo d;
+    if (existing) d.t.WriteFile("fs4.dem", "old startup demo");
+    d.t.Type("s");
+    d.t.TypeLine("Fs4");
+    d.t.Type(existing ? "yynyy" : "ynyy");  // (overwrite,) modes, not centred, startup copy, proceed
+    EXPECT_EQ(d.SaveToEnd().status, 0);
+    EXPECT_EQ(d.t.DirectoryNames(), (std::vector<std::string>{"OUT.DEM", "SRC.DEM", "fs4.dem"}));
+    EXPECT_EQ(d.t.ReadFile("fs4.dem").substr(0, 529), LongMode + Codes({139}) + Codes({128}));
+  }
+}
+
+// Both targets are checked before the first byte: a startup demo or an
+// output that may not be replaced ends the save with every old file as it
+// was and no temporary left.
+TEST(SaveDemo, TargetsThatMayNotBeReplacedFailBeforeAnythingIsWritten) {
+  struct Case {
+    const char* what;
+    std::function<void(TestProgram&)> make;
+    int code;
+  };
+  const Case cases[] = {
+      {"write-protected output", [](TestProgram& t) { chmod((t.dir.path() / "OUT.DEM").c_str(), 0444); }, 70},
+      {"write-protected startup demo",
+       [](TestProgram& t) {
+         t.WriteFile("fs4.dem", "old startup demo");
+         chmod((t.dir.path() / "fs4.dem").c_str(), 0444);
+       },
+       70},
+      {"startup demo that is a directory",
+       [](TestProgram& t) { std::filesystem::create_directory(t.dir.path() / "fs4.dem"); }, 75},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MenuDemo d;
+    c.make(d.t);
+    const std::vector<std::string> before = d.t.DirectoryNames();
+    const bool startupDemo = d.t.FileExists("fs4.dem") && !std::filesystem::is_directory(d.t.dir.path() / "fs4.dem");
+    d.t.Type("s");
+    d.t.TypeLine("out");
+    d.t.Type("yynyy");  // overwrite, modes, not centred, startup copy, proceed
+    EXPECT_EQ(ErrorCodeOf([&] { SaveDemo(d.t.p, d.outputName); }), c.code);
+    EXPECT_EQ(d.t.ReadFile("OUT.DEM"), d.Old);
+    if (startupDemo) {
+      EXPECT_EQ(d.t.ReadFile("fs4.dem"), "old startup demo");
+    }
+    EXPECT_EQ(d.t.DirectoryNames(), before);
   }
 }
 

@@ -1,11 +1,22 @@
 // The output demo and its startup copy, written in step.
 #include "format/save_targets.h"
 
+#include "base/text_helpers.h"
+
 namespace korvane {
 
+namespace {
+
+// An output name that differs from the startup demo's only in letter case
+// names the same file, also before it exists: it is written once, as the
+// startup demo.
+bool IsStartupDemo(const std::string& outputName) { return UpperCase(outputName) == UpperCase(StartupDemoName); }
+
+}  // namespace
+
 SaveTargets::SaveTargets(const Files& files, const std::string& outputName, bool startupCopy)
-    : output_(files, outputName) {
-  if (startupCopy) startup_.emplace(files, StartupDemoName);
+    : output_(files, startupCopy && IsStartupDemo(outputName) ? StartupDemoName : outputName) {
+  if (startupCopy && !IsStartupDemo(outputName)) startup_.emplace(files, StartupDemoName);
 }
 
 void SaveTargets::Write(std::string_view bytes) {

@@ -1,6 +1,8 @@
 // The files a save writes: the output demo and, for a startup copy, the
-// host's "fs4.dem", which receives the same bytes. Both are written beside
-// their targets and replace them only once every byte of both is written.
+// host's "fs4.dem", which receives the same bytes. Both are checked before
+// the first byte, written beside their targets, and replace them only once
+// every byte of both is written; an output named fs4 is one file with the
+// startup copy.
 #pragma once
 
 #include <optional>

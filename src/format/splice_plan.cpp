@@ -73,8 +73,8 @@ void WriteSplice(const Files& files, const SplicePlan& plan, const FileSlot& fir
                  const std::string& outputName, const SpliceSteps& steps) {
   // Each count is the length of the input already open, so what is copied
   // is the file that was opened even if its name is given to another.
-  InputFile firstIn(files, first.name);
-  InputFile secondIn(files, second.name);
+  InputFile firstIn = files.Open(first.name);
+  InputFile secondIn = files.Open(second.name);
   AtomicFile out(files, outputName);
 
   if (plan.LeadMarker == Marker::Yes) WriteMarker(out, ModeMarker);

@@ -1,36 +1,64 @@
 // The printer file and the system clock.
 #include "platform/devices.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/sysinfo.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 #include "base/errors.h"
+#include "platform/stop_signals.h"
 
 namespace korvane {
+namespace {
+
+constexpr const char* PrinterFileName = "KORVANE.PRN";
+
+}  // namespace
 
 FilePrinter::FilePrinter(std::string path) : path_(std::move(path)) {}
 
-std::string FilePrinter::DefaultPath() {
+FilePrinter::FilePrinter(const Files& directory, std::string name) : directory_(directory), path_(std::move(name)) {}
+
+FilePrinter FilePrinter::Default(const Files& files) {
   const char* named = std::getenv("KORVANE_PRINTER");
-  return named && *named ? named : "KORVANE.PRN";
+  return named && *named ? FilePrinter(named) : FilePrinter(files, PrinterFileName);
 }
 
+// 24 when the printer does not answer: it cannot be opened, or the printer
+// file in the directory is a link or not a regular file (opened there
+// without following a link, so that a listing cannot be sent out of the
+// directory, and without blocking on a FIFO).
+FileDescriptor FilePrinter::Open() const {
+  constexpr int Appending = O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC;
+  FileDescriptor out(Uninterrupted([&] {
+    return directory_ ? openat(directory_->Handle(), path_.c_str(), Appending | O_NOFOLLOW | O_NONBLOCK, 0666)
+                      : open(path_.c_str(), Appending, 0666);
+  }));
+  struct stat status {};
+  if (out.IsOpen() && directory_ && (fstat(out.Get(), &status) != 0 || !S_ISREG(status.st_mode))) out.Close();
+  if (!out.IsOpen()) throw ErrorCode(ErrorNumber::DeviceTimeout);
+  return out;
+}
+
+// 27 when the printer is out of paper (no room left), 25 for any other
+// write fault.
 void FilePrinter::PrintLine(const std::string& line) {
-  // 24: the printer does not answer (cannot be opened); 27: out of paper
-  // (no room left); 25: any other write fault.
-  std::FILE* out = std::fopen(path_.c_str(), "ab");
-  if (!out) throw ErrorCode(ErrorNumber::DeviceTimeout);
+  const FileDescriptor out = Open();
   const std::string bytes = line + "\r\n";
-  bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  written = std::fflush(out) == 0 && written;
-  const int error = errno;
-  std::fclose(out);
-  if (!written) throw ErrorCode(error == ENOSPC || error == EFBIG || error == EDQUOT ? ErrorNumber::OutOfPaper : ErrorNumber::DeviceFault);
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t written =
+        Uninterrupted([&] { return write(out.Get(), bytes.data() + done, bytes.size() - done); });
+    if (written < 0)
+      throw ErrorCode(errno == ENOSPC || errno == EFBIG || errno == EDQUOT ? ErrorNumber::OutOfPaper
+                                                                            : ErrorNumber::DeviceFault);
+    done += static_cast<std::size_t>(written);
+  }
 }
 
 double SystemClock::SecondsSinceMidnight() {

@@ -1,15 +1,20 @@
-// Files of the working directory, reached by name in any letter case.
+// Files of the working directory, reached by name in any letter case
+// through the directory's handle.
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
+#include <charconv>
+#include <optional>
 #include <random>
+#include <utility>
 
 #include "base/errors.h"
 #include "base/text_helpers.h"
@@ -20,22 +25,89 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<fs::directory_entry> EntriesOf(const fs::path& root) {
-  std::error_code ec;
-  fs::directory_iterator it(root, ec);
-  if (ec) ThrowFileError(ec.value());
-  std::vector<fs::directory_entry> entries;
-  for (; it != fs::directory_iterator(); it.increment(ec)) {
-    if (ec) ThrowFileError(ec.value());
-    entries.push_back(*it);
-  }
-  if (ec) ThrowFileError(ec.value());
-  std::sort(entries.begin(), entries.end(),
-            [](const auto& a, const auto& b) {
-              return UpperCase(a.path().filename().string()) < UpperCase(b.path().filename().string());
-            });
-  return entries;
+// What a new file collects before it goes to the disk, and the most an
+// input read takes at once.
+constexpr std::size_t BlockSize = 1 << 16;
+
+constexpr std::string_view TemporarySuffix = ".tmp";
+
+// Only a regular file is read or replaced: a directory, device or FIFO
+// holds no demo or list, and reading one may never end.
+void RequireRegular(const struct stat& status) {
+  if (!S_ISREG(status.st_mode)) throw ErrorCode(ErrorNumber::PathFileAccessError);
 }
+
+// An input's status, links followed.
+struct stat InputStatus(int directory, const std::string& name) {
+  struct stat status {};
+  if (fstatat(directory, name.c_str(), &status, 0) != 0) ThrowFileError(errno);
+  RequireRegular(status);
+  return status;
+}
+
+// The status of an existing target, none for a new name; fails for a
+// target that may not be replaced. A target is not followed through a
+// link: the editor's names stay inside its directory.
+std::optional<struct stat> CheckedTarget(int directory, const std::string& name) {
+  struct stat status {};
+  if (fstatat(directory, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    ThrowFileError(errno);
+  }
+  RequireRegular(status);
+  // No write bit for anyone: write-protected, also for a process that could
+  // write it all the same. Otherwise the process must be allowed to write
+  // it, as when the file was opened for writing.
+  if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) throw ErrorCode(ErrorNumber::PermissionDenied);
+  if (faccessat(directory, name.c_str(), W_OK, AT_EACCESS) != 0) ThrowFileError(errno);
+  // Where only owners may remove their files (the sticky bit), another
+  // user's file could not be renamed over.
+  struct stat folder {};
+  const uid_t self = geteuid();
+  if (fstat(directory, &folder) == 0 && (folder.st_mode & S_ISVTX) && self != 0 && status.st_uid != self &&
+      folder.st_uid != self)
+    throw ErrorCode(ErrorNumber::PermissionDenied);
+  return status;
+}
+
+// The temporary file of an atomic write: hidden, beside its target, and
+// naming the process that writes it, so that one left by a process that
+// was killed can be told from one still being written: .NAME.PID-TAG.tmp
+std::string TemporaryName(const std::string& target, unsigned tag) {
+  return "." + target + "." + std::to_string(getpid()) + "-" + std::to_string(tag) + std::string(TemporarySuffix);
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The process that wrote a temporary file of that pattern, or 0 for any
+// other name.
+pid_t TemporaryOwner(std::string_view name) {
+  if (name.empty() || name[0] != '.' || !name.ends_with(TemporarySuffix)) return 0;
+  name.remove_suffix(TemporarySuffix.size());
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot < 2) return 0;  // the target's name stands before the dot
+  const std::string_view tag = name.substr(dot + 1);
+  const std::size_t dash = tag.find('-');
+  if (dash == std::string_view::npos || !AllDigits(tag.substr(0, dash)) || !AllDigits(tag.substr(dash + 1))) return 0;
+  pid_t owner = 0;
+  const auto [end, error] = std::from_chars(tag.data(), tag.data() + dash, owner);
+  return error == std::errc() ? owner : 0;
+}
+
+// Where the directory is now, also after a move; the path it was opened by
+// where the system cannot say.
+std::string CurrentPath(int handle, const fs::path& root) {
+  std::error_code ec;
+  const fs::path now = fs::read_symlink("/proc/self/fd/" + std::to_string(handle), ec);
+  if (!ec) return now.string();
+  return fs::absolute(root, ec).lexically_normal().string();
+}
+
+struct DirectoryCloser {
+  void operator()(DIR* directory) const { closedir(directory); }
+};
 
 }  // namespace
 
@@ -51,64 +123,124 @@ std::string Bytes::Read(std::int64_t position, std::size_t count) const {
   return out;
 }
 
-Files::Files(fs::path root) : root_(std::move(root)) {}
+FileDescriptor::FileDescriptor(FileDescriptor&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)) {}
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+  if (this != &other) {
+    Close();
+    descriptor_ = std::exchange(other.descriptor_, -1);
+  }
+  return *this;
+}
+
+FileDescriptor::~FileDescriptor() { Close(); }
+
+int FileDescriptor::Close() {
+  if (descriptor_ < 0) return 0;
+  // The descriptor is gone after close even when a signal interrupted it.
+  const int result = close(std::exchange(descriptor_, -1));
+  return result == 0 || errno == EINTR ? 0 : errno;
+}
+
+std::string InputFile::Read(std::int64_t count) {
+  std::string bytes(static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, length_)), '\0');
+  bytes.resize(Read(bytes.data(), bytes.size()));
+  return bytes;
+}
+
+std::size_t InputFile::Read(char* bytes, std::size_t count) {
+  std::size_t got = 0;
+  while (got < count) {
+    const ssize_t n = Uninterrupted([&] { return read(file_.Get(), bytes + got, count - got); });
+    if (n < 0) ThrowFileError(errno);
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got;
+}
+
+Files::Files(const fs::path& root) : root_(root) {
+  // A handle that only names the directory: files in it can be reached as
+  // long as the directory may be searched, also where it may not be read.
+  const int handle = Uninterrupted([&] { return open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); });
+  if (handle < 0) ThrowFileError(errno);
+  handle_ = std::make_shared<const FileDescriptor>(handle);
+}
+
+std::vector<std::string> Files::Names() const {
+  const int copy = openat(Handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (copy < 0) ThrowFileError(errno);
+  std::unique_ptr<DIR, DirectoryCloser> directory(fdopendir(copy));
+  if (!directory) {
+    const int error = errno;
+    close(copy);
+    ThrowFileError(error);
+  }
+  std::vector<std::string> names;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(directory.get());
+    if (!entry) break;
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  if (errno) ThrowFileError(errno);
+  std::sort(names.begin(), names.end(),
+            [](const std::string& a, const std::string& b) { return UpperCase(a) < UpperCase(b); });
+  return names;
+}
 
 std::string Files::Resolve(const std::string& name) const {
-  // A name that cannot even be looked at (a looping link, no access) is
-  // kept as given, and the operation on it reports the failure.
-  std::error_code ec;
-  if (fs::exists(root_ / name, ec) || ec) return name;
+  // A name that cannot even be looked at (no access) is kept as given, and
+  // the operation on it reports the failure.
+  struct stat status {};
+  if (fstatat(Handle(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) return name;
   const std::string wanted = UpperCase(name);
-  for (const auto& entry : EntriesOf(root_)) {
-    std::string candidate = entry.path().filename().string();
+  for (const std::string& candidate : Names())
     if (UpperCase(candidate) == wanted) return candidate;
-  }
   return name;
 }
 
-fs::path Files::PathOf(const std::string& name) const { return root_ / Resolve(name); }
-
 bool Files::Exists(const std::string& name) const {
-  std::error_code ec;
-  const fs::file_status status = fs::status(PathOf(name), ec);
-  if (ec && ec != std::errc::no_such_file_or_directory) ThrowFileError(ec.value());
-  return fs::is_regular_file(status);
+  struct stat status {};
+  if (fstatat(Handle(), Resolve(name).c_str(), &status, 0) != 0) {
+    if (errno == ENOENT) return false;
+    ThrowFileError(errno);
+  }
+  RequireRegular(status);
+  return true;
 }
 
 std::int64_t Files::Length(const std::string& name) const {
-  std::error_code ec;
-  auto size = fs::file_size(PathOf(name), ec);
-  if (ec) ThrowFileError(ec.value());
-  return static_cast<std::int64_t>(size);
+  return static_cast<std::int64_t>(InputStatus(Handle(), Resolve(name)).st_size);
 }
 
-Bytes Files::ReadAll(const std::string& name) const {
-  std::ifstream in(PathOf(name), std::ios::binary);
-  if (!in) ThrowFileError(errno ? errno : ENOENT);
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw ErrorCode(ErrorNumber::DeviceIoError);
+InputFile Files::Open(const std::string& name) const {
+  const std::string resolved = Resolve(name);
+  // Looked at before it is opened, so that no device is ever opened; opened
+  // without blocking, so that a FIFO put in its place meanwhile cannot hold
+  // the run, and looked at again once open.
+  InputStatus(Handle(), resolved);
+  FileDescriptor file(Uninterrupted(
+      [&] { return openat(Handle(), resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); }));
+  if (!file.IsOpen()) ThrowFileError(errno);
+  struct stat status {};
+  if (fstat(file.Get(), &status) != 0) ThrowFileError(errno);
+  RequireRegular(status);
+  return InputFile(std::move(file), static_cast<std::int64_t>(status.st_size));
+}
+
+Bytes Files::ReadAll(const std::string& name, std::int64_t limit) const {
+  InputFile in = Open(name);
+  if (in.Length() > limit) throw ErrorCode(ErrorNumber::OutOfMemory);
+  std::string data = in.Read(limit + 1);
+  // A file that grows while it is read is held to the same limit.
+  if (static_cast<std::int64_t>(data.size()) > limit) throw ErrorCode(ErrorNumber::OutOfMemory);
   return Bytes(std::move(data));
 }
 
-Bytes Files::ReadFirst(const std::string& name, std::int64_t count) const { return ReadStart(name, count).bytes; }
-
-FileStart Files::ReadStart(const std::string& name, std::int64_t count) const {
-  InputFile in(*this, name);
-  FileStart start;
-  start.length = in.Length();
-  std::string data(static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, start.length)), '\0');
-  const std::size_t got = in.Read(data.data(), data.size());
-  // A file cut short while it was read ends where the read ended.
-  if (got < data.size()) start.length = static_cast<std::int64_t>(got);
-  data.resize(got);
-  start.bytes = Bytes(std::move(data));
-  return start;
-}
-
-void Files::Delete(const std::string& name) const {
-  std::error_code ec;
-  if (!fs::remove(PathOf(name), ec) && ec) ThrowFileError(ec.value());
-}
+Bytes Files::ReadFirst(const std::string& name, std::int64_t count) const { return Bytes(Open(name).Read(count)); }
 
 bool MatchesPattern(std::string_view pattern, std::string_view name) {
   const std::string p = UpperCase(pattern), n = UpperCase(name);
@@ -133,120 +265,139 @@ bool MatchesPattern(std::string_view pattern, std::string_view name) {
 
 Listing Files::List(const std::string& pattern) const {
   Listing listing;
-  std::error_code ec;
-  listing.directory = fs::absolute(root_, ec).lexically_normal().string();
-  for (const auto& entry : EntriesOf(root_)) {
-    std::string name = entry.path().filename().string();
-    if (name.empty() || name[0] == '.') continue;  // hidden files and temporaries
+  listing.directory = CurrentPath(Handle(), root_);
+  for (const std::string& name : Names()) {
+    if (name[0] == '.') continue;  // hidden files and temporaries
     if (!MatchesPattern(pattern, name)) continue;
-    listing.entries.push_back({name, entry.is_directory(ec)});
+    struct stat status {};
+    const bool directory = fstatat(Handle(), name.c_str(), &status, 0) == 0 && S_ISDIR(status.st_mode);
+    listing.entries.push_back({name, directory});
   }
   if (listing.entries.empty()) throw ErrorCode(ErrorNumber::FileNotFound);
   struct statvfs info {};
-  if (statvfs(root_.c_str(), &info) == 0)
+  if (fstatvfs(Handle(), &info) == 0)
     listing.freeBytes = static_cast<double>(info.f_bavail) * static_cast<double>(info.f_frsize);
   return listing;
 }
 
-InputFile::InputFile(const Files& files, const std::string& name)
-    : handle_(open(files.PathOf(name).c_str(), O_RDONLY | O_CLOEXEC)) {
-  if (handle_ < 0) ThrowFileError(errno);
-}
-
-InputFile::~InputFile() { close(handle_); }
-
-std::int64_t InputFile::Length() const {
-  struct stat info {};
-  if (fstat(handle_, &info) != 0) ThrowFileError(errno);
-  if (S_ISDIR(info.st_mode)) ThrowFileError(EISDIR);
-  return static_cast<std::int64_t>(info.st_size);
-}
-
-std::size_t InputFile::Read(char* bytes, std::size_t count) {
-  std::size_t got = 0;
-  while (got < count) {
-    const ssize_t n = read(handle_, bytes + got, count - got);
-    if (n < 0 && errno == EINTR) {
-      CheckStopSignal();
-      continue;
-    }
-    if (n < 0) throw ErrorCode(ErrorNumber::DeviceIoError);
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
+void Files::RemoveStaleTemporaries() const {
+  for (const std::string& name : Names()) {
+    const pid_t owner = TemporaryOwner(name);
+    if (owner <= 0 || kill(owner, 0) == 0 || errno != ESRCH) continue;
+    struct stat status {};
+    if (fstatat(Handle(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode)) continue;
+    // One that cannot be removed (a read-only directory) stays, as it would
+    // have without this tidying, and the run goes on.
+    unlinkat(Handle(), name.c_str(), 0);
   }
-  return got;
 }
 
-AtomicFile::AtomicFile(const Files& files, const std::string& name) : AtomicFile(files.PathOf(name)) {}
+AtomicFile::AtomicFile(const Files& files, const std::string& name)
+    : AtomicFile(files, files.Resolve(name), ExactName{}) {}
 
-AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)) {
+AtomicFile::AtomicFile(const fs::path& target)
+    : AtomicFile(Files(target.has_parent_path() ? target.parent_path() : fs::path(".")), target.filename().string(),
+                 ExactName{}) {}
+
+AtomicFile::AtomicFile(Files directory, std::string name, ExactName)
+    : directory_(std::move(directory)), target_(std::move(name)) {
+  if (target_.empty()) throw ErrorCode(ErrorNumber::BadFileName);
+  const std::optional<struct stat> old = CheckedTarget(directory_.Handle(), target_);
   std::random_device seed;
-  for (int attempt = 0; attempt < 100 && !stream_; ++attempt) {
-    temporary_ = target_.parent_path() /
-                 ("." + target_.filename().string() + "." + std::to_string(seed() % 1000000) + ".tmp");
-    stream_ = std::fopen(temporary_.c_str(), "wbx");
-    if (!stream_ && errno != EEXIST) break;
+  int error = 0;
+  for (int attempt = 0; attempt < 100 && !file_.IsOpen(); ++attempt) {
+    const std::string temporary = TemporaryName(target_, seed() % 1000000);
+    file_ = FileDescriptor(Uninterrupted([&] {
+      return openat(directory_.Handle(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    old ? 0600 : 0666);
+    }));
+    error = errno;
+    if (file_.IsOpen()) temporary_ = temporary;
+    if (!file_.IsOpen() && error != EEXIST) break;
   }
-  if (!stream_) ThrowFileError(errno);
-  constexpr std::size_t BufferSize = 1 << 16;
-  buffer_ = std::make_unique<char[]>(BufferSize);
-  std::setvbuf(stream_, buffer_.get(), _IOFBF, BufferSize);
+  if (!file_.IsOpen()) ThrowFileError(error);
+  if (old) {
+    // The owner first: a change of owner clears the set-user and set-group
+    // bits, which the mode then puts back. Where the process may set
+    // neither owner nor group, the new file is its own.
+    [[maybe_unused]] const bool owned =
+        fchown(file_.Get(), old->st_uid, old->st_gid) == 0 || fchown(file_.Get(), -1, old->st_gid) == 0;
+    if (fchmod(file_.Get(), old->st_mode & 07777) != 0) Fail(errno);
+  }
+  buffer_.reserve(BlockSize);
 }
 
 AtomicFile::~AtomicFile() { Discard(); }
 
 void AtomicFile::Discard() {
-  if (!stream_) return;
-  std::fclose(stream_);
-  stream_ = nullptr;
-  std::error_code ec;
-  fs::remove(temporary_, ec);
+  file_.Close();
+  if (temporary_.empty()) return;
+  unlinkat(directory_.Handle(), temporary_.c_str(), 0);
+  temporary_.clear();
 }
 
-void AtomicFile::Write(std::string_view bytes) {
-  if (!stream_) throw ErrorCode(ErrorNumber::BadFileMode);
-  if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size()) {
-    int error = errno;
-    Discard();
-    ThrowFileError(error);
+void AtomicFile::Fail(int error) {
+  Discard();
+  ThrowFileError(error);
+}
+
+void AtomicFile::WriteOut(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = Uninterrupted([&] { return write(file_.Get(), bytes.data(), bytes.size()); });
+    if (written < 0) Fail(errno);
+    bytes.remove_prefix(static_cast<std::size_t>(written));
   }
 }
 
+// Small writes gather in the buffer; a block or more goes out as it is.
+void AtomicFile::Write(std::string_view bytes) {
+  if (!file_.IsOpen()) throw ErrorCode(ErrorNumber::BadFileMode);
+  if (buffer_.size() + bytes.size() < BlockSize) {
+    buffer_.append(bytes);
+    return;
+  }
+  WriteOut(buffer_);
+  buffer_.clear();
+  if (bytes.size() < BlockSize)
+    buffer_.append(bytes);
+  else
+    WriteOut(bytes);
+}
+
 void AtomicFile::Flush() {
-  if (!stream_) throw ErrorCode(ErrorNumber::BadFileMode);
-  if (std::fflush(stream_) != 0 || fsync(fileno(stream_)) != 0) {
-    int error = errno;
+  if (!file_.IsOpen()) throw ErrorCode(ErrorNumber::BadFileMode);
+  WriteOut(buffer_);
+  buffer_.clear();
+  if (Uninterrupted([&] { return fsync(file_.Get()); }) != 0) Fail(errno);
+  // The target may have changed since the file was begun.
+  try {
+    CheckedTarget(directory_.Handle(), target_);
+  } catch (const ErrorCode&) {
     Discard();
-    ThrowFileError(error);
+    throw;
   }
 }
 
 void AtomicFile::StartWriteBack() {
-  if (!stream_) throw ErrorCode(ErrorNumber::BadFileMode);
-  if (std::fflush(stream_) != 0) {
-    int error = errno;
-    Discard();
-    ThrowFileError(error);
-  }
+  if (!file_.IsOpen()) throw ErrorCode(ErrorNumber::BadFileMode);
+  WriteOut(buffer_);
+  buffer_.clear();
   // Only a hint: where the file system cannot take it, the final sync does
   // all the work, as it would anyway.
-  sync_file_range(fileno(stream_), 0, 0, SYNC_FILE_RANGE_WRITE);
+  sync_file_range(file_.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 void AtomicFile::Commit() {
   Flush();
-  int error = 0;
-  if (std::fclose(stream_) != 0) error = errno;
-  stream_ = nullptr;
-  if (!error) {
-    std::error_code ec;
-    fs::rename(temporary_, target_, ec);
-    if (!ec) return;
-    error = ec.value();
+  if (const int error = file_.Close()) Fail(error);
+  if (renameat(directory_.Handle(), temporary_.c_str(), directory_.Handle(), target_.c_str()) != 0) Fail(errno);
+  temporary_.clear();
+  // The rename reaches the disk with the directory. It has happened
+  // whatever the sync says, so a failed sync is no failure of the write.
+  const FileDescriptor directory(openat(directory_.Handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.IsOpen()) {
+    [[maybe_unused]] const int synced = fsync(directory.Get());
   }
-  std::error_code ignored;
-  fs::remove(temporary_, ignored);
-  ThrowFileError(error);
 }
 
 }  // namespace korvane

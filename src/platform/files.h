@@ -1,11 +1,11 @@
-// File access rooted at one directory (the current directory in real use):
-// case-insensitive name lookup, 1-based raw reads where bytes past the end
-// read as 0, lengths, deletes, listings with free space, and the atomic
-// replace through which every output file is written.
+// File access rooted at one directory (the current directory in real use),
+// reached through a handle opened once: case-insensitive name lookup, inputs
+// that must be regular files, 1-based raw reads where bytes past the end
+// read as 0, lengths, listings with free space, and the atomic replace
+// through which every output file is written.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -40,78 +40,107 @@ class Bytes {
   std::string data_;
 };
 
-// The first bytes of a file and its length, both from one opening of it.
-struct FileStart {
-  Bytes bytes;
-  std::int64_t length = 0;
+// An open file descriptor, closed when the value goes.
+class FileDescriptor {
+ public:
+  FileDescriptor() = default;
+  explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
+  FileDescriptor(FileDescriptor&& other) noexcept;
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor();
+
+  int Get() const { return descriptor_; }
+  bool IsOpen() const { return descriptor_ >= 0; }
+  // Closes now; the errno of a failed close, or 0.
+  int Close();
+
+ private:
+  int descriptor_ = -1;
+};
+
+// An input file, opened without blocking and known to be a regular file.
+class InputFile {
+ public:
+  InputFile(FileDescriptor file, std::int64_t length) : file_(std::move(file)), length_(length) {}
+  std::int64_t Length() const { return length_; }
+  // The next bytes, at most count of them; fewer only at the end of the
+  // file.
+  std::string Read(std::int64_t count);
+  // The same into a buffer of the caller's, for long copies: how many bytes
+  // were read.
+  std::size_t Read(char* bytes, std::size_t count);
+
+ private:
+  FileDescriptor file_;
+  std::int64_t length_;
 };
 
 class Files {
  public:
-  explicit Files(std::filesystem::path root);
+  // Opens the directory once. Every later operation is relative to that
+  // handle, so a directory moved or renamed during a run still holds every
+  // file the run reads and writes.
+  explicit Files(const std::filesystem::path& root);
 
   // The existing file whose name equals the given one in any letter case,
   // or the name as given when there is none.
   std::string Resolve(const std::string& name) const;
-  std::filesystem::path PathOf(const std::string& name) const;
 
+  // Whether a file of that name exists (links followed); 75 when the name
+  // is not a regular file (a directory, a device, a FIFO, a link to one).
   bool Exists(const std::string& name) const;
-  std::int64_t Length(const std::string& name) const;  // 53 when missing
-  Bytes ReadAll(const std::string& name) const;        // 53 when missing
+  // Inputs: 53 when missing, 75 when the name is not a regular file.
+  std::int64_t Length(const std::string& name) const;
+  InputFile Open(const std::string& name) const;
+  // The whole file; 7 (out of memory) when it is longer than the limit.
+  Bytes ReadAll(const std::string& name, std::int64_t limit) const;
   // At most the first count bytes, for readers that never look further.
-  Bytes ReadFirst(const std::string& name, std::int64_t count) const;  // 53 when missing
-  // The same with the file's length, both through one handle, so that they
-  // describe one and the same file even if it is replaced meanwhile.
-  FileStart ReadStart(const std::string& name, std::int64_t count) const;  // 53 when missing
-  void Delete(const std::string& name) const;
+  Bytes ReadFirst(const std::string& name, std::int64_t count) const;
 
   // Entries matching a pattern of * and ? in any letter case, directories
   // included; fails with 53 when nothing matches.
   Listing List(const std::string& pattern) const;
 
+  // Removes the temporary files of atomic writes that a process which no
+  // longer runs left in the directory.
+  void RemoveStaleTemporaries() const;
+
+  // The directory's handle, for a file another module opens in it itself.
+  int Handle() const { return handle_->Get(); }
+
  private:
+  std::vector<std::string> Names() const;
+
   std::filesystem::path root_;
+  std::shared_ptr<const FileDescriptor> handle_;  // shared by every copy
 };
 
 bool MatchesPattern(std::string_view pattern, std::string_view name);
 
-// A file open for reading through one handle, so that its length and its
-// bytes belong to one and the same file even if its name is given to
-// another file meanwhile.
-class InputFile {
- public:
-  InputFile(const Files& files, const std::string& name);  // 53 when missing
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
-  ~InputFile();
-
-  // The length of the open file; a directory has none and fails.
-  std::int64_t Length() const;
-  // Reads up to count bytes at the current position and gives how many it
-  // read: fewer only at the end of the file. A stop signal that interrupts
-  // the read ends the run as a stop.
-  std::size_t Read(char* bytes, std::size_t count);
-
- private:
-  int handle_;
-};
-
 // Writes a new file beside the target and renames it over the target only
 // on Commit, so that a failure half-way leaves any old file as it was and
-// no temporary file behind.
+// no temporary file behind. The target is checked before anything is
+// written, and again just before the rename: it must be a regular file (not
+// a link, directory, device or FIFO: 75) that the process may write and
+// that has a write bit for someone (a write-protected file is locked: 70),
+// or a new name. The new file keeps the old one's permission bits, and its
+// owner and group where the process may set them.
 class AtomicFile {
  public:
   AtomicFile(const Files& files, const std::string& name);
   // A target given by its exact path, without the case-insensitive lookup
   // (the command-line tool writes the path it is given).
-  explicit AtomicFile(std::filesystem::path target);
+  explicit AtomicFile(const std::filesystem::path& target);
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
   ~AtomicFile();
 
   void Write(std::string_view bytes);
-  // Flushes and syncs what was written, so that several files can all be
-  // complete before any of them replaces its target.
+  // Writes out and syncs what was written and checks the target again, so
+  // that several files can all be complete before any of them replaces its
+  // target.
   void Flush();
   // Hands what was written so far to the disk in the background, so that
   // the final sync of a long output has less left to wait for.
@@ -120,12 +149,17 @@ class AtomicFile {
   void Commit();
 
  private:
+  struct ExactName {};
+  AtomicFile(Files directory, std::string name, ExactName);
+  void WriteOut(std::string_view bytes);
+  [[noreturn]] void Fail(int error);
   void Discard();
 
-  std::filesystem::path target_;
-  std::filesystem::path temporary_;
-  std::FILE* stream_ = nullptr;
-  std::unique_ptr<char[]> buffer_;  // each file its own: two may be written at once
+  Files directory_;
+  std::string target_;
+  std::string temporary_;
+  FileDescriptor file_;
+  std::string buffer_;
 };
 
 }  // namespace korvane

@@ -4,9 +4,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace korvane {
+
+// The longest list file read (16 MiB): a MACRO list of 100 commands or a
+// comment list for 2000 frames stays far below it, so only a file that is
+// no list reaches it, and is refused as out of memory.
+constexpr std::int64_t ListFileLimit = std::int64_t{16} << 20;
 
 class TextFieldReader {
  public:

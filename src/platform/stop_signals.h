@@ -4,6 +4,8 @@
 // a long loop, so that the run unwinds from wherever it is.
 #pragma once
 
+#include <cerrno>
+
 namespace korvane {
 
 // Thrown once a stop signal has been noted, so that the stack unwinds
@@ -33,5 +35,17 @@ void NoteStopSignal(int signal);
 void ForgetStopSignal();
 // Throws Interrupted when a stop signal has been noted.
 void CheckStopSignal();
+
+// Runs a system call again when a signal interrupted it (-1 with EINTR). A
+// stop signal noted meanwhile ends the run instead, as a stop and never as
+// a file or printer error.
+template <typename Call>
+auto Uninterrupted(Call call) {
+  for (;;) {
+    auto result = call();
+    if (result != -1 || errno != EINTR) return result;
+    CheckStopSignal();
+  }
+}
 
 }  // namespace korvane

@@ -17,7 +17,7 @@ void WriteBytes(const fs::path& file, const std::string& bytes) { std::ofstream(
 DirectoryFiles FilesIn(const fs::path& directory) {
   DirectoryFiles files;
   for (const auto& entry : fs::directory_iterator(directory))
-    files[entry.path().filename().string()] = ReadBytes(entry.path());
+    files[entry.path().filename().string()] = entry.is_directory() ? DirectoryMark : ReadBytes(entry.path());
   return files;
 }
 

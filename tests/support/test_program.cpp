@@ -41,6 +41,8 @@ std::string TestProgram::ReadFile(const std::string& name) const {
 
 bool TestProgram::FileExists(const std::string& name) const { return fs::exists(dir.path() / name); }
 
+void TestProgram::RemoveFile(const std::string& name) const { fs::remove(dir.path() / name); }
+
 std::vector<std::string> TestProgram::DirectoryNames() const {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename().string());

@@ -97,6 +97,7 @@ struct TestProgram {
   void WriteFile(const std::string& name, const std::string& bytes) const;
   std::string ReadFile(const std::string& name) const;
   bool FileExists(const std::string& name) const;
+  void RemoveFile(const std::string& name) const;
   std::vector<std::string> DirectoryNames() const;
 };
 

@@ -18,7 +18,7 @@ namespace {
 // bits fails with 6, one above 2000 with 9, and a list that ends before its
 // negative record with 62.
 void ReadCommentList(Program& p, const std::string& listName) {
-  TextFieldReader list(p.files.ReadAll(listName).Data());
+  TextFieldReader list(p.files.ReadAll(listName, ListFileLimit).Data());
   const std::string title = "Importing " + listName + " list";
   for (;;) {
     // A line left empty between two records is passed over, so that it

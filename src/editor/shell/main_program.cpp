@@ -37,6 +37,7 @@ void StartUp(Program& p) {
   p.shell.ModuleName = "Main module";
   p.shell.ProgramTitle = "KORVANE v 1.0";
   p.screen.Clear();
+  p.files.RemoveStaleTemporaries();
   p.store.MarkBase = SaveMarkBase;
   LoadMacroList(p);
 }

@@ -25,12 +25,8 @@ int CheckFile(Program& p, std::string& name, const std::string& extension) {
   if (result != NameCheck::Exists) return result;
   name = UpperCase(name) + "." + UpperCase(extension);
   // Looking without opening leaves nothing behind, even in a read-only
-  // directory; an existing empty file is removed as before.
-  if (!p.files.Exists(name)) return NameCheck::NoSuchFile;
-  if (p.files.Length(name) == 0) {
-    p.files.Delete(name);
-    return NameCheck::NoSuchFile;
-  }
+  // directory, and an empty file the user made stays where it is.
+  if (!p.files.Exists(name) || p.files.Length(name) == 0) return NameCheck::NoSuchFile;
   return NameCheck::Exists;
 }
 

@@ -18,8 +18,9 @@ constexpr int BadCharacter = 1000; // a character outside the allowed set
 }  // namespace NameCheck
 
 // The sum of the weights: Exists (the name then holds NAME.EXT in upper
-// case), NoSuchFile (an empty file is deleted), or the sum of Empty,
-// TooLong and BadCharacter for a name that is not valid.
+// case), NoSuchFile (also for an empty file, which is left alone), or the
+// sum of Empty, TooLong and BadCharacter for a name that is not valid. A
+// valid name that is not a regular file fails with 75.
 int CheckFile(Program& p, std::string& name, const std::string& extension);
 // The text after the first dot, upper-cased; empty when there is no dot.
 std::string CheckExt(Program& p, const std::string& name);

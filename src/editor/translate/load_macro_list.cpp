@@ -6,13 +6,14 @@
 #include "editor/shell/program.h"
 #include "editor/shell/progress.h"
 #include "format/macro_list.h"
+#include "platform/list_fields.h"
 
 namespace korvane {
 
 void LoadMacroList(Program& p) {
   NormalColours(p.screen);
   p.screen.Clear();
-  ReadMacroList(p.files.ReadAll(MacroListFile).Data(), p.macros, [&p](int slot) {
+  ReadMacroList(p.files.ReadAll(MacroListFile, ListFileLimit).Data(), p.macros, [&p](int slot) {
     PrintFrame(p, "Loading MACRO command list...", "Command #", static_cast<std::int16_t>(slot));
   });
   PrintFrame(p, MacroListFile + " statistics:", "Total MACRO commands in use (of 100)", p.macros.MacroCount);
