@@ -7,8 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <system_error>
 
+#include "base/errors.h"
 #include "editor/shell/main_program.h"
 #include "editor/shell/program.h"
 #include "platform/devices.h"
@@ -22,18 +26,56 @@ using namespace korvane;
 constexpr int UsageStatus = 2;
 
 constexpr const char* HelpText =
-    "Usage: korvane [--help | --version]\n"
-    "Full-screen editor for the demos (.dem) in the current directory.\n"
-    "Run it in the directory of the demos; it reads KORVANE.KEY there at start-up.\n"
-    "It needs a terminal of at least 80 x 25.\n"
+    "Usage: korvane [DIRECTORY | DEMO-FILE]\n"
+    "       korvane --help | --version\n"
+    "Full-screen editor for the demos (.dem) of a directory.\n"
+    "  korvane             runs in the current directory\n"
+    "  korvane DIRECTORY   runs in that directory\n"
+    "  korvane DEMO-FILE   runs in the file's directory and loads the file at once,\n"
+    "                      whatever its name (TRIP.REC too), skipping the load menu\n"
+    "It reads KORVANE.KEY in that directory at start-up and writes only there.\n"
+    "It needs a terminal of at least 80 x 25. F1 or ? in a menu lists its keys.\n"
     "\n"
     "Environment:\n"
     "  KORVANE_PRINTER  file or device that receives the printer lines\n"
-    "                   (default: KORVANE.PRN, appended in the current directory)\n"
+    "                   (default: KORVANE.PRN, appended in the editor's directory)\n"
     "  KORVANE_SOUND    'off' silences the terminal bell\n"
     "  ESCDELAY         milliseconds to tell Esc from a key sequence (default 25)\n";
 
-int CommandLine(int argc, char** argv) {
+// Where the run starts: its directory becomes the working directory, and a
+// named demo file is loaded without the load menu.
+struct StartPoint {
+  std::string demo;  // empty: the load menu
+};
+
+int RefusePath(const std::string& path, ErrorNumber number) {
+  std::fprintf(stderr, "korvane: %s (try korvane --help)\n", ErrorInWords(NumberOf(number), path).c_str());
+  return UsageStatus;
+}
+
+// A directory to run in, or a demo file to load from its own directory; a
+// file that is empty is no demo, and nothing else can be run on.
+std::optional<int> EnterStartPath(const std::string& path, StartPoint& start) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (ec) return RefusePath(path, FileErrorNumber(ec.value()));
+  fs::path directory = path;
+  if (fs::is_regular_file(status)) {
+    if (fs::file_size(path, ec) == 0 || ec) return RefusePath(path, ErrorNumber::FileNotFound);
+    directory = fs::path(path).parent_path();
+    start.demo = fs::path(path).filename().string();
+  } else if (!fs::is_directory(status)) {
+    return RefusePath(path, ErrorNumber::PathFileAccessError);
+  }
+  if (!directory.empty()) fs::current_path(directory, ec);
+  if (ec) return RefusePath(directory.string(), FileErrorNumber(ec.value()));
+  return std::nullopt;
+}
+
+// --help, --version or the start path; a result ends the program with
+// that status before the editor starts.
+std::optional<int> CommandLine(int argc, char** argv, StartPoint& start) {
   const std::string_view option = argv[1];
   if (argc == 2 && option == "--help") {
     std::fputs(HelpText, stdout);
@@ -43,22 +85,32 @@ int CommandLine(int argc, char** argv) {
     std::puts("KORVANE v 1.0");
     return 0;
   }
-  const bool known = option == "--help" || option == "--version";
+  if (argc == 2 && !option.starts_with("-")) return EnterStartPath(argv[1], start);
+  const bool known = option == "--help" || option == "--version" || !option.starts_with("-");
   std::fprintf(stderr, "korvane: unexpected argument '%s' (try korvane --help)\n", argv[known ? 2 : 1]);
   return UsageStatus;
+}
+
+// The last line of the run again on the restored terminal, and after a
+// numbered failure the same in words.
+void ShowLastLines(const ProgramEnded& ended) {
+  std::printf("%s\n", ended.lastLine.c_str());
+  if (ended.wordsLine.empty()) return;
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s\n", ended.wordsLine.c_str());
 }
 
 // Runs the editor on the terminal. The Terminal's destructor gives the
 // terminal back before anything more is written, on every way out: the
 // successful exit, the error report, and a stop signal (Interrupted).
-int RunEditor() {
+int RunEditor(const StartPoint& start) {
   SystemClock clock;
   FilePrinter printer(FilePrinter::DefaultPath());
   ProgramEnded ended{};
   try {
     Terminal terminal;
     Program program(Platform{terminal, terminal, printer, clock}, Files(std::filesystem::current_path()));
-    ended = RunProgram(program);
+    ended = RunProgram(program, start.demo);
     terminal.Show(program.screen);  // stays visible where the terminal has no alternate screen
   } catch (const TerminalUnavailable& error) {
     const char* term = std::getenv("TERM");
@@ -72,7 +124,7 @@ int RunEditor() {
     std::fprintf(stderr, "korvane: internal error: %s\n", error.what());
     return 1;
   }
-  std::printf("%s\n", ended.lastLine.c_str());
+  ShowLastLines(ended);
   return ended.status;
 }
 
@@ -80,7 +132,10 @@ int RunEditor() {
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
-  if (argc > 1) return CommandLine(argc, argv);
+  StartPoint start;
+  if (argc > 1) {
+    if (const std::optional<int> status = CommandLine(argc, argv, start)) return *status;
+  }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr, "korvane: standard input and output must be a terminal\n");
     return UsageStatus;
@@ -88,5 +143,5 @@ int main(int argc, char** argv) {
   // A write past a file size limit then fails like one on a full disk, and
   // the save ends in its error report instead of the editor being killed.
   std::signal(SIGXFSZ, SIG_IGN);
-  return RunEditor();
+  return RunEditor(start);
 }

@@ -27,6 +27,23 @@ TEST(Files, ALinkThatLoopsIsAFileErrorNotACrash) {
   EXPECT_FALSE(t.p.files.Exists("OTHER.DEM"));
 }
 
+TEST(Files, AFailureNamesTheFileItConcerns) {
+  TestProgram t;
+  const auto fileOf = [](auto&& step) {
+    try {
+      step();
+    } catch (const ErrorCode& error) {
+      return error.file();
+    }
+    return std::string("no failure");
+  };
+  EXPECT_EQ(fileOf([&] { t.p.files.Length("none.dem"); }), "none.dem");
+  EXPECT_EQ(fileOf([&] { t.p.files.ReadAll("KORVANE.KEY"); }), "KORVANE.KEY");
+  EXPECT_EQ(fileOf([&] { t.p.files.ReadFirst("A.MOD", 10); }), "A.MOD");
+  EXPECT_EQ(fileOf([&] { t.p.files.List("*.dem"); }), "*.dem");
+  EXPECT_EQ(fileOf([&] { AtomicFile file(t.p.files, "no such directory/OUT.DEM"); }), "OUT.DEM");
+}
+
 TEST(Files, BytesPastTheEndReadAsZero) {
   Bytes bytes(std::string("\x8A\x01", 2));
   EXPECT_EQ(bytes.At(1), 0x8A);

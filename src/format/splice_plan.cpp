@@ -22,7 +22,7 @@ constexpr std::int64_t ChunkSize = 1 << 16;
 
 std::ifstream OpenInput(const Files& files, const std::string& name) {
   std::ifstream in(files.PathOf(name), std::ios::binary);
-  if (!in) ThrowFileError(errno ? errno : ENOENT);
+  if (!in) ThrowFileError(errno ? errno : ENOENT, name);
   return in;
 }
 

@@ -24,13 +24,15 @@ void FilePrinter::PrintLine(const std::string& line) {
   // 24: the printer does not answer (cannot be opened); 27: out of paper
   // (no room left); 25: any other write fault.
   std::FILE* out = std::fopen(path_.c_str(), "ab");
-  if (!out) throw ErrorCode(ErrorNumber::DeviceTimeout);
+  if (!out) throw ErrorCode(ErrorNumber::DeviceTimeout, path_);
   const std::string bytes = line + "\r\n";
   bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
   written = std::fflush(out) == 0 && written;
   const int error = errno;
   std::fclose(out);
-  if (!written) throw ErrorCode(error == ENOSPC || error == EFBIG || error == EDQUOT ? ErrorNumber::OutOfPaper : ErrorNumber::DeviceFault);
+  if (!written)
+    throw ErrorCode(error == ENOSPC || error == EFBIG || error == EDQUOT ? ErrorNumber::OutOfPaper : ErrorNumber::DeviceFault,
+                    path_);
 }
 
 double SystemClock::SecondsSinceMidnight() {

@@ -68,39 +68,39 @@ fs::path Files::PathOf(const std::string& name) const { return root_ / Resolve(n
 bool Files::Exists(const std::string& name) const {
   std::error_code ec;
   const fs::file_status status = fs::status(PathOf(name), ec);
-  if (ec && ec != std::errc::no_such_file_or_directory) ThrowFileError(ec.value());
+  if (ec && ec != std::errc::no_such_file_or_directory) ThrowFileError(ec.value(), name);
   return fs::is_regular_file(status);
 }
 
 std::int64_t Files::Length(const std::string& name) const {
   std::error_code ec;
   auto size = fs::file_size(PathOf(name), ec);
-  if (ec) ThrowFileError(ec.value());
+  if (ec) ThrowFileError(ec.value(), name);
   return static_cast<std::int64_t>(size);
 }
 
 Bytes Files::ReadAll(const std::string& name) const {
   std::ifstream in(PathOf(name), std::ios::binary);
-  if (!in) ThrowFileError(errno ? errno : ENOENT);
+  if (!in) ThrowFileError(errno ? errno : ENOENT, name);
   std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw ErrorCode(ErrorNumber::DeviceIoError);
+  if (in.bad()) throw ErrorCode(ErrorNumber::DeviceIoError, name);
   return Bytes(std::move(data));
 }
 
 Bytes Files::ReadFirst(const std::string& name, std::int64_t count) const {
   const std::int64_t wanted = std::min(Length(name), std::max<std::int64_t>(count, 0));
   std::ifstream in(PathOf(name), std::ios::binary);
-  if (!in) ThrowFileError(errno ? errno : ENOENT);
+  if (!in) ThrowFileError(errno ? errno : ENOENT, name);
   std::string data(static_cast<std::size_t>(wanted), '\0');
   in.read(data.data(), static_cast<std::streamsize>(data.size()));
-  if (in.bad()) throw ErrorCode(ErrorNumber::DeviceIoError);
+  if (in.bad()) throw ErrorCode(ErrorNumber::DeviceIoError, name);
   data.resize(static_cast<std::size_t>(in.gcount()));
   return Bytes(std::move(data));
 }
 
 void Files::Delete(const std::string& name) const {
   std::error_code ec;
-  if (!fs::remove(PathOf(name), ec) && ec) ThrowFileError(ec.value());
+  if (!fs::remove(PathOf(name), ec) && ec) ThrowFileError(ec.value(), name);
 }
 
 bool MatchesPattern(std::string_view pattern, std::string_view name) {
@@ -134,7 +134,7 @@ Listing Files::List(const std::string& pattern) const {
     if (!MatchesPattern(pattern, name)) continue;
     listing.entries.push_back({name, entry.is_directory(ec)});
   }
-  if (listing.entries.empty()) throw ErrorCode(ErrorNumber::FileNotFound);
+  if (listing.entries.empty()) throw ErrorCode(ErrorNumber::FileNotFound, pattern);
   struct statvfs info {};
   if (statvfs(root_.c_str(), &info) == 0)
     listing.freeBytes = static_cast<double>(info.f_bavail) * static_cast<double>(info.f_frsize);
@@ -151,7 +151,7 @@ AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)) {
     stream_ = std::fopen(temporary_.c_str(), "wbx");
     if (!stream_ && errno != EEXIST) break;
   }
-  if (!stream_) ThrowFileError(errno);
+  if (!stream_) ThrowFileError(errno, target_.filename().string());
   constexpr std::size_t BufferSize = 1 << 16;
   buffer_ = std::make_unique<char[]>(BufferSize);
   std::setvbuf(stream_, buffer_.get(), _IOFBF, BufferSize);
@@ -172,7 +172,7 @@ void AtomicFile::Write(std::string_view bytes) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size()) {
     int error = errno;
     Discard();
-    ThrowFileError(error);
+    ThrowFileError(error, target_.filename().string());
   }
 }
 
@@ -181,7 +181,7 @@ void AtomicFile::Flush() {
   if (std::fflush(stream_) != 0 || fsync(fileno(stream_)) != 0) {
     int error = errno;
     Discard();
-    ThrowFileError(error);
+    ThrowFileError(error, target_.filename().string());
   }
 }
 
@@ -198,7 +198,7 @@ void AtomicFile::Commit() {
   }
   std::error_code ignored;
   fs::remove(temporary_, ignored);
-  ThrowFileError(error);
+  ThrowFileError(error, target_.filename().string());
 }
 
 }  // namespace korvane

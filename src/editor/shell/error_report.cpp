@@ -1,6 +1,9 @@
 // The error report, the abort messages and the successful exit.
 #include "editor/shell/error_report.h"
 
+#include <utility>
+
+#include "base/errors.h"
 #include "base/numbers.h"
 #include "editor/shell/dialogs.h"
 #include "editor/shell/program.h"
@@ -34,6 +37,11 @@ std::string ErrorReport(Program& p, int code) {
   s.Print(line);
   s.NewLine();
   return line;
+}
+
+ProgramEnded ErrorEnd(Program& p, int code, const std::string& file) {
+  std::string report = ErrorReport(p, code);
+  return ProgramEnded{1, std::move(report), "korvane: " + ErrorInWords(code, file)};
 }
 
 }  // namespace korvane
