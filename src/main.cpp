@@ -62,7 +62,11 @@ std::optional<int> EnterStartPath(const std::string& path, StartPoint& start) {
   if (ec) return RefusePath(path, FileErrorNumber(ec.value()));
   fs::path directory = path;
   if (fs::is_regular_file(status)) {
-    if (fs::file_size(path, ec) == 0 || ec) return RefusePath(path, ErrorNumber::FileNotFound);
+    if (fs::file_size(path, ec) == 0 && !ec) {
+      std::fprintf(stderr, "korvane: %s is empty: no demo to load (try korvane --help)\n", path.c_str());
+      return UsageStatus;
+    }
+    if (ec) return RefusePath(path, FileErrorNumber(ec.value()));
     directory = fs::path(path).parent_path();
     start.demo = fs::path(path).filename().string();
   } else if (!fs::is_directory(status)) {

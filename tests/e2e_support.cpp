@@ -143,7 +143,7 @@ std::string EditorCommand(const SessionOptions& options) {
   for (const std::string& word : options.launcher) command += " " + ShellQuote(word);
   command += " env -u KORVANE_SOUND -u KORVANE_PRINTER -u ESCDELAY LC_ALL=" + ShellQuote(options.locale);
   for (const std::string& setting : options.environment) command += " " + ShellQuote(setting);
-  command += " " + ShellQuote(KORVANE_BINARY);
+  command += " " + ShellQuote(options.program.empty() ? std::string(KORVANE_BINARY) : options.program.string());
   for (const std::string& argument : options.arguments) command += " " + ShellQuote(argument);
   return command + " " + options.redirections;
 }
