@@ -42,6 +42,10 @@ constexpr const char* HelpText =
     "  KORVANE_SOUND    'off' silences the terminal bell\n"
     "  ESCDELAY         milliseconds to tell Esc from a key sequence (default 25)\n";
 
+// The screens show the name of a demo named on the command line in their
+// titles and messages; a longer name would not fit them.
+constexpr std::size_t LongestDemoName = 60;
+
 // Where the run starts: its directory becomes the working directory, and a
 // named demo file is loaded without the load menu.
 struct StartPoint {
@@ -69,6 +73,11 @@ std::optional<int> EnterStartPath(const std::string& path, StartPoint& start) {
     if (ec) return RefusePath(path, FileErrorNumber(ec.value()));
     directory = fs::path(path).parent_path();
     start.demo = fs::path(path).filename().string();
+    if (start.demo.size() > LongestDemoName) {
+      std::fprintf(stderr, "korvane: %s: a demo's name may have at most %zu characters (try korvane --help)\n",
+                   path.c_str(), LongestDemoName);
+      return UsageStatus;
+    }
   } else if (!fs::is_directory(status)) {
     return RefusePath(path, ErrorNumber::PathFileAccessError);
   }

@@ -110,6 +110,7 @@ TEST(StartEnd, AnErrorReportIsFollowedByItsLineInWordsNamingTheFile) {
 TEST(StartEnd, WhatCannotBeRunOnIsRefusedWithStatus2) {
   TempDir dir;
   WriteBytes(dir.path() / "EMPTY.DEM", "");
+  WriteBytes(dir.path() / (std::string(61, 'a') + ".dem"), "\x80\x82");
   struct Case {
     std::string path, error;
   };
@@ -119,6 +120,9 @@ TEST(StartEnd, WhatCannotBeRunOnIsRefusedWithStatus2) {
       {(dir.path() / "EMPTY.DEM").string(),
        "korvane: " + (dir.path() / "EMPTY.DEM").string() + " is empty: no demo to load (try korvane --help)\n"},
       {"/dev/null", "korvane: error 75: path/file access error: /dev/null (try korvane --help)\n"},
+      {(dir.path() / (std::string(61, 'a') + ".dem")).string(),
+       "korvane: " + (dir.path() / (std::string(61, 'a') + ".dem")).string() +
+           ": a demo's name may have at most 60 characters (try korvane --help)\n"},
   };
   for (const Case& c : cases) {
     const ProcessResult result = RunProcess({KORVANE_BINARY, c.path});

@@ -62,6 +62,11 @@ TEST(MainMenu, InformationLineShowsTheLengthAsASingle) {
   t.p.store.FrameCount = 2000;
   t.p.store.DemoLength = 12345678;
   EXPECT_EQ(DemoInformation(t.p.store), "BIG.DEM    2000/1.234568E+07");
+  // A long name from the command line keeps room for the prompts of row 3.
+  t.p.store.DemoName = "MY TRIP OVER THE ALPS.REC";
+  EXPECT_EQ(DemoInformation(t.p.store), "MY TRIP OVER THE ...    2000/1.234568E+07");
+  t.p.store.DemoName = "TWENTY CHARACTERS.AB";
+  EXPECT_EQ(DemoInformation(t.p.store), "TWENTY CHARACTERS.AB    2000/1.234568E+07");
 }
 
 TEST(MainMenu, CtrlPPrintsNumberAndNameOfEachCommand) {

@@ -259,8 +259,14 @@ std::string TypedValue(Program& p, const std::string& prompt) {
 }
 
 std::string DemoInformation(const FrameStore& store) {
-  return store.DemoName + "    " + StripBlanks(NumberText(store.FrameCount)) + "/" +
+  return ShownDemoName(store.DemoName) + "    " + StripBlanks(NumberText(store.FrameCount)) + "/" +
          StripBlanks(RealText(store.DemoLength));
+}
+
+std::string ShownDemoName(const std::string& demoName) {
+  constexpr std::size_t Longest = 20;
+  if (demoName.size() <= Longest) return demoName;
+  return demoName.substr(0, Longest - 3) + "...";
 }
 
 void FileListing(Program& p, const std::string& pattern) {

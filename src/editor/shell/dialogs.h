@@ -61,6 +61,10 @@ bool ParseTypedValue(std::string_view line, std::string& value);
 // The information line of the main menu, the frame menu and the save menu:
 // "TRIP.DEM    40/950", the demo's name, its frames and its bytes.
 std::string DemoInformation(const FrameStore& store);
+// A demo named on the command line may have a long name: the information
+// line shows at most 20 characters of it ("MY VERY LONG TRIP..."), so that
+// the name and number prompts of row 3 keep their room.
+std::string ShownDemoName(const std::string& demoName);
 
 // Lists the directory entries matching the pattern at the cursor, with the
 // directory path first and the free bytes last; 53 when nothing matches.
