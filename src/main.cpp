@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -52,38 +53,39 @@ struct StartPoint {
   std::string demo;  // empty: the load menu
 };
 
-int RefusePath(const std::string& path, ErrorNumber number) {
-  std::fprintf(stderr, "korvane: %s (try korvane --help)\n", ErrorInWords(NumberOf(number), path).c_str());
-  return UsageStatus;
-}
-
-// A directory to run in, or a demo file to load from its own directory; a
-// file that is empty is no demo, and nothing else can be run on.
-std::optional<int> EnterStartPath(const std::string& path, StartPoint& start) {
+// Why a path cannot be started on, or nothing: a directory, or a demo
+// file that is not empty and whose name the screens can show.
+std::string StartPathRefusal(const std::filesystem::path& path) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
-  if (ec) return RefusePath(path, FileErrorNumber(ec.value()));
-  fs::path directory = path;
-  if (fs::is_regular_file(status)) {
-    if (fs::file_size(path, ec) == 0 && !ec) {
-      std::fprintf(stderr, "korvane: %s is empty: no demo to load (try korvane --help)\n", path.c_str());
-      return UsageStatus;
+  if (ec) return ErrorInWords(NumberOf(FileErrorNumber(ec.value())), path.string());
+  if (fs::is_directory(status)) return "";
+  if (!fs::is_regular_file(status)) return ErrorInWords(NumberOf(ErrorNumber::PathFileAccessError), path.string());
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec) return ErrorInWords(NumberOf(FileErrorNumber(ec.value())), path.string());
+  if (size == 0) return path.string() + " is empty: no demo to load";
+  if (path.filename().string().size() > LongestDemoName)
+    return path.string() + ": a demo's name may have at most " + std::to_string(LongestDemoName) + " characters";
+  return "";
+}
+
+// Makes the directory, or the demo file's directory, the working directory.
+std::optional<int> EnterStartPath(const std::filesystem::path& path, StartPoint& start) {
+  std::string refusal = StartPathRefusal(path);
+  if (refusal.empty()) {
+    std::filesystem::path directory = path;
+    if (!std::filesystem::is_directory(path)) {
+      start.demo = path.filename().string();
+      directory = path.parent_path();
     }
-    if (ec) return RefusePath(path, FileErrorNumber(ec.value()));
-    directory = fs::path(path).parent_path();
-    start.demo = fs::path(path).filename().string();
-    if (start.demo.size() > LongestDemoName) {
-      std::fprintf(stderr, "korvane: %s: a demo's name may have at most %zu characters (try korvane --help)\n",
-                   path.c_str(), LongestDemoName);
-      return UsageStatus;
-    }
-  } else if (!fs::is_directory(status)) {
-    return RefusePath(path, ErrorNumber::PathFileAccessError);
+    std::error_code ec;
+    if (!directory.empty()) std::filesystem::current_path(directory, ec);
+    if (!ec) return std::nullopt;
+    refusal = ErrorInWords(NumberOf(FileErrorNumber(ec.value())), directory.string());
   }
-  if (!directory.empty()) fs::current_path(directory, ec);
-  if (ec) return RefusePath(directory.string(), FileErrorNumber(ec.value()));
-  return std::nullopt;
+  std::fprintf(stderr, "korvane: %s (try korvane --help)\n", refusal.c_str());
+  return UsageStatus;
 }
 
 // --help, --version or the start path; a result ends the program with

@@ -46,49 +46,6 @@ struct LineField {
   }
 };
 
-// What Esc does in an edited line: wipe what was typed, or give up.
-enum class EscapeMeans { WipeLine, Cancel };
-
-std::optional<std::string> EditLine(Program& p, const std::string& prompt, EscapeMeans escape) {
-  Screen& s = p.screen;
-  s.Print(prompt);
-  if (s.CursorColumn() > ScreenColumns) s.NewLine();
-  LineField field{s, s.CursorRow(), s.CursorColumn(), s.RowText(s.CursorRow(), s.CursorColumn())};
-  std::string text;
-  std::size_t position = 0;
-  for (;;) {
-    field.Draw(text, position);
-    const std::string key = p.platform.console.WaitKey(s);
-    if (key == Enter) break;
-    if (key == Backspace) {
-      if (position > 0) text.erase(--position, 1);
-    } else if (key == DeleteKey) {
-      if (position < text.size()) text.erase(position, 1);
-    } else if (key == LeftKey) {
-      if (position > 0) --position;
-    } else if (key == RightKey) {
-      if (position < text.size()) ++position;
-    } else if (key == HomeKey) {
-      position = 0;
-    } else if (key == EndKey) {
-      position = text.size();
-    } else if (key == Escape && escape == EscapeMeans::Cancel) {
-      s.NewLine();
-      return std::nullopt;
-    } else if (key == Escape) {
-      text.clear();
-      position = 0;
-    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 && key[0] != 127 &&
-               text.size() < MaxLineLength) {
-      text.insert(position++, key);
-    }
-  }
-  field.offset = 0;
-  field.Draw(text, std::min(text.size(), static_cast<std::size_t>(field.Width() - 1)));
-  s.NewLine();
-  return text;
-}
-
 // Letters a to z of an ordinary key upper-cased; an extended key as it is.
 std::string UpperKey(const std::string& key) { return key.size() == 1 ? UpperCase(key) : key; }
 
@@ -220,6 +177,53 @@ std::string YesOrNo(Program& p, int row, const std::string& prompt, std::string_
   p.platform.speaker.Tone(200, 0.05);
   return key;
 }
+
+namespace {
+
+// What Esc does in an edited line: wipe what was typed, or give up.
+enum class EscapeMeans { WipeLine, Cancel };
+
+std::optional<std::string> EditLine(Program& p, const std::string& prompt, EscapeMeans escape) {
+  Screen& s = p.screen;
+  s.Print(prompt);
+  if (s.CursorColumn() > ScreenColumns) s.NewLine();
+  LineField field{s, s.CursorRow(), s.CursorColumn(), s.RowText(s.CursorRow(), s.CursorColumn())};
+  std::string text;
+  std::size_t position = 0;
+  for (;;) {
+    field.Draw(text, position);
+    const std::string key = p.platform.console.WaitKey(s);
+    if (key == Enter) break;
+    if (key == Backspace) {
+      if (position > 0) text.erase(--position, 1);
+    } else if (key == DeleteKey) {
+      if (position < text.size()) text.erase(position, 1);
+    } else if (key == LeftKey) {
+      if (position > 0) --position;
+    } else if (key == RightKey) {
+      if (position < text.size()) ++position;
+    } else if (key == HomeKey) {
+      position = 0;
+    } else if (key == EndKey) {
+      position = text.size();
+    } else if (key == Escape && escape == EscapeMeans::Cancel) {
+      s.NewLine();
+      return std::nullopt;
+    } else if (key == Escape) {
+      text.clear();  // Esc wipes the line
+      position = 0;
+    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 && key[0] != 127 &&
+               text.size() < MaxLineLength) {
+      text.insert(position++, key);
+    }
+  }
+  field.offset = 0;
+  field.Draw(text, std::min(text.size(), static_cast<std::size_t>(field.Width() - 1)));
+  s.NewLine();
+  return text;
+}
+
+}  // namespace
 
 std::string ReadLine(Program& p, const std::string& prompt) { return *EditLine(p, prompt, EscapeMeans::WipeLine); }
 
