@@ -49,18 +49,16 @@ TEST_F(Keys, F1OrQuestionMarkInEveryMenuListsItsKeysAndAnyKeyPutsTheScreenBack) 
   session.Press({"u"});
   ExpectHelpBox(session, "Splicing Menu", "F1", "first file: a demo, or a mode file (.MOD)");
   session.Press({"1"});
-  session.Type("climb.dem");
-  session.Press({"Enter", "2"});
-  session.Type("landing");
-  session.Press({"Enter"});
+  session.TypeLine("climb.dem");
+  session.Press({"2"});
+  session.TypeLine("landing");
   session.WaitForText("CLIMB.DEM + LANDING.DEM");
   ExpectHelpBox(session, "Splicing Menu", "F1", "select the output demo and splice");
   session.Press({"Escape"});
 
   WaitForMenu(session, "Load Menu");
   session.Press({"s"});
-  session.Type("climb");
-  session.Press({"Enter"});
+  session.TypeLine("climb");
   ExpectHelpBox(session, "Main Menu", "F1", "import the shared comment list universe.brd");
   session.Press({"v"});
   ExpectHelpBox(session, "Frame View/Edit Menu", "F1", "clear the keys of EVERY frame (asks nothing)");

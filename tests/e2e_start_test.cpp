@@ -31,8 +31,7 @@ TEST_F(Start, ADirectoryArgumentRunsTheEditorThere) {
   const TerminalPicture listing = session.WaitForText("CLIMB   .DEM");
   EXPECT_NE(listing.Row(4).find(fs::canonical(dir.path()).string()), std::string::npos) << listing.Dump();
   session.Press({"s"});
-  session.Type("climb");
-  session.Press({"Enter"});
+  session.TypeLine("climb");
   session.WaitForText("CLIMB.DEM status report...");
   session.Press({"C-p"});  // the MACRO list goes to KORVANE.PRN of that directory
   session.Press({"q"});
@@ -56,8 +55,7 @@ TEST_F(Start, ADemoFileOfAnyNameIsLoadedAtOnceAndSavesAsUsual) {
   session.Press({"s"});
   session.WaitForText("SAVE Menu");
   session.Press({"s"});
-  session.Type("trip");
-  session.Press({"Enter"});
+  session.TypeLine("trip");
   const std::pair<std::string, std::string> answers[] = {
       {"Save TRIP.DEM with modes? (Y/N) _", "y"},
       {"Messages centered? (Y/N) _", "n"},
@@ -160,12 +158,10 @@ TEST_F(RunExamples, ASecondRunKeepsEveryFileAndCopiesOnlyWhatIsMissing) {
     TerminalSession session(Options());
     session.WaitForText("Enter choice: _");
     session.Press({"s"});
-    session.Type("climb");
-    session.Press({"Enter"});
+    session.TypeLine("climb");
     session.WaitForText("CLIMB.DEM status report...");
     session.Press({"s", "s"});
-    session.Type("kept");
-    session.Press({"Enter"});
+    session.TypeLine("kept");
     session.WaitForText("Save KEPT.DEM with modes? (Y/N) _");
     session.Press({"y", "n", "n", "y"});
     EXPECT_EQ(session.WaitForExit(), 0);

@@ -249,6 +249,11 @@ void TerminalSession::Press(const std::vector<std::string>& keyNames) {
 
 void TerminalSession::Type(std::string_view text) { RunTmux({"send-keys", "-t", Target, "-l", std::string(text)}); }
 
+void TerminalSession::TypeLine(std::string_view text) {
+  Type(text);
+  Press({"Enter"});
+}
+
 void TerminalSession::Resize(int columns, int rows) {
   RunTmux({"resize-window", "-t", Target, "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }

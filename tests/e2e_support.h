@@ -81,6 +81,8 @@ class TerminalSession {
   void Press(const std::vector<std::string>& keyNames);
   // Text typed as it stands (UTF-8).
   void Type(std::string_view text);
+  // The text, then Enter.
+  void TypeLine(std::string_view text);
   void Resize(int columns, int rows);
   // Sends a signal to the editor's process.
   void Signal(int signal);
