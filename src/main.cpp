@@ -5,11 +5,15 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
+#include "base/errors.h"
 #include "editor/demo/recovery_copy.h"
 #include "editor/shell/main_program.h"
 #include "editor/shell/program.h"
@@ -25,18 +29,70 @@ using namespace korvane;
 constexpr int UsageStatus = 2;
 
 constexpr const char* HelpText =
-    "Usage: korvane [--help | --version]\n"
-    "Full-screen editor for the demos (.dem) in the current directory.\n"
-    "Run it in the directory of the demos; it reads KORVANE.KEY there at start-up.\n"
-    "It needs a terminal of at least 80 x 25.\n"
+    "Usage: korvane [DIRECTORY | DEMO-FILE]\n"
+    "       korvane --help | --version\n"
+    "Full-screen editor for the demos (.dem) of a directory.\n"
+    "  korvane             runs in the current directory\n"
+    "  korvane DIRECTORY   runs in that directory\n"
+    "  korvane DEMO-FILE   runs in the file's directory and loads the file at once,\n"
+    "                      whatever its name (TRIP.REC too), skipping the load menu\n"
+    "It reads KORVANE.KEY in that directory at start-up and writes only there.\n"
+    "It needs a terminal of at least 80 x 25. F1 or ? in a menu lists its keys.\n"
     "\n"
     "Environment:\n"
     "  KORVANE_PRINTER  file or device that receives the printer lines\n"
-    "                   (default: KORVANE.PRN, appended in the current directory)\n"
+    "                   (default: KORVANE.PRN, appended in the editor's directory)\n"
     "  KORVANE_SOUND    'off' silences the terminal bell\n"
     "  ESCDELAY         milliseconds to tell Esc from a key sequence (default 25)\n";
 
-int CommandLine(int argc, char** argv) {
+// The screens show the name of a demo named on the command line in their
+// titles and messages; a longer name would not fit them.
+constexpr std::size_t LongestDemoName = 60;
+
+// Where the run starts: its directory becomes the working directory, and a
+// named demo file is loaded without the load menu.
+struct StartPoint {
+  std::string demo;  // empty: the load menu
+};
+
+// Why a path cannot be started on, or nothing: a directory, or a demo
+// file that is not empty and whose name the screens can show.
+std::string StartPathRefusal(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (ec) return ErrorInWords(NumberOf(FileErrorNumber(ec.value())), path.string());
+  if (fs::is_directory(status)) return "";
+  if (!fs::is_regular_file(status)) return ErrorInWords(NumberOf(ErrorNumber::PathFileAccessError), path.string());
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec) return ErrorInWords(NumberOf(FileErrorNumber(ec.value())), path.string());
+  if (size == 0) return path.string() + " is empty: no demo to load";
+  if (path.filename().string().size() > LongestDemoName)
+    return path.string() + ": a demo's name may have at most " + std::to_string(LongestDemoName) + " characters";
+  return "";
+}
+
+// Makes the directory, or the demo file's directory, the working directory.
+std::optional<int> EnterStartPath(const std::filesystem::path& path, StartPoint& start) {
+  std::string refusal = StartPathRefusal(path);
+  if (refusal.empty()) {
+    std::filesystem::path directory = path;
+    if (!std::filesystem::is_directory(path)) {
+      start.demo = path.filename().string();
+      directory = path.parent_path();
+    }
+    std::error_code ec;
+    if (!directory.empty()) std::filesystem::current_path(directory, ec);
+    if (!ec) return std::nullopt;
+    refusal = ErrorInWords(NumberOf(FileErrorNumber(ec.value())), directory.string());
+  }
+  std::fprintf(stderr, "korvane: %s (try korvane --help)\n", refusal.c_str());
+  return UsageStatus;
+}
+
+// --help, --version or the start path; a result ends the program with
+// that status before the editor starts.
+std::optional<int> CommandLine(int argc, char** argv, StartPoint& start) {
   const std::string_view option = argv[1];
   if (argc == 2 && option == "--help") {
     std::fputs(HelpText, stdout);
@@ -46,35 +102,37 @@ int CommandLine(int argc, char** argv) {
     std::puts("KORVANE v 1.0");
     return 0;
   }
-  const bool known = option == "--help" || option == "--version";
+  if (argc == 2 && !option.starts_with("-")) return EnterStartPath(argv[1], start);
+  const bool known = option == "--help" || option == "--version" || !option.starts_with("-");
   std::fprintf(stderr, "korvane: unexpected argument '%s' (try korvane --help)\n", argv[known ? 2 : 1]);
   return UsageStatus;
 }
 
 // How a run ended: its exit status, its last line and the stream that line
-// goes to, and whether unsaved changes are to be kept (every way out but
-// the successful exit).
+// goes to, after a numbered failure the same in words, and whether unsaved
+// changes are to be kept (every way out but the successful exit).
 struct RunEnd {
   int status;
   std::string line;
   std::FILE* stream;
   bool keepChanges;
+  std::string words;
 };
 
 // Runs the program on the terminal to its end, whichever way it comes:
 // the successful exit, the error report, a stop (a signal, Ctrl-C, the
 // terminal gone), or an unexpected failure.
-RunEnd RunOnTerminal(Program& program, Terminal& terminal) {
+RunEnd RunOnTerminal(Program& program, Terminal& terminal, const std::string& startDemo) {
   try {
-    const ProgramEnded ended = RunProgram(program);
+    const ProgramEnded ended = RunProgram(program, startDemo);
     terminal.Show(program.screen);  // stays visible where the terminal has no alternate screen
-    return {ended.status, ended.lastLine, stdout, ended.status != 0};
+    return {ended.status, ended.lastLine, stdout, ended.status != 0, ended.wordsLine};
   } catch (const Interrupted& stop) {
     return {128 + stop.signal, "korvane: stopped by signal " + std::to_string(stop.signal) + " (" +
-                                   strsignal(stop.signal) + ")", stderr, true};
+                                   strsignal(stop.signal) + ")", stderr, true, {}};
   } catch (const std::exception& error) {
     // Anything no failure code stands for still gives the terminal back.
-    return {1, std::string("korvane: internal error: ") + error.what(), stderr, true};
+    return {1, std::string("korvane: internal error: ") + error.what(), stderr, true, {}};
   }
 }
 
@@ -86,11 +144,12 @@ std::string KeepChanges(Program& program, const RunEnd& end) {
   return KeepUnsavedChanges(program);
 }
 
-// The lines on the restored terminal: the run's last line, then where
-// unsaved changes went.
+// The lines on the restored terminal: the run's last line, the same in
+// words after a numbered failure, then where unsaved changes went.
 int FinalLines(const RunEnd& end, const std::string& kept) {
   std::fprintf(end.stream, "%s\n", end.line.c_str());
   std::fflush(end.stream);
+  if (!end.words.empty()) std::fprintf(stderr, "%s\n", end.words.c_str());
   if (!kept.empty()) std::fprintf(stderr, "%s\n", kept.c_str());
   return end.status;
 }
@@ -98,14 +157,14 @@ int FinalLines(const RunEnd& end, const std::string& kept) {
 // Runs the editor on the terminal. The terminal is given back before
 // anything more is written, on every way out; the Program outlives it for
 // the recovery copy.
-int RunEditor() {
+int RunEditor(const StartPoint& start) {
   SystemClock clock;
   try {
     Terminal terminal;
     const Files files(std::filesystem::current_path());
     FilePrinter printer = FilePrinter::Default(files);
     Program program(Platform{terminal, terminal, printer, clock}, files);
-    const RunEnd end = RunOnTerminal(program, terminal);
+    const RunEnd end = RunOnTerminal(program, terminal, start.demo);
     const std::string kept = KeepChanges(program, end);
     terminal.Restore();
     return FinalLines(end, kept);
@@ -120,7 +179,10 @@ int RunEditor() {
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
-  if (argc > 1) return CommandLine(argc, argv);
+  StartPoint start;
+  if (argc > 1) {
+    if (const std::optional<int> status = CommandLine(argc, argv, start)) return *status;
+  }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr, "korvane: standard input and output must be a terminal\n");
     return UsageStatus;
@@ -128,5 +190,5 @@ int main(int argc, char** argv) {
   // A write past a file size limit then fails like one on a full disk, and
   // the save ends in its error report instead of the editor being killed.
   std::signal(SIGXFSZ, SIG_IGN);
-  return RunEditor();
+  return RunEditor(start);
 }

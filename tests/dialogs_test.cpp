@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace korvane::test {
 namespace {
 
@@ -37,6 +39,74 @@ TEST(NoCRMenu, MainMenuPromptStartsInColumn12AndEscIsAnAnswer) {
   EXPECT_EQ(t.Text(2, 12, 3), " (V");
   EXPECT_EQ(t.p.screen.At(2, 11).bg, 4);
   EXPECT_EQ(t.speaker.alerts, 1);
+}
+
+TEST(NoCRMenu, ExtendedKeysOfTheListAreAnswersWrittenAsArrows) {
+  struct Case {
+    int scanCode;
+    std::uint8_t glyph;
+  };
+  for (const Case c : {Case{77, 26}, Case{75, 27}, Case{72, 24}, Case{80, 25}, Case{81, 31}, Case{79, 16}}) {
+    TestProgram t;
+    t.Type("mh");             // the scan codes' letters are not the keys
+    t.Key(ExtendedKey(59));   // F1: no help in this menu
+    t.Key(ExtendedKey(c.scanCode));
+    const std::string valid = "n" + ExtendedKey(77) + ExtendedKey(75) + ExtendedKey(72) + ExtendedKey(80) +
+                              ExtendedKey(81) + ExtendedKey(79);
+    EXPECT_EQ(NoCRMenu(t.p, "Frames", "(N)ext", "", valid), ExtendedKey(c.scanCode));
+    EXPECT_EQ(t.p.screen.At(3, 19).ch, c.glyph) << c.scanCode;
+    EXPECT_EQ(t.p.screen.At(3, 20).ch, ' ');
+    EXPECT_EQ(t.speaker.alerts, 3);
+  }
+}
+
+// Every cell, the cursor, the colours and the text region.
+testing::AssertionResult SameScreen(const Screen& a, const Screen& b) {
+  for (int row = 1; row <= ScreenRows; ++row)
+    for (int column = 1; column <= ScreenColumns; ++column)
+      if (!(a.At(row, column) == b.At(row, column)))
+        return testing::AssertionFailure() << "cell at row " << row << ", column " << column;
+  if (a.CursorRow() != b.CursorRow() || a.CursorColumn() != b.CursorColumn())
+    return testing::AssertionFailure() << "cursor";
+  if (a.Foreground() != b.Foreground() || a.Background() != b.Background() || a.Border() != b.Border())
+    return testing::AssertionFailure() << "colours";
+  if (a.ScrollRegionSet() != b.ScrollRegionSet()) return testing::AssertionFailure() << "text region";
+  return testing::AssertionSuccess();
+}
+
+TEST(HelpBox, F1OrQuestionMarkListsTheKeysAndAnyKeyPutsTheScreenBackCellForCell) {
+  const KeyHelp help[] = {{"S", "select a demo"}, {"Ctrl-K", "clear the keys of every frame"}, {"F1, ?", "this help"}};
+  TestProgram t;
+  // A work area of many colours and characters under the menu.
+  for (int row = 4; row <= 25; ++row) {
+    t.p.screen.Colour(row % 16, row % 8, 3);
+    PrintAt(t.p.screen, row, 1, std::string(80, static_cast<char>(150 + row)));
+  }
+  std::vector<Screen> waits;
+  t.console.onWait = [&](const Screen& screen) { waits.push_back(screen); };
+  t.Key(ExtendedKey(59));
+  t.Type("x?");
+  t.Key(Esc);  // closes the box: not the menu's answer
+  t.Type("s");
+  EXPECT_EQ(NoCRMenu(t.p, "Load Menu", "(S)elect", "F1 or ? lists the keys", "s\x1b", help), "S");
+  ASSERT_EQ(waits.size(), 5u);
+  // Three lines, a blank row above and below them: rows 11 to 17, centred under the bar.
+  const Screen& box = waits[1];
+  EXPECT_EQ(box.RowText(11, 5, 32), "\xC9\xCD Keys of the Load Menu \xCD\xCD\xCD");
+  EXPECT_EQ(box.RowText(13, 8, 37), "S                select a demo");
+  EXPECT_EQ(box.RowText(14, 8, 53), "Ctrl-K           clear the keys of every frame");
+  EXPECT_EQ(box.RowText(17, 5, 5), "\xC8");
+  EXPECT_NE(box.RowText(17).find(" Any key to go back "), std::string::npos);
+  EXPECT_EQ(box.RowText(10), waits[0].RowText(10));
+  EXPECT_EQ(box.RowText(18), waits[0].RowText(18));
+  EXPECT_EQ(box.At(13, 25).bg, 3);
+  EXPECT_EQ(box.At(11, 5).fg, 15);
+  EXPECT_EQ(box.RowText(1, 5, 13), "Load Menu");  // the menu bar stays
+  EXPECT_EQ(box.RowText(2), waits[0].RowText(2));
+  EXPECT_TRUE(SameScreen(waits[2], waits[0]));
+  EXPECT_EQ(waits[3].RowText(11, 20, 28), "Load Menu");  // "?" opens it too
+  EXPECT_TRUE(SameScreen(waits[4], waits[0]));
+  EXPECT_EQ(t.speaker.alerts, 0);  // the closing keys are not refused
 }
 
 TEST(NoCRMenu, OverLongTextsFailWith5) {

@@ -64,8 +64,7 @@ void RunStep(TerminalSession& session, const std::string& verb, const std::strin
   } else if (verb == "type") {
     session.Type(TextArgument(argument));
   } else if (verb == "enter") {
-    session.Type(TextArgument(argument));
-    session.Press({"Enter"});
+    session.TypeLine(TextArgument(argument));
   } else if (verb == "expect") {
     session.WaitForText(TextArgument(argument));
   } else if (verb == "expect-row") {

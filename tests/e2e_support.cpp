@@ -143,7 +143,7 @@ std::string EditorCommand(const SessionOptions& options) {
   for (const std::string& word : options.launcher) command += " " + ShellQuote(word);
   command += " env -u KORVANE_SOUND -u KORVANE_PRINTER -u ESCDELAY LC_ALL=" + ShellQuote(options.locale);
   for (const std::string& setting : options.environment) command += " " + ShellQuote(setting);
-  command += " " + ShellQuote(KORVANE_BINARY);
+  command += " " + ShellQuote(options.program.empty() ? std::string(KORVANE_BINARY) : options.program.string());
   for (const std::string& argument : options.arguments) command += " " + ShellQuote(argument);
   return command + " " + options.redirections;
 }
@@ -248,6 +248,11 @@ void TerminalSession::Press(const std::vector<std::string>& keyNames) {
 }
 
 void TerminalSession::Type(std::string_view text) { RunTmux({"send-keys", "-t", Target, "-l", std::string(text)}); }
+
+void TerminalSession::TypeLine(std::string_view text) {
+  Type(text);
+  Press({"Enter"});
+}
 
 void TerminalSession::Resize(int columns, int rows) {
   RunTmux({"resize-window", "-t", Target, "-x", std::to_string(columns), "-y", std::to_string(rows)});

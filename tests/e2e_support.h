@@ -24,6 +24,7 @@ struct TerminalCell {
   // foreground counting as the bright one (as on 8-colour terminals).
   int TextForeground() const;
   int TextBackground() const;
+  bool operator==(const TerminalCell&) const = default;
 };
 
 // The whole pane at one moment; rows and columns count from 1.
@@ -38,6 +39,8 @@ class TerminalPicture {
   bool Contains(std::string_view text) const;
   // Every row, for failure messages.
   std::string Dump() const;
+  // Cell for cell: characters, colours and bold.
+  bool operator==(const TerminalPicture&) const = default;
 
  private:
   std::vector<std::vector<TerminalCell>> cells_;
@@ -57,6 +60,7 @@ struct SessionOptions {
   std::string redirections;               // shell redirections, such as "</dev/null"
   std::string before;                     // a line printed before the editor starts
   std::vector<std::string> launcher;      // a program the editor is started through, with its options
+  std::filesystem::path program;          // run instead of the built editor (a script that starts it)
 };
 
 // The editor running in its own tmux server (a private socket), killed with
@@ -77,6 +81,8 @@ class TerminalSession {
   void Press(const std::vector<std::string>& keyNames);
   // Text typed as it stands (UTF-8).
   void Type(std::string_view text);
+  // The text, then Enter.
+  void TypeLine(std::string_view text);
   void Resize(int columns, int rows);
   // Sends a signal to the editor's process.
   void Signal(int signal);

@@ -66,6 +66,24 @@ TEST(Files, ReadFirstGivesAtMostTheFirstBytes) {
   EXPECT_EQ(ErrorCodeOf([&] { t.p.files.ReadFirst("none.dem", 4); }), 53);
 }
 
+TEST(Files, AFailureNamesTheFileItConcerns) {
+  TestProgram t;
+  const auto fileOf = [](auto&& step) {
+    try {
+      step();
+    } catch (const ErrorCode& error) {
+      return error.file();
+    }
+    return std::string("no failure");
+  };
+  EXPECT_EQ(fileOf([&] { t.p.files.Length("none.dem"); }), "none.dem");
+  EXPECT_EQ(fileOf([&] { t.p.files.ReadAll("KORVANE.KEY", 100); }), "KORVANE.KEY");
+  EXPECT_EQ(fileOf([&] { t.p.files.ReadFirst("A.MOD", 10); }), "A.MOD");
+  EXPECT_EQ(fileOf([&] { t.p.files.List("*.dem"); }), "*.dem");
+  std::filesystem::create_directory(t.dir.path() / "OUT.DEM");
+  EXPECT_EQ(fileOf([&] { AtomicFile file(t.p.files, "out.dem"); }), "OUT.DEM");
+}
+
 TEST(Files, BytesPastTheEndReadAsZero) {
   Bytes bytes(std::string("\x8A\x01", 2));
   EXPECT_EQ(bytes.At(1), 0x8A);

@@ -223,5 +223,26 @@ TEST(FrameEdit, EscChangesNothingAndShowsTheFrameAgain) {
   EXPECT_EQ(t.p.screen.Foreground(), 0);
 }
 
+TEST(FrameEdit, EscInTheCommentOrKeyLineLeavesTheFrameAsItWas) {
+  // Esc after typing, and Esc on the empty line: Enter on an empty line
+  // would clear the comment or set the keys to 0.
+  for (const std::string which : {"c", "k"}) {
+    for (const std::string typed : {"", "70,80"}) {
+      SCOPED_TRACE(which + " after \"" + typed + "\"");
+      TakeOff t;
+      t.Type(which + typed);
+      t.Key(Esc);
+      FrameEdit(t.p, t.frame, FrameEditMode::Edit);
+      EXPECT_EQ(t.p.store.FrameComment(12), "Take off");
+      EXPECT_EQ(t.p.store.FrameKeys(12), KeyBytes({70, 80, 12}));
+      EXPECT_FALSE(t.p.store.UntranslatedChanges);
+      EXPECT_EQ(t.Row(6), Padded(" Comment:Take off"));
+      EXPECT_EQ(t.Row(16), std::string(80, ' '));
+      EXPECT_EQ(t.p.screen.At(17, 1).bg, 7);
+      EXPECT_EQ(t.p.screen.Background(), 7);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvane::test

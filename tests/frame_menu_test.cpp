@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace korvane::test {
 namespace {
 
@@ -214,6 +216,45 @@ TEST(FrameMenu, WithoutFramesEveryKeyStaysOnFrame1) {
   t.TypeLine("1");
   EXPECT_EQ(AfterKeys(t, CtrlK + CtrlP), 1);
   EXPECT_TRUE(t.printer.lines.empty());
+}
+
+TEST(FrameMenu, ArrowsPagingHomeAndEndMoveAndStopAtTheEnds) {
+  const std::string Right = ExtendedKey(77), Left = ExtendedKey(75), Down = ExtendedKey(80), Up = ExtendedKey(72);
+  const std::string PgDn = ExtendedKey(81), PgUp = ExtendedKey(73), Home = ExtendedKey(71), End = ExtendedKey(79);
+  struct Case {
+    std::vector<std::string> keys;
+    int shown;  // in a demo of 25 frames
+  };
+  const Case cases[] = {
+      {{Right, Down}, 3},          {{Right, Left}, 1},    {{Up}, 1},
+      {{Down, Down, Up}, 2},       {{PgDn}, 11},          {{PgDn, PgDn, PgDn}, 25},
+      {{End, Right, Down}, 25},    {{End, PgUp}, 15},     {{PgDn, PgUp, PgUp}, 1},
+      {{End, Home}, 1},            {{End, Left}, 24},     {{Right, PgDn, Home, PgDn}, 11},
+  };
+  for (const Case& c : cases) {
+    TestProgram t;
+    FillStore(t.p.store, 25);
+    for (const std::string& key : c.keys) t.Key(key);
+    EXPECT_EQ(AfterKeys(t, ""), c.shown) << c.keys.size() << " keys, shown " << c.shown;
+    EXPECT_EQ(t.speaker.alerts, 0) << "no key was refused";
+  }
+  // Without frames every move stays on frame 1.
+  TestProgram empty;
+  empty.p.store.DemoName = "EMPTY.DEM";
+  for (const std::string& key : {PgDn, End, Up, PgUp, Home}) empty.Key(key);
+  EXPECT_EQ(AfterKeys(empty, ""), 1);
+}
+
+TEST(FrameMenu, OtherExtendedKeysAndTheLettersOfScanCodesAreRefused) {
+  TestProgram t;
+  FillStore(t.p.store, 5);
+  t.Key(ExtendedKey(82));  // Insert: refused
+  t.Key(ExtendedKey(77));  // Right
+  t.Type("m");             // M is refused although it is Right's scan code
+  EXPECT_THROW(FrameMenu(t.p), ScriptRanDry);
+  EXPECT_EQ(t.p.store.CurrentFrame, 2);
+  EXPECT_EQ(t.speaker.alerts, 2);
+  EXPECT_EQ(t.p.shell.LastMenuKey, " 0");
 }
 
 }  // namespace

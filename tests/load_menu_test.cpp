@@ -51,6 +51,7 @@ TEST_F(LoadMenuTest, ListingWithoutDemosIsErrorReport53) {
   ProgramEnded ended = RunProgram(t.p);
   EXPECT_EQ(ended.status, 1);
   EXPECT_EQ(ended.lastLine, "Error code -  53  in NoCRMenu$ module from Load Menu( 76)");
+  EXPECT_EQ(ended.wordsLine, "korvane: error 53: file not found: *.dem");
   EXPECT_EQ(t.speaker.tones.back(), std::make_pair(1500.0, 1.0));
 }
 
@@ -90,12 +91,44 @@ TEST_F(LoadMenuTest, ADemoNameThatCannotBeLookedAtEndsInTheErrorReport) {
   EXPECT_EQ(ended.lastLine, "Error code -  75  in CheckFile% module from Load Menu( 83)");
 }
 
+TEST_F(LoadMenuTest, ANameTypedInItsLongestFormEndsBeforeTheNotice) {
+  t.Type("s");
+  t.Type("abcdefgh.dem");
+  ASSERT_TRUE(RunUntilDry());
+  EXPECT_EQ(t.Text(3, 40, 12), "abcdefgh.dem");
+  const std::string row = t.Row(3);
+  const std::size_t notice = row.find("F1 or ? lists the keys");
+  ASSERT_NE(notice, std::string::npos) << row;
+  EXPECT_EQ(notice + 22, 78u);            // ends in column 78
+  EXPECT_GT(notice, 40u + 12u);           // a blank at least between the name's end and the notice
+  EXPECT_EQ(row.substr(51, notice - 51), std::string(notice - 51, ' '));
+}
+
 TEST_F(LoadMenuTest, NamePromptIsWhiteOnRedAtRow3) {
   t.Type("s");
   ASSERT_TRUE(RunUntilDry());
   EXPECT_EQ(t.Text(3, 4, 36), " Please enter name of demo to load: ");
   EXPECT_EQ(t.p.screen.At(3, 4).fg, 15);
   EXPECT_EQ(t.p.screen.At(3, 4).bg, 4);
+}
+
+TEST(ErrorReport, TheLineInWordsNamesTheFileWhereOneIsKnown) {
+  struct Case {
+    int code;
+    std::string file, line;
+  };
+  const Case cases[] = {
+      {53, "KORVANE.KEY", "error 53: file not found: KORVANE.KEY"},
+      {61, "OUT.DEM", "error 61: disk full: OUT.DEM"},
+      {5, "", "error 5: argument out of range"},
+      {99, "", "error 99: unknown error"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ErrorInWords(c.code, c.file), c.line);
+  TestProgram t;
+  const ProgramEnded ended = ErrorEnd(t.p, 70, "fs4.dem");
+  EXPECT_EQ(ended.status, 1);
+  EXPECT_EQ(ended.lastLine, "Error code -  70  in Main module from ()");
+  EXPECT_EQ(ended.wordsLine, "korvane: error 70: permission denied: fs4.dem");
 }
 
 TEST(ErrorReport, ShowsCodeModuleMenuAndKey) {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace korvane::test {
 namespace {
 
@@ -29,6 +31,7 @@ TEST(StartUp, WithoutTheMacroListTheRunEndsWithError53) {
   const ProgramEnded ended = RunProgram(t.p);
   EXPECT_EQ(ended.status, 1);
   EXPECT_EQ(ended.lastLine, "Error code -  53  in Main module from ()");
+  EXPECT_EQ(ended.wordsLine, "korvane: error 53: file not found: KORVANE.KEY");
   EXPECT_EQ(t.Text(1, 1, 40), ended.lastLine);
   EXPECT_EQ(t.p.shell.ProgramTitle, "KORVANE v 1.0");
 }
@@ -59,6 +62,11 @@ TEST(MainMenu, InformationLineShowsTheLengthAsASingle) {
   t.p.store.FrameCount = 2000;
   t.p.store.DemoLength = 12345678;
   EXPECT_EQ(DemoInformation(t.p.store), "BIG.DEM    2000/1.234568E+07");
+  // A long name from the command line keeps room for the prompts of row 3.
+  t.p.store.DemoName = "MY TRIP OVER THE ALPS.REC";
+  EXPECT_EQ(DemoInformation(t.p.store), "MY TRIP OVER THE ...    2000/1.234568E+07");
+  t.p.store.DemoName = "TWENTY CHARACTERS.AB";
+  EXPECT_EQ(DemoInformation(t.p.store), "TWENTY CHARACTERS.AB    2000/1.234568E+07");
 }
 
 TEST(MainMenu, CtrlPPrintsNumberAndNameOfEachCommand) {
@@ -106,6 +114,38 @@ TEST(RunProgram, APrinterNotReadyEndsTheRunFromTheMainMenu) {
   const ProgramEnded ended = RunProgram(t.p);
   EXPECT_EQ(ended.status, 1);
   EXPECT_EQ(ended.lastLine, "Error code -  27  in NoCRMenu$ module from Main Menu( 16)");
+  EXPECT_EQ(ended.wordsLine, "korvane: error 27: out of paper");
+}
+
+TEST(RunProgram, AStartDemoOfAnyNameIsLoadedWithoutTheLoadMenuAndSavesAsUsual) {
+  TestProgram t;
+  t.WriteFile("trip.rec", Trip());
+  t.WriteFile("KORVANE.KEY", MacroList);
+  std::vector<std::string> firstMenu;
+  t.console.onWait = [&](const Screen&) {
+    if (firstMenu.empty()) firstMenu.push_back(t.p.shell.LastMenuTitle);
+  };
+  t.Type("ss");
+  t.TypeLine("trip");
+  t.Type("nny");  // not centred, no startup copy, proceed
+  const ProgramEnded ended = RunProgram(t.p, "trip.rec");
+  EXPECT_EQ(firstMenu, std::vector<std::string>{"Main Menu"});
+  EXPECT_EQ(ended.status, 0);
+  EXPECT_EQ(ended.wordsLine, "");
+  EXPECT_EQ(t.p.store.DemoName, "TRIP.REC");
+  EXPECT_EQ(t.p.store.FrameCount, 40);
+  EXPECT_EQ(t.p.store.CutTo, 40);
+  EXPECT_EQ(t.ReadFile("TRIP.DEM").size(), 950u);
+  EXPECT_EQ(t.ReadFile("trip.rec"), Trip());
+}
+
+TEST(RunProgram, AMissingStartDemoIsError53NamingIt) {
+  TestProgram t;
+  t.WriteFile("KORVANE.KEY", MacroList);
+  const ProgramEnded ended = RunProgram(t.p, "gone.dem");
+  EXPECT_EQ(ended.status, 1);
+  EXPECT_EQ(ended.lastLine, "Error code -  53  in LoadDemo module from ()");
+  EXPECT_EQ(ended.wordsLine, "korvane: error 53: file not found: GONE.DEM");
 }
 
 TEST(RunProgram, AMalformedDemoEndsTheRunWithItsMessage) {
@@ -117,6 +157,7 @@ TEST(RunProgram, AMalformedDemoEndsTheRunWithItsMessage) {
   const ProgramEnded ended = RunProgram(t.p);
   EXPECT_EQ(ended.status, 1);
   EXPECT_EQ(ended.lastLine, "LOAD MODULE: error code - 2");
+  EXPECT_EQ(ended.wordsLine, "");  // the loader's own messages are no error report
 }
 
 }  // namespace

@@ -48,8 +48,14 @@ std::string_view ErrorWords(int number) {
   return entry == ErrorTable.end() ? std::string_view("unknown error") : entry->second;
 }
 
-ErrorCode::ErrorCode(ErrorNumber number)
-    : std::runtime_error("error code " + std::to_string(NumberOf(number))), number_(number) {}
+std::string ErrorInWords(int number, std::string_view file) {
+  std::string line = "error " + std::to_string(number) + ": " + std::string(ErrorWords(number));
+  if (!file.empty()) line += ": " + std::string(file);
+  return line;
+}
+
+ErrorCode::ErrorCode(ErrorNumber number, std::string file)
+    : std::runtime_error("error code " + std::to_string(NumberOf(number))), number_(number), file_(std::move(file)) {}
 
 ErrorNumber FileErrorNumber(int errnoValue) {
   switch (errnoValue) {
@@ -73,6 +79,6 @@ ErrorNumber FileErrorNumber(int errnoValue) {
   }
 }
 
-void ThrowFileError(int errnoValue) { throw ErrorCode(FileErrorNumber(errnoValue)); }
+void ThrowFileError(int errnoValue, const std::string& file) { throw ErrorCode(FileErrorNumber(errnoValue), file); }
 
 }  // namespace korvane

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace korvane {
@@ -43,20 +44,27 @@ constexpr int NumberOf(ErrorNumber number) { return static_cast<int>(number); }
 // "unknown error" for a number outside the table.
 std::string_view ErrorWords(int number);
 
-// A failure with its error number; thrown where it happens and caught once,
-// at the top.
+// The error number in words for the line after the error report, naming
+// the file where one is known: "error 53: file not found: KORVANE.KEY".
+std::string ErrorInWords(int number, std::string_view file = {});
+
+// A failure with its error number, and the file it concerns where the
+// failing operation knows it; thrown where it happens and caught once, at
+// the top.
 class ErrorCode : public std::runtime_error {
  public:
-  explicit ErrorCode(ErrorNumber number);
+  explicit ErrorCode(ErrorNumber number, std::string file = {});
   int code() const { return NumberOf(number_); }
   ErrorNumber number() const { return number_; }
+  const std::string& file() const { return file_; }
 
  private:
   ErrorNumber number_;
+  std::string file_;
 };
 
 // The error number of an errno value of a failed file operation.
 ErrorNumber FileErrorNumber(int errnoValue);
-[[noreturn]] void ThrowFileError(int errnoValue);
+[[noreturn]] void ThrowFileError(int errnoValue, const std::string& file = {});
 
 }  // namespace korvane

@@ -42,7 +42,7 @@ FileDescriptor FilePrinter::Open() const {
   }));
   struct stat status {};
   if (out.IsOpen() && directory_ && (fstat(out.Get(), &status) != 0 || !S_ISREG(status.st_mode))) out.Close();
-  if (!out.IsOpen()) throw ErrorCode(ErrorNumber::DeviceTimeout);
+  if (!out.IsOpen()) throw ErrorCode(ErrorNumber::DeviceTimeout, path_);
   return out;
 }
 
@@ -56,7 +56,8 @@ void FilePrinter::PrintLine(const std::string& line) {
         Uninterrupted([&] { return write(out.Get(), bytes.data() + done, bytes.size() - done); });
     if (written < 0)
       throw ErrorCode(errno == ENOSPC || errno == EFBIG || errno == EDQUOT ? ErrorNumber::OutOfPaper
-                                                                            : ErrorNumber::DeviceFault);
+                                                                            : ErrorNumber::DeviceFault,
+                      path_);
     done += static_cast<std::size_t>(written);
   }
 }

@@ -33,15 +33,15 @@ constexpr std::string_view TemporarySuffix = ".tmp";
 
 // Only a regular file is read or replaced: a directory, device or FIFO
 // holds no demo or list, and reading one may never end.
-void RequireRegular(const struct stat& status) {
-  if (!S_ISREG(status.st_mode)) throw ErrorCode(ErrorNumber::PathFileAccessError);
+void RequireRegular(const struct stat& status, const std::string& name) {
+  if (!S_ISREG(status.st_mode)) throw ErrorCode(ErrorNumber::PathFileAccessError, name);
 }
 
 // An input's status, links followed.
 struct stat InputStatus(int directory, const std::string& name) {
   struct stat status {};
-  if (fstatat(directory, name.c_str(), &status, 0) != 0) ThrowFileError(errno);
-  RequireRegular(status);
+  if (fstatat(directory, name.c_str(), &status, 0) != 0) ThrowFileError(errno, name);
+  RequireRegular(status, name);
   return status;
 }
 
@@ -52,21 +52,21 @@ std::optional<struct stat> CheckedTarget(int directory, const std::string& name)
   struct stat status {};
   if (fstatat(directory, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno == ENOENT) return std::nullopt;
-    ThrowFileError(errno);
+    ThrowFileError(errno, name);
   }
-  RequireRegular(status);
+  RequireRegular(status, name);
   // No write bit for anyone: write-protected, also for a process that could
   // write it all the same. Otherwise the process must be allowed to write
   // it, as when the file was opened for writing.
-  if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) throw ErrorCode(ErrorNumber::PermissionDenied);
-  if (faccessat(directory, name.c_str(), W_OK, AT_EACCESS) != 0) ThrowFileError(errno);
+  if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) throw ErrorCode(ErrorNumber::PermissionDenied, name);
+  if (faccessat(directory, name.c_str(), W_OK, AT_EACCESS) != 0) ThrowFileError(errno, name);
   // Where only owners may remove their files (the sticky bit), another
   // user's file could not be renamed over.
   struct stat folder {};
   const uid_t self = geteuid();
   if (fstat(directory, &folder) == 0 && (folder.st_mode & S_ISVTX) && self != 0 && status.st_uid != self &&
       folder.st_uid != self)
-    throw ErrorCode(ErrorNumber::PermissionDenied);
+    throw ErrorCode(ErrorNumber::PermissionDenied, name);
   return status;
 }
 
@@ -204,11 +204,12 @@ std::string Files::Resolve(const std::string& name) const {
 
 bool Files::Exists(const std::string& name) const {
   struct stat status {};
-  if (fstatat(Handle(), Resolve(name).c_str(), &status, 0) != 0) {
+  const std::string resolved = Resolve(name);
+  if (fstatat(Handle(), resolved.c_str(), &status, 0) != 0) {
     if (errno == ENOENT) return false;
-    ThrowFileError(errno);
+    ThrowFileError(errno, resolved);
   }
-  RequireRegular(status);
+  RequireRegular(status, resolved);
   return true;
 }
 
@@ -224,19 +225,19 @@ InputFile Files::Open(const std::string& name) const {
   InputStatus(Handle(), resolved);
   FileDescriptor file(Uninterrupted(
       [&] { return openat(Handle(), resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); }));
-  if (!file.IsOpen()) ThrowFileError(errno);
+  if (!file.IsOpen()) ThrowFileError(errno, resolved);
   struct stat status {};
-  if (fstat(file.Get(), &status) != 0) ThrowFileError(errno);
-  RequireRegular(status);
+  if (fstat(file.Get(), &status) != 0) ThrowFileError(errno, resolved);
+  RequireRegular(status, resolved);
   return InputFile(std::move(file), static_cast<std::int64_t>(status.st_size));
 }
 
 Bytes Files::ReadAll(const std::string& name, std::int64_t limit) const {
   InputFile in = Open(name);
-  if (in.Length() > limit) throw ErrorCode(ErrorNumber::OutOfMemory);
+  if (in.Length() > limit) throw ErrorCode(ErrorNumber::OutOfMemory, Resolve(name));
   std::string data = in.Read(limit + 1);
   // A file that grows while it is read is held to the same limit.
-  if (static_cast<std::int64_t>(data.size()) > limit) throw ErrorCode(ErrorNumber::OutOfMemory);
+  if (static_cast<std::int64_t>(data.size()) > limit) throw ErrorCode(ErrorNumber::OutOfMemory, Resolve(name));
   return Bytes(std::move(data));
 }
 
@@ -273,7 +274,7 @@ Listing Files::List(const std::string& pattern) const {
     const bool directory = fstatat(Handle(), name.c_str(), &status, 0) == 0 && S_ISDIR(status.st_mode);
     listing.entries.push_back({name, directory});
   }
-  if (listing.entries.empty()) throw ErrorCode(ErrorNumber::FileNotFound);
+  if (listing.entries.empty()) throw ErrorCode(ErrorNumber::FileNotFound, pattern);
   struct statvfs info {};
   if (fstatvfs(Handle(), &info) == 0)
     listing.freeBytes = static_cast<double>(info.f_bavail) * static_cast<double>(info.f_frsize);
@@ -301,7 +302,7 @@ AtomicFile::AtomicFile(const fs::path& target)
 
 AtomicFile::AtomicFile(Files directory, std::string name, ExactName)
     : directory_(std::move(directory)), target_(std::move(name)) {
-  if (target_.empty()) throw ErrorCode(ErrorNumber::BadFileName);
+  if (target_.empty()) throw ErrorCode(ErrorNumber::BadFileName, target_);
   const std::optional<struct stat> old = CheckedTarget(directory_.Handle(), target_);
   std::random_device seed;
   int error = 0;
@@ -315,7 +316,7 @@ AtomicFile::AtomicFile(Files directory, std::string name, ExactName)
     if (file_.IsOpen()) temporary_ = temporary;
     if (!file_.IsOpen() && error != EEXIST) break;
   }
-  if (!file_.IsOpen()) ThrowFileError(error);
+  if (!file_.IsOpen()) ThrowFileError(error, target_);
   if (old) {
     // The owner first: a change of owner clears the set-user and set-group
     // bits, which the mode then puts back. Where the process may set
@@ -338,7 +339,7 @@ void AtomicFile::Discard() {
 
 void AtomicFile::Fail(int error) {
   Discard();
-  ThrowFileError(error);
+  ThrowFileError(error, target_);
 }
 
 void AtomicFile::WriteOut(std::string_view bytes) {

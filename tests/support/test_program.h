@@ -31,7 +31,10 @@ class ScriptConsole : public Console {
   int updates = 0;
   // Called on every step of a long loop, to look at the screen mid-loop.
   std::function<void(const Screen&)> onUpdate;
-  std::string WaitKey(const Screen&) override {
+  // Called at every key wait, to look at the screen the next key answers.
+  std::function<void(const Screen&)> onWait;
+  std::string WaitKey(const Screen& screen) override {
+    if (onWait) onWait(screen);
     if (keys.empty()) throw ScriptRanDry();
     std::string key = keys.front();
     keys.pop_front();

@@ -70,6 +70,13 @@ bool ReadsBack(Program& p, const SaveAnswers& answers) {
   return false;
 }
 
+const KeyHelp SaveMenuHelp[] = {
+    {"S", "select the output demo, then answer the questions"},
+    {"L", "list the demo files (*.dem) of this directory"},
+    {"Esc", "back to the main menu; nothing is written"},
+    {"F1, ?", "this help"},
+};
+
 }  // namespace
 
 void SaveDemo(Program& p, std::string& outputName) {
@@ -78,7 +85,7 @@ void SaveDemo(Program& p, std::string& outputName) {
   for (;;) {
     int row = 6;
     outputName = NoCRMenu(p, "SAVE Menu", "(S)elect output file, (L)ist demo's or <esc> for main menu",
-                          DemoInformation(p.store), "sl" + Escape);
+                          DemoInformation(p.store), "sl" + Escape, SaveMenuHelp);
     if (outputName == Escape) return;
     if (outputName == "L") {
       s.SetScrollRegion();

@@ -1,6 +1,8 @@
 // FrameEdit: the frame display and the comment and key-series replacements.
 #include "editor/frames/frame_edit.h"
 
+#include <optional>
+
 #include "base/numbers.h"
 #include "editor/shell/dialogs.h"
 #include "editor/shell/key_codes.h"
@@ -49,9 +51,11 @@ void ReplaceComment(Program& p, std::int16_t frame) {
   s.Locate(17, 1);
   // The saved demo encloses the comment in the codes 132 and 0, so the line
   // refuses both.
-  const std::string line = ReadLine(p, "=>", std::string{static_cast<char>(CommentStart), static_cast<char>(CommentEnd)});
+  const std::optional<std::string> line =
+      ReadLineOrCancel(p, "=>", std::string{static_cast<char>(CommentStart), static_cast<char>(CommentEnd)});
   NormalColours(s);
-  p.store.FrameComment(frame) = line.substr(0, CommentLimit);
+  if (!line) return;  // Esc: the comment stays as it was
+  p.store.FrameComment(frame) = line->substr(0, CommentLimit);
   p.store.UntranslatedChanges = true;
   p.store.UnsavedChanges = true;
 }
@@ -62,8 +66,10 @@ void ReplaceKeySeries(Program& p, std::int16_t frame) {
   BlankRow(s, 17);
   PrintAt(s, 16, 1, "   Please enter key series (e.g. 70,80,12,45<enter>)");
   s.Locate(17, 1);
-  p.store.FrameKeys(frame) = ParseKeySeries(ReadLine(p, "==>"));
+  const std::optional<std::string> line = ReadLineOrCancel(p, "==>");
   NormalColours(s);
+  if (!line) return;  // Esc: the key series stays as it was
+  p.store.FrameKeys(frame) = ParseKeySeries(*line);
   p.store.UntranslatedChanges = true;
   p.store.UnsavedChanges = true;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "base/errors.h"
 #include "base/numbers.h"
@@ -60,6 +61,45 @@ void FindNext(Program& p, Match matches) {
   ShowFrame(p);
 }
 
+// N and P, the arrows, PgDn and PgUp step by frames; Home and End go to
+// the first and the last frame. A step never leaves the demo: one that
+// would stops on its first or last frame.
+constexpr int PageFrames = 10;
+
+// A store without frames shows frame 1.
+int LastFrame(const FrameStore& store) { return std::max<int>(store.FrameCount, 1); }
+
+void StepFrames(FrameStore& store, int frames) {
+  store.CurrentFrame = static_cast<std::int16_t>(std::clamp(store.CurrentFrame + frames, 1, LastFrame(store)));
+}
+
+void MoveByKey(FrameStore& store, const std::string& key) {
+  if (key == "N" || key == RightKey || key == DownKey) StepFrames(store, 1);
+  if (key == "P" || key == LeftKey || key == UpKey) StepFrames(store, -1);
+  if (key == PageDownKey) StepFrames(store, PageFrames);
+  if (key == PageUpKey) StepFrames(store, -PageFrames);
+  if (key == HomeKey) store.CurrentFrame = 1;
+  if (key == EndKey) store.CurrentFrame = static_cast<std::int16_t>(LastFrame(store));
+}
+
+// The extended keys that move to another frame.
+const std::string FrameStepKeys = RightKey + DownKey + LeftKey + UpKey + PageDownKey + PageUpKey + HomeKey + EndKey;
+
+const KeyHelp FrameMenuHelp[] = {
+    {"F", "go to a frame by its number"},
+    {"N, Right, Down", "next frame"},
+    {"P, Left, Up", "previous frame"},
+    {"PgDn, PgUp", "10 frames on, 10 frames back"},
+    {"Home, End", "first frame, last frame"},
+    {"C", "next frame with a comment"},
+    {"K", "next frame with one of the key codes 31 70 69 2-6"},
+    {"E", "edit this frame: replace its comment or keys"},
+    {"Ctrl-K", "clear the keys of EVERY frame (asks nothing)"},
+    {"Ctrl-P", "print every frame with a comment or keys"},
+    {"Esc", "back to the main menu"},
+    {"F1, ?", "this help"},
+};
+
 void ClearAllKeys(FrameStore& store) {
   store.UnsavedChanges = true;
   for (int i = 1; i <= store.FrameCount; ++i) store.FrameKeys(i).clear();
@@ -81,24 +121,21 @@ void PrintFrameListing(Program& p) {
 void FrameMenu(Program& p) {
   p.shell.ModuleName = "FrameMenu module";
   FrameStore& store = p.store;
-  const std::string validKeys = std::string("fnpcke") + CtrlKKey + CtrlPKey + EscapeKey;
+  const std::string validKeys = std::string("fnpcke") + CtrlKKey + CtrlPKey + EscapeKey + FrameStepKeys;
   store.CurrentFrame = 1;
   ShowFrame(p);
   for (;;) {
     // The status is the main menu's information line: name, frames/bytes.
     const std::string key = NoCRMenu(p, "Frame View/Edit Menu",
                                      "(F)rame, (N)ext, (P)revious, find (C)omment or (K)ey, (E)dit or <esc>",
-                                     DemoInformation(p.store), validKeys);
+                                     DemoInformation(p.store), validKeys, FrameMenuHelp);
+    if (key == "N" || key == "P" || IsValidKey(key, FrameStepKeys)) {
+      MoveByKey(store, key);
+      ShowFrame(p);
+      continue;
+    }
     switch (key[0]) {
       case 'F': GoToFrame(p); break;
-      case 'N':
-        if (store.CurrentFrame + 1 <= store.FrameCount) ++store.CurrentFrame;
-        ShowFrame(p);
-        break;
-      case 'P':
-        if (store.CurrentFrame - 1 > 0) --store.CurrentFrame;
-        ShowFrame(p);
-        break;
       case 'C': FindNext(p, HasComment); break;
       case 'K': FindNext(p, HasSearchKey); break;
       case 'E': FrameEdit(p, store.CurrentFrame, FrameEditMode::Edit); break;

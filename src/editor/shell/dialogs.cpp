@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "base/numbers.h"
 #include "base/text_helpers.h"
+#include "editor/shell/help_box.h"
 #include "editor/shell/key_codes.h"
 #include "editor/shell/program.h"
 
@@ -43,6 +46,36 @@ struct LineField {
   }
 };
 
+// Letters a to z of an ordinary key upper-cased; an extended key as it is.
+std::string UpperKey(const std::string& key) { return key.size() == 1 ? UpperCase(key) : key; }
+
+// The key wait; in a menu with a help box F1 and "?" open the box instead
+// of being refused.
+std::string MenuKeyWait(Program& p, std::string_view validKeys, const std::string& title, MenuHelp help) {
+  for (;;) {
+    std::string key = UpperKey(p.platform.console.WaitKey(p.screen));
+    if (!key.empty() && (validKeys.empty() || IsValidKey(key, validKeys))) return key;
+    if (!help.empty() && IsHelpKey(key)) {
+      ShowHelpBox(p, title, help);
+      continue;
+    }
+    RefusedKeyTone(p);
+  }
+}
+
+// An arrow or paging key accepted by a menu is written as an arrow glyph
+// of code page 437; every other answer as its own character.
+std::string AnswerGlyph(const std::string& key) {
+  if (key.size() == 1) return key;
+  const std::pair<const std::string&, char> glyphs[] = {
+      {UpKey, 24}, {DownKey, 25}, {RightKey, 26}, {LeftKey, 27},
+      {PageUpKey, 30}, {PageDownKey, 31}, {HomeKey, 17}, {EndKey, 16},
+  };
+  for (const auto& [extended, glyph] : glyphs)
+    if (key == extended) return std::string(1, glyph);
+  return " ";
+}
+
 }  // namespace
 
 void PrintAt(Screen& s, int row, int column, std::string_view text) {
@@ -62,13 +95,15 @@ void DrawBox(Screen& s, int top, int left, int bottom, int right) {
 
 void NormalColours(Screen& screen) { screen.Colour(0, 7, 3); }
 
-std::string KeyWait(Program& p, std::string_view validKeys) {
-  const std::string valid = UpperCase(validKeys);
-  for (;;) {
-    std::string key = UpperCase(p.platform.console.WaitKey(p.screen));
-    if (!key.empty() && (valid.empty() || valid.find(key) != std::string::npos)) return key;
-    RefusedKeyTone(p);
+bool IsValidKey(const std::string& key, std::string_view validKeys) {
+  for (std::size_t i = 0; i < validKeys.size(); ++i) {
+    if (validKeys[i] == '\0' && i + 1 < validKeys.size()) {
+      if (key == validKeys.substr(i++, 2)) return true;
+    } else if (key == UpperCase(validKeys.substr(i, 1))) {
+      return true;
+    }
   }
+  return false;
 }
 
 void RefusedKeyTone(Program& p) {
@@ -77,8 +112,10 @@ void RefusedKeyTone(Program& p) {
   p.platform.speaker.Alert();
 }
 
+std::string KeyWait(Program& p, std::string_view validKeys) { return MenuKeyWait(p, validKeys, {}, {}); }
+
 std::string NoCRMenu(Program& p, const std::string& title, const std::string& prompt,
-                     const std::string& information, std::string_view validKeys) {
+                     const std::string& information, std::string_view validKeys, MenuHelp help) {
   Screen& s = p.screen;
   p.shell.LastMenuTitle = title;
   p.shell.ModuleName = "NoCRMenu$ module";
@@ -92,9 +129,9 @@ std::string NoCRMenu(Program& p, const std::string& title, const std::string& pr
   s.Colour(15, 4);
   PrintAt(s, 3, 78 - static_cast<int>(information.size()), " " + information);
   PrintAt(s, 3, 5, "Enter choice: _");
-  std::string key = KeyWait(p, validKeys);
+  std::string key = MenuKeyWait(p, validKeys, title, help);
   // A control key is written as its code page 437 glyph (Esc shows an arrow).
-  PrintAt(s, 3, 19, key);
+  PrintAt(s, 3, 19, AnswerGlyph(key));
   p.shell.LastMenuKey = NumberText(static_cast<unsigned char>(key[0]));
   p.platform.speaker.Tone(100, 0.2);
   NormalColours(s);
@@ -145,7 +182,13 @@ std::string YesOrNo(Program& p, int row, const std::string& prompt, std::string_
   return key;
 }
 
-std::string ReadLine(Program& p, const std::string& prompt, std::string_view refused) {
+namespace {
+
+// What Esc does in an edited line: wipe what was typed, or give up.
+enum class EscapeMeans { WipeLine, Cancel };
+
+std::optional<std::string> EditLine(Program& p, const std::string& prompt, EscapeMeans escape,
+                                    std::string_view refused) {
   Screen& s = p.screen;
   s.Print(prompt);
   if (s.CursorColumn() > ScreenColumns) s.NewLine();
@@ -168,6 +211,9 @@ std::string ReadLine(Program& p, const std::string& prompt, std::string_view ref
       position = 0;
     } else if (key == EndKey) {
       position = text.size();
+    } else if (key == Escape && escape == EscapeMeans::Cancel) {
+      s.NewLine();
+      return std::nullopt;
     } else if (key == Escape) {
       text.clear();  // Esc wipes the line
       position = 0;
@@ -182,6 +228,16 @@ std::string ReadLine(Program& p, const std::string& prompt, std::string_view ref
   field.Draw(text, std::min(text.size(), static_cast<std::size_t>(field.Width() - 1)));
   s.NewLine();
   return text;
+}
+
+}  // namespace
+
+std::string ReadLine(Program& p, const std::string& prompt, std::string_view refused) {
+  return *EditLine(p, prompt, EscapeMeans::WipeLine, refused);
+}
+
+std::optional<std::string> ReadLineOrCancel(Program& p, const std::string& prompt, std::string_view refused) {
+  return EditLine(p, prompt, EscapeMeans::Cancel, refused);
 }
 
 bool ParseTypedValue(std::string_view line, std::string& value) {
@@ -216,8 +272,14 @@ std::string TypedValue(Program& p, const std::string& prompt) {
 }
 
 std::string DemoInformation(const FrameStore& store) {
-  return store.DemoName + "    " + StripBlanks(NumberText(store.FrameCount)) + "/" +
+  return ShownDemoName(store.DemoName) + "    " + StripBlanks(NumberText(store.FrameCount)) + "/" +
          StripBlanks(RealText(store.DemoLength));
+}
+
+std::string ShownDemoName(const std::string& demoName) {
+  constexpr std::size_t Longest = 20;
+  if (demoName.size() <= Longest) return demoName;
+  return demoName.substr(0, Longest - 3) + "...";
 }
 
 void FileListing(Program& p, const std::string& pattern) {

@@ -3,8 +3,11 @@
 // values, and the file listing; and the shared colours and tones.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "editor/shell/help_box.h"
 
 namespace korvane {
 
@@ -21,13 +24,19 @@ void DrawBox(Screen& screen, int top, int left, int bottom, int right);
 // Black on grey, border cyan: the work area, restored after every dialog.
 void NormalColours(Screen& screen);
 
-// Waits for a key whose text occurs in the valid keys (letters in any case);
-// refused keys sound two short tones. Returns the key, letters upper-cased.
-// An empty list accepts any key (the improper-cuts warning names none).
+// Whether a key is one of the valid keys: characters (letters in any case)
+// and extended keys, each written as code 0 and its scan code.
+bool IsValidKey(const std::string& key, std::string_view validKeys);
+
+// Waits for a key that is one of the valid keys; refused keys sound two
+// short tones. Returns the key, letters upper-cased. An empty list accepts
+// any key (the improper-cuts warning names none).
 std::string KeyWait(Program& p, std::string_view validKeys);
 
+// The menu bar and its key wait; a menu given its help lines opens them in
+// the help box on F1 or "?".
 std::string NoCRMenu(Program& p, const std::string& title, const std::string& prompt,
-                     const std::string& information, std::string_view validKeys);
+                     const std::string& information, std::string_view validKeys, MenuHelp help = {});
 // Whether the message box waits for a key, with its alert tones, or is
 // only drawn and left on the screen.
 enum class WaitFlag { NoWait, Wait };
@@ -44,6 +53,9 @@ void RefusedKeyTone(Program& p);
 // the next line. Every character typed counts, except the refused ones,
 // which sound the refused-key tone.
 std::string ReadLine(Program& p, const std::string& prompt, std::string_view refused = {});
+// The same, but Esc gives the line up: no value, the cursor at the start
+// of the next line.
+std::optional<std::string> ReadLineOrCancel(Program& p, const std::string& prompt, std::string_view refused = {});
 // One typed value: a line read as above and parsed, refused with
 // "Redo from start" when a second value follows.
 std::string TypedValue(Program& p, const std::string& prompt);
@@ -53,6 +65,10 @@ bool ParseTypedValue(std::string_view line, std::string& value);
 // The information line of the main menu, the frame menu and the save menu:
 // "TRIP.DEM    40/950", the demo's name, its frames and its bytes.
 std::string DemoInformation(const FrameStore& store);
+// A demo named on the command line may have a long name: the information
+// line shows at most 20 characters of it ("MY VERY LONG TRIP..."), so that
+// the name and number prompts of row 3 keep their room.
+std::string ShownDemoName(const std::string& demoName);
 
 // Lists the directory entries matching the pattern at the cursor, with the
 // directory path first and the free bytes last; 53 when nothing matches.

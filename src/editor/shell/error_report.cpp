@@ -3,6 +3,7 @@
 
 #include <new>
 #include <system_error>
+#include <utility>
 
 #include "base/errors.h"
 #include "base/numbers.h"
@@ -50,6 +51,11 @@ std::string ErrorReport(Program& p, int code) {
   s.Print(line);
   s.NewLine();
   return line;
+}
+
+ProgramEnded ErrorEnd(Program& p, int code, const std::string& file) {
+  std::string report = ErrorReport(p, code);
+  return ProgramEnded{1, std::move(report), "korvane: " + ErrorInWords(code, file)};
 }
 
 }  // namespace korvane

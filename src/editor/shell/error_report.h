@@ -9,10 +9,12 @@ namespace korvane {
 struct Program;
 
 // Thrown when the run is over; carries the last line the program wrote and
-// the exit status.
+// the exit status; after a numbered failure also the line that says it in
+// words, for the terminal once it is given back.
 struct ProgramEnded {
   int status;
   std::string lastLine;
+  std::string wordsLine{};
 };
 
 // Prints the message at the cursor, ends the line and ends the run with
@@ -32,5 +34,9 @@ int FailureCode();
 // Sounds the error tone and writes the report line at the cursor; returns
 // the line. Status 1 follows.
 std::string ErrorReport(Program& p, int code);
+
+// The end of a run by a numbered failure: the error report on the screen,
+// then "korvane: error 53: file not found: KORVANE.KEY" in words.
+ProgramEnded ErrorEnd(Program& p, int code, const std::string& file = {});
 
 }  // namespace korvane

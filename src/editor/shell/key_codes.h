@@ -13,5 +13,7 @@ constexpr char EnterKey = 13, BackspaceKey = 8;
 inline const std::string Escape(1, EscapeKey), Enter(1, EnterKey), Backspace(1, BackspaceKey);
 inline const std::string LeftKey("\0K", 2), RightKey("\0M", 2), HomeKey("\0G", 2), EndKey("\0O", 2),
     DeleteKey("\0S", 2);
+inline const std::string UpKey("\0H", 2), DownKey("\0P", 2), PageUpKey("\0I", 2), PageDownKey("\0Q", 2),
+    F1Key("\0;", 2);
 
 }  // namespace korvane

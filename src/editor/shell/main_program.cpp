@@ -24,8 +24,31 @@
 namespace korvane {
 namespace {
 
-// The notice on the load menu's row 3.
-const std::string LoadMenuNotice = "Demo files of the current directory";
+// The notice on the load menu's row 3. It is short enough that a name
+// typed at the load prompt, up to NAME.DEM of 8 characters and a
+// three-letter extension, ends well before it.
+const std::string LoadMenuNotice = "F1 or ? lists the keys";
+
+const KeyHelp LoadMenuHelp[] = {
+    {"S", "select a demo by name (up to 8 characters) and load"},
+    {"L", "list the demo files (*.dem) of this directory"},
+    {"U", "utilities: splice two files into a new demo"},
+    {"Q", "quit (asks first)"},
+    {"F1, ?", "this help"},
+};
+
+const KeyHelp MainMenuHelp[] = {
+    {"V", "view the frames and edit their comments and keys"},
+    {"I", "import the comment list NAME.BRD of this demo"},
+    {"Tab", "import the shared comment list universe.brd"},
+    {"T", "translate the commands written as comments"},
+    {"M", "mark every frame without a comment with #number"},
+    {"Ctrl-U", "unmark: clear the short comments beginning with #"},
+    {"Ctrl-P", "print the MACRO command list of KORVANE.KEY"},
+    {"S", "save the demo; a completed save ends the run"},
+    {"Q", "quit without saving (asks first)"},
+    {"F1, ?", "this help"},
+};
 
 bool QuitWarning(Program& p) {
   return Warning(p, WaitFlag::Wait, "WARNING!", "You are about to quit without saving!", "Proceed anyway? (Y/N):", "yn") == "Y";
@@ -49,7 +72,7 @@ void LoadMenu(Program& p) {
     store.PlainMarkCount = 0;
     store.MotionMarkCount = 0;
     store.DemoName = NoCRMenu(p, "Load Menu", "(S)elect demo, (L)ist demo's, (U)tilities, or (Q)uit",
-                              LoadMenuNotice, "sluq");
+                              LoadMenuNotice, "sluq", LoadMenuHelp);
     if (store.DemoName == "Q") {
       if (QuitWarning(p)) SuccessfulExit(p);
       continue;
@@ -70,11 +93,15 @@ void LoadMenu(Program& p) {
     NormalColours(p.screen);
     if (CheckFile(p, store.DemoName, "dem") == NameCheck::Exists) break;
   }
-  LoadDemo(p, store.DemoName);
+  EnterDemo(p, store.DemoName);
+}
+
+void EnterDemo(Program& p, const std::string& demoName) {
+  LoadDemo(p, demoName);
   NormalColours(p.screen);
   p.screen.Clear();
-  store.CutFrom = 1;
-  store.CutTo = store.FrameCount;
+  p.store.CutFrom = 1;
+  p.store.CutTo = p.store.FrameCount;
 }
 
 void PrintMacroList(Program& p) {
@@ -94,7 +121,7 @@ void MainMenu(Program& p) {
                               "  Frames";
     PrintFrame(p, store.DemoName + " status report...", label, store.FrameCount);
     const std::string key = NoCRMenu(p, "Main Menu", "(V)iew, (I)mport, (T)ranslate, (M)ark, (S)ave or (Q)uit",
-                                     DemoInformation(p.store), validKeys);
+                                     DemoInformation(p.store), validKeys, MainMenuHelp);
     switch (key[0]) {
       case 'Q':
         if (QuitWarning(p)) SuccessfulExit(p);
@@ -120,16 +147,23 @@ void MainMenu(Program& p) {
   }
 }
 
-ProgramEnded RunProgram(Program& p) {
+ProgramEnded RunProgram(Program& p, const std::string& startDemo) {
   try {
     StartUp(p);
-    LoadMenu(p);
+    // A demo named on the command line is loaded at once, under its own
+    // name in upper case as the load menu would give it.
+    if (startDemo.empty())
+      LoadMenu(p);
+    else
+      EnterDemo(p, UpperCase(startDemo));
     MainMenu(p);
     throw ErrorCode(ErrorNumber::NoCaseMatches);
   } catch (const ProgramEnded& ended) {
     return ended;
+  } catch (const ErrorCode& error) {
+    return ErrorEnd(p, error.code(), error.file());
   } catch (const std::exception&) {
-    return ProgramEnded{1, ErrorReport(p, FailureCode())};
+    return ErrorEnd(p, FailureCode());
   }
 }
 

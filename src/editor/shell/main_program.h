@@ -11,12 +11,17 @@ namespace korvane {
 struct Program;
 
 // Runs the editor until it ends; never throws. The result carries the exit
-// status and the last line written (to show again on the shell).
-ProgramEnded RunProgram(Program& p);
+// status and the last line written (to show again on the shell). With a
+// start demo (a file of the working directory, of any name) the load menu
+// is skipped and that demo is loaded.
+ProgramEnded RunProgram(Program& p, const std::string& startDemo = {});
 
 // The parts of a run, for tests that start past the load menu.
 void StartUp(Program& p);
 void LoadMenu(Program& p);
+// Loads the demo, clears the screen and sets the cut range to the whole
+// demo: what follows the choice of a demo, once per run.
+void EnterDemo(Program& p, const std::string& demoName);
 void MainMenu(Program& p);
 // Ctrl-P: the number and name of every MACRO command in use, one printer line each.
 void PrintMacroList(Program& p);

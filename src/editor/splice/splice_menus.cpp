@@ -112,6 +112,22 @@ bool ChooseOutput(Program& p, const FileSlot& first, const FileSlot& second, std
   return overwrite;
 }
 
+const KeyHelp InputMenuHelp[] = {
+    {"1", "first file: a demo, or a mode file (.MOD)"},
+    {"2", "second file: the demo that follows it"},
+    {"M", "list the mode files (*.MOD)"},
+    {"D", "list the demo files (*.dem)"},
+    {"Esc", "back to the load menu; nothing is written"},
+    {"F1, ?", "this help"},
+};
+
+const KeyHelp OutputMenuHelp[] = {
+    {"O", "select the output demo and splice"},
+    {"D", "list the demo files (*.dem)"},
+    {"Esc", "back to the load menu; nothing is written"},
+    {"F1, ?", "this help"},
+};
+
 }  // namespace
 
 void Utility(Program& p) {
@@ -121,7 +137,7 @@ void Utility(Program& p) {
     p.screen.ResetScrollRegion();
     const std::string key =
         NoCRMenu(p, MenuTitle, "select (1)st or (2)nd file, list (M)ode or (D)emo files, or <esc>",
-                 StatusLine(first, second), "12md" + Escape);
+                 StatusLine(first, second), "12md" + Escape, InputMenuHelp);
     if (key == Escape) return;
     if (key == "M") ListFiles(p, "*.MOD");
     if (key == "D") ListFiles(p, "*.dem");
@@ -133,7 +149,7 @@ void Utility(Program& p) {
   std::string outputName;
   for (;;) {
     const std::string key = NoCRMenu(p, MenuTitle, "select (O)utput file, list (D)emo files, <esc> to exit",
-                                     StatusLine(first, second), "od" + Escape);
+                                     StatusLine(first, second), "od" + Escape, OutputMenuHelp);
     if (key == Escape) return;
     if (key == "D") ListFiles(p, "*.dem");
     if (key == "O" && ChooseOutput(p, first, second, outputName)) break;

@@ -1,0 +1,90 @@
+// Keys of the built editor on a real terminal: the help box of every menu,
+// taken away cell for cell; the frame menu's arrows and paging keys; Esc in
+// the frame editor's comment and key lines.
+#include <gtest/gtest.h>
+
+#include "e2e_script.h"
+
+namespace korvane::test {
+namespace {
+
+using Keys = SampleDirectory;
+
+const std::string SuccessfulExitLine = "KORVANE v 1.0: successful exit";
+
+// A menu that waits for its answer: its title on row 1, "Enter choice: _"
+// on row 3 and the cursor after the "_".
+TerminalPicture WaitForMenu(TerminalSession& session, const std::string& title) {
+  return session.WaitFor(
+      [&](const TerminalPicture& screen) {
+        return screen.Text(1, 5, static_cast<int>(title.size())) == title &&
+               screen.Text(3, 5, 15) == "Enter choice: _" && session.Format("#{cursor_y} #{cursor_x}") == "2 19";
+      },
+      "the " + title + " waiting for a key");
+}
+
+// The help key opens the menu's box of keys with the line given, under the
+// unchanged menu bar; any key takes it away, leaving the screen as it was,
+// cell for cell.
+void ExpectHelpBox(TerminalSession& session, const std::string& title, const std::string& helpKey,
+                   const std::string& line) {
+  SCOPED_TRACE(title + ", " + helpKey);
+  const TerminalPicture before = WaitForMenu(session, title);
+  session.Press({helpKey});
+  const TerminalPicture box = session.WaitForText("Keys of the " + title);
+  EXPECT_TRUE(box.Contains(line)) << box.Dump();
+  for (int row = 1; row <= 3; ++row) EXPECT_EQ(box.Row(row), before.Row(row));
+  EXPECT_FALSE(session.BellRang());
+  session.Press({"Space"});
+  session.WaitFor([&](const TerminalPicture& screen) { return screen == before; },
+                  "the " + title + " as it was before the help box");
+  WaitForMenu(session, title);
+}
+
+TEST_F(Keys, F1OrQuestionMarkInEveryMenuListsItsKeysAndAnyKeyPutsTheScreenBack) {
+  TerminalSession session(Options());
+  ExpectHelpBox(session, "Load Menu", "F1", "list the demo files (*.dem) of this directory");
+  ExpectHelpBox(session, "Load Menu", "?", "utilities: splice two files into a new demo");
+
+  session.Press({"u"});
+  ExpectHelpBox(session, "Splicing Menu", "F1", "first file: a demo, or a mode file (.MOD)");
+  session.Press({"1"});
+  session.TypeLine("climb.dem");
+  session.Press({"2"});
+  session.TypeLine("landing");
+  session.WaitForText("CLIMB.DEM + LANDING.DEM");
+  ExpectHelpBox(session, "Splicing Menu", "F1", "select the output demo and splice");
+  session.Press({"Escape"});
+
+  WaitForMenu(session, "Load Menu");
+  session.Press({"s"});
+  session.TypeLine("climb");
+  ExpectHelpBox(session, "Main Menu", "F1", "import the shared comment list universe.brd");
+  session.Press({"v"});
+  ExpectHelpBox(session, "Frame View/Edit Menu", "F1", "clear the keys of EVERY frame (asks nothing)");
+  session.Press({"Escape"});
+  WaitForMenu(session, "Main Menu");
+  session.Press({"s"});
+  ExpectHelpBox(session, "SAVE Menu", "?", "back to the main menu; nothing is written");
+  session.Press({"Escape"});
+  WaitForMenu(session, "Main Menu");
+  session.Press({"q"});
+  session.WaitForText("You are about to quit without saving!");
+  session.Press({"y"});
+  ExpectEnded(session, 0, SuccessfulExitLine);
+}
+
+TEST_F(Keys, FrameMenuArrowsPagingHomeAndEndStopAtTheEnds) {
+  TerminalSession session(Options());
+  ASSERT_TRUE(Replay(session, "frame_arrows.keys"));
+  ExpectEnded(session, 0, SuccessfulExitLine);
+}
+
+TEST_F(Keys, EscInTheCommentAndKeyLinesLeavesTheFrameAsItWas) {
+  TerminalSession session(Options());
+  ASSERT_TRUE(Replay(session, "escape_lines.keys"));
+  ExpectEnded(session, 0, SuccessfulExitLine);
+}
+
+}  // namespace
+}  // namespace korvane::test
