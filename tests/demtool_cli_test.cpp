@@ -1,47 +1,15 @@
 // The korvane-dem command line, run as the built program: exit statuses,
 // messages on standard error, outputs written whole or not at all.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <algorithm>
-#include <cstdlib>
 #include <sstream>
 
 #include "demtool/command_line.h"
 #include "demtool/text_form.h"
 #include "support/demtool_fixtures.h"
-#include "support/test_program.h"
+#include "support/demtool_run.h"
 
 namespace korvane::test {
 namespace {
-
-struct ToolRun {
-  int status = -1;
-  std::string out, err;
-};
-
-// Runs korvane-dem in the test's directory with the arguments (shell
-// words) and the standard input given.
-ToolRun RunTool(const TestProgram& t, const std::string& args, const std::string& input = "") {
-  t.WriteFile(".stdin", input);
-  const std::string command = "cd '" + t.dir.path().string() + "' && '" KORVANE_DEM_BINARY "' " + args +
-                              " <.stdin >.stdout 2>.stderr";
-  const int status = std::system(command.c_str());
-  ToolRun run;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = t.ReadFile(".stdout");
-  run.err = t.ReadFile(".stderr");
-  return run;
-}
-
-// The names in the directory that the runs did not make themselves.
-std::vector<std::string> Outputs(const TestProgram& t) {
-  std::vector<std::string> names;
-  for (const std::string& name : t.DirectoryNames())
-    if (name != ".stdin" && name != ".stdout" && name != ".stderr") names.push_back(name);
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 TEST(DemToolCommandLine, UsageErrorsExitWith2) {
   struct Case {

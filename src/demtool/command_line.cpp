@@ -1,7 +1,6 @@
 // Parsing the command line with CLI11 into one command with its input and
-// options, the usage messages, and running the command: reading the input
-// file and writing the output through the atomic replace or to standard
-// output.
+// options, the usage messages, and running the command from its input to
+// its output, as it reads.
 #include "demtool/command_line.h"
 
 #include <CLI/CLI.hpp>
@@ -11,16 +10,18 @@
 #include <filesystem>
 #include <fstream>
 #include <istream>
-#include <iterator>
+#include <new>
 #include <optional>
 #include <ostream>
 
 #include "base/errors.h"
 #include "demtool/demo_info.h"
+#include "demtool/demo_input.h"
 #include "demtool/load_summary.h"
 #include "demtool/text_form.h"
+#include "demtool/tool_failure.h"
+#include "demtool/tool_output.h"
 #include "format/demo_scan.h"
-#include "platform/files.h"
 
 namespace korvane {
 namespace {
@@ -29,12 +30,6 @@ constexpr const char* Prefix = "korvane-dem: ";
 constexpr const char* StandardInput = "-";
 constexpr const char* Version = "korvane-dem 1.0 (text form version 1)";
 static_assert(TextVersion == 1, "the version line names the text form's version");
-
-// A failure that ends the command with its exit status and message.
-struct ToolFailure {
-  int status;
-  std::string message;
-};
 
 struct Command {
   std::string name;
@@ -171,78 +166,54 @@ class Parser {
   std::string output_;
 };
 
-std::string ShownName(const std::string& name) { return name == StandardInput ? "standard input" : name; }
-
-std::string ReadInput(const std::string& name, std::istream& in) {
-  if (name == StandardInput) return std::string(std::istreambuf_iterator<char>(in), {});
-  std::error_code ec;
-  if (std::filesystem::is_directory(name, ec))
-    throw ToolFailure{ToolBadInput, "cannot read " + name + ": it is a directory"};
-  std::ifstream file(name, std::ios::binary);
-  if (!file) throw ToolFailure{ToolBadInput, "cannot read " + name + ": " + std::strerror(errno)};
-  std::string bytes(std::istreambuf_iterator<char>(file), {});
-  if (file.bad()) throw ToolFailure{ToolBadInput, "cannot read " + name + ": " + std::strerror(errno)};
-  return bytes;
-}
-// The words for the error codes of a failed write.
-std::string WriteFault(int code) {
-  switch (code) {
-    case 53:
-      return "no such directory";
-    case 57:
-      return "device I/O error";
-    case 61:
-      return "disk full";
-    case 64:
-      return "bad file name";
-    case 67:
-      return "too many files";
-    case 68:
-      return "device unavailable";
-    case 70:
-      return "permission denied";
-    case 76:
-      return "path not found";
-    default:
-      return "path/file access error";
-  }
-}
-
-void WriteOutput(const std::optional<std::string>& output, const std::string& bytes, std::ostream& out) {
-  if (!output) {
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) throw ToolFailure{ToolBadInput, "cannot write standard output"};
-    return;
-  }
-  try {
-    AtomicFile file{std::filesystem::path(*output)};
-    file.Write(bytes);
-    file.Commit();
-  } catch (const ErrorCode& error) {
-    throw ToolFailure{ToolBadInput, "cannot write " + *output + ": " + WriteFault(error.code()) +
-                                        " (error code " + std::to_string(error.code()) + ")"};
-  }
+// Writes the output of a command through the sink and commits it; a
+// failure half-way leaves no output under the target name.
+template <typename Write>
+void WriteOutput(const std::optional<std::string>& name, std::ostream& standardOutput, Write write) {
+  ToolOutput output(name, standardOutput);
+  write([&output](std::string_view piece) { output.Write(piece); });
+  output.Commit();
 }
 
 int Info(const Command& command, ToolStreams& streams) {
-  std::string bytes = ReadInput(command.input, streams.in);
-  const auto length = static_cast<std::int64_t>(bytes.size());
-  const LoadSummary summary = SummariseLoad(ScanDemo(DemoFile{Bytes(std::move(bytes)), length}));
-  WriteOutput(std::nullopt, InfoReport(ShownName(command.input), length, summary), streams.out);
+  const DemoInput input(command.input, streams.in, PastReach::Count);
+  const LoadSummary summary = SummariseLoad(ScanDemo(input.Demo()));
+  WriteOutput(std::nullopt, streams.out, [&](const ByteSink& sink) {
+    sink(InfoReport(input.ShownName(), input.Demo().length, summary));
+  });
   return summary.Refused ? ToolBadInput : ToolSuccess;
 }
 
-int Build(const Command& command, ToolStreams& streams) {
-  const std::string text = ReadInput(command.input, streams.in);
-  std::string bytes;
+int Dump(const Command& command, ToolStreams& streams) {
+  DemoInput input(command.input, streams.in, PastReach::Keep);
+  FileBytes bytes = input.AllBytes();
   try {
-    bytes = BuildDemo(text);
-  } catch (const TextError& error) {
-    throw ToolFailure{ToolBadInput, ShownName(command.input) + ":" + std::to_string(error.Line) + ":" +
-                                        std::to_string(error.Column) + ": " + error.Message};
+    WriteOutput(command.output, streams.out, [&](const ByteSink& sink) { DumpDemo(input.Demo(), bytes, sink); });
+  } catch (const ErrorCode& error) {
+    throw ToolFailure{ToolBadInput, "cannot read " + input.ShownName() + ": " + FaultText(error.code())};
   }
-  WriteOutput(command.output, bytes, streams.out);
+  return ToolSuccess;
+}
+
+int Build(const Command& command, ToolStreams& streams) {
+  const std::string shown = command.input == StandardInput ? "standard input" : command.input;
+  std::ifstream file;
+  if (command.input != StandardInput) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(command.input, ec))
+      throw ToolFailure{ToolBadInput, "cannot read " + shown + ": it is a directory"};
+    file.open(command.input, std::ios::binary);
+    if (!file) throw ToolFailure{ToolBadInput, "cannot read " + shown + ": " + std::strerror(errno)};
+  }
+  std::istream& text = command.input == StandardInput ? streams.in : file;
+  try {
+    WriteOutput(command.output, streams.out, [&](const ByteSink& sink) { BuildDemo(text, sink); });
+  } catch (const TextError& error) {
+    throw ToolFailure{ToolBadInput, shown + ":" + std::to_string(error.Line) + ":" +
+                                        std::to_string(error.Column) + ": " + error.Message};
+  } catch (const std::ios_base::failure&) {
+    throw ToolFailure{ToolBadInput, "cannot read " + shown + ": " + std::strerror(errno)};
+  }
   return ToolSuccess;
 }
 
@@ -255,12 +226,10 @@ int Run(const std::vector<std::string>& args, ToolStreams& streams) {
     return ToolSuccess;
   }
   if (command.name == "info") return Info(command, streams);
-  if (command.name == "dump") {
-    WriteOutput(command.output, DumpDemo(ReadInput(command.input, streams.in)), streams.out);
-    return ToolSuccess;
-  }
-  // Bytes on a terminal are of no use and can upset it.
-  if (!command.output && streams.outIsTerminal)
+  if (command.name == "dump") return Dump(command, streams);
+  // Bytes on a terminal are of no use and can upset it; "-o -" is
+  // standard output too.
+  if (command.output.value_or(StandardInput) == StandardInput && streams.outIsTerminal)
     Parser::Usage("build writes bytes: give -o FILE or redirect standard output", command.name);
   return Build(command, streams);
 }
@@ -273,6 +242,9 @@ int RunDemTool(const std::vector<std::string>& args, ToolStreams streams) {
   } catch (const ToolFailure& failure) {
     streams.err << Prefix << failure.message << "\n";
     return failure.status;
+  } catch (const std::bad_alloc&) {
+    streams.err << Prefix << FaultText(NumberOf(ErrorNumber::OutOfMemory)) << "\n";
+    return ToolBadInput;
   }
 }
 

@@ -11,14 +11,6 @@
 namespace korvane {
 namespace {
 
-// The farthest a load can look: at most 2001 frame passes (the 2001st is
-// refused) move on at most 149 bytes each, a mode of at most 528 bytes can
-// stand before each of them and after the last, the search for the first
-// frame moves on at most 148 bytes in each of the two passes of frame 1, and
-// the last window or probe looks 529 bytes on: about 1.36 MB in all. Bytes
-// past it are never looked at, so a huge file is not read whole.
-constexpr std::int64_t LoadReach = std::int64_t{4} << 20;
-
 const std::string OneSecondPair{static_cast<char>(OneSecondMarker), static_cast<char>(SecondMarker)};
 const std::string FiveSecondPair{static_cast<char>(FiveSecondMarker), static_cast<char>(SecondMarker)};
 

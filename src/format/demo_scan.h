@@ -19,6 +19,14 @@ constexpr int WindowSize = 150;
 // after its first byte.
 constexpr int LastFrameReach = 100;
 
+// The farthest a load can look: at most 2001 frame passes (the 2001st is
+// refused) move on at most 149 bytes each, a mode of at most 528 bytes can
+// stand before each of them and after the last, the search for the first
+// frame moves on at most 148 bytes in each of the two passes of frame 1, and
+// the last window or probe looks 529 bytes on: about 1.36 MB in all. Bytes
+// past it are never looked at, so a huge file is not read whole.
+inline constexpr std::int64_t LoadReach = std::int64_t{4} << 20;
+
 // "LOAD MODULE: error code - 1" (no record after a frame), "- 2" (a pass
 // at a byte that starts no record), "- 3" (a frame's second byte is not 130).
 std::string LoadMessage(int number);

@@ -1,0 +1,46 @@
+// Running the built korvane-dem in a test's directory: its exit status,
+// standard output and standard error, and the files the runs left.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/test_program.h"
+
+namespace korvane::test {
+
+struct ToolRun {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs korvane-dem in the test's directory with the arguments (shell
+// words) and the standard input given; before is shell text that runs
+// first in the same shell (a limit, say).
+inline ToolRun RunTool(const TestProgram& t, const std::string& args, const std::string& input = "",
+                       const std::string& before = "") {
+  t.WriteFile(".stdin", input);
+  const std::string command = "cd '" + t.dir.path().string() + "' && " + before + " '" KORVANE_DEM_BINARY "' " +
+                              args + " <.stdin >.stdout 2>.stderr";
+  const int status = std::system(command.c_str());
+  ToolRun run;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = t.ReadFile(".stdout");
+  run.err = t.ReadFile(".stderr");
+  return run;
+}
+
+// The names in the directory that the runs did not make themselves.
+inline std::vector<std::string> Outputs(const TestProgram& t) {
+  std::vector<std::string> names;
+  for (const std::string& name : t.DirectoryNames())
+    if (name != ".stdin" && name != ".stdout" && name != ".stderr") names.push_back(name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace korvane::test
