@@ -106,6 +106,54 @@ TEST(DemToolStreams, AFifoIsWrittenThroughDirectly) {
   EXPECT_EQ(Outputs(t), (std::vector<std::string>{"demo.dem", "pipe"}));
 }
 
+// Devices are written through: /dev/null takes everything and stays a
+// device, /dev/full fails as a full disk, "-" is standard output, and a
+// link to a device is written through with the link left as it is.
+TEST(DemToolStreams, DevicesAndStandardOutputAreWrittenThrough) {
+  TestProgram t;
+  t.WriteFile("demo.dem", SmallDemo());
+  fs::create_symlink("/dev/null", t.dir.path() / "nowhere");
+  struct Case {
+    std::string target;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"/dev/null", 0, ""},
+      {"nowhere", 0, ""},
+      {"/dev/full", 1, "korvane-dem: cannot write /dev/full: disk full (error code 61)\n"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = RunTool(t, "dump demo.dem -o " + c.target);
+    EXPECT_EQ(run.status, c.status) << c.target;
+    EXPECT_EQ(run.err, c.err) << c.target;
+    EXPECT_EQ(run.out, "") << c.target;
+  }
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  EXPECT_TRUE(fs::is_symlink(t.dir.path() / "nowhere"));
+  const ToolRun run = RunTool(t, "dump demo.dem -o -");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, DumpDemo(SmallDemo()));
+  EXPECT_EQ(Outputs(t), (std::vector<std::string>{"demo.dem", "nowhere"}));
+}
+
+// A demo far larger than the memory the tool may take: info reads only
+// what the loader can reach, dump and build stream, and the bytes come
+// back whole.
+TEST(DemToolStreams, LargeDemosInLittleMemory) {
+  if (UnderAddressSanitizer()) GTEST_SKIP() << "the sanitizer needs more address space than the limit leaves";
+  TestProgram t;
+  t.WriteFile("large.dem", SmallDemo());
+  fs::resize_file(t.dir.path() / "large.dem", 40u << 20);  // zeros after the demo, no disk space taken
+  const std::string limit = "ulimit -v 32768 &&";
+  ToolRun run = RunTool(t, "info large.dem", "", limit);
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find("Demo:          large.dem, 41943040 bytes\n"), std::string::npos) << run.out;
+  run = RunTool(t, "dump large.dem | '" KORVANE_DEM_BINARY "' build - | cmp - large.dem", "", limit);
+  EXPECT_EQ(run.status, 0) << run.err << run.out;
+}
+
 // A fault found after many bytes have been written leaves no output: not
 // a part of the new one, no temporary, and an old file as it was.
 TEST(DemToolStreams, ALateFaultLeavesNoPartOfTheOutput) {
@@ -122,17 +170,6 @@ TEST(DemToolStreams, ALateFaultLeavesNoPartOfTheOutput) {
   }
   EXPECT_EQ(t.ReadFile("old.dem"), "old");
   EXPECT_EQ(Outputs(t), (std::vector<std::string>{"late.txt", "old.dem"}));
-}
-
-bool UnderAddressSanitizer() {
-#if defined(__SANITIZE_ADDRESS__)
-  return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  return true;
-#endif
-#endif
-  return false;
 }
 
 // A text line too long for the memory there is ends like any bad input.
