@@ -18,7 +18,7 @@ TEST(DemToolCommandLine, UsageErrorsExitWith2) {
     std::string help;  // the help the message points to
   };
   const Case cases[] = {
-      {"", "missing command: info, dump or build", "korvane-dem"},
+      {"", "missing command: info, dump, build, plot or export", "korvane-dem"},
       {"undump x.dem", "unknown command \"undump\"", "korvane-dem"},
       {"--bogus dump x.dem", "unknown option \"--bogus\"", "korvane-dem"},
       {"dump", "dump needs a FILE", "korvane-dem dump"},
@@ -32,6 +32,11 @@ TEST(DemToolCommandLine, UsageErrorsExitWith2) {
       {"dump a.dem --output", "-o needs a file name", "korvane-dem dump"},
       {"dump a.dem -o a.txt -o b.txt", "-o given twice", "korvane-dem dump"},
       {"build a.txt -o a.dem --output=b.dem", "-o given twice", "korvane-dem build"},
+      {"plot -o a.svg", "plot needs a FILE", "korvane-dem plot"},
+      {"plot a.dem --width 50", "--width: Value 50 not in range 400 to 10000", "korvane-dem plot"},
+      {"plot a.dem --width", "--width needs a value", "korvane-dem plot"},
+      {"plot a.dem --title", "--title needs a value", "korvane-dem plot"},
+      {"export a.dem --title x", "unknown option \"--title\" for export", "korvane-dem export"},
   };
   TestProgram t;
   for (const Case& c : cases) {
@@ -64,6 +69,10 @@ TEST(DemToolCommandLine, EveryCommandHasItsHelpWithAnExample) {
       {"info", "Usage: korvane-dem info [OPTIONS] FILE\n", "  korvane-dem info examples/CLIMB.DEM\n"},
       {"dump", "Usage: korvane-dem dump [OPTIONS] FILE\n", "  korvane-dem dump examples/CLIMB.DEM -o climb.txt\n"},
       {"build", "Usage: korvane-dem build [OPTIONS] TEXT\n", "  korvane-dem build climb.txt -o CLIMB2.DEM\n"},
+      {"plot", "Usage: korvane-dem plot [OPTIONS] FILE\n",
+       "  korvane-dem plot examples/CIRCUIT.DEM -o circuit.svg --title \"Circuit\"\n"},
+      {"export", "Usage: korvane-dem export [OPTIONS] FILE\n",
+       "  korvane-dem export examples/CLIMB.DEM -o climb.csv --modes\n"},
   };
   TestProgram t;
   for (const Case& c : cases) {

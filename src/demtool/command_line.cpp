@@ -17,6 +17,10 @@
 #include "base/errors.h"
 #include "demtool/demo_info.h"
 #include "demtool/demo_input.h"
+#include "demtool/demo_plot.h"
+#include "demtool/demo_table.h"
+#include "demtool/loaded_demo.h"
+#include "demtool/plot_marks.h"
 #include "demtool/load_summary.h"
 #include "demtool/text_form.h"
 #include "demtool/tool_failure.h"
@@ -35,6 +39,9 @@ struct Command {
   std::string name;
   std::string input;
   std::optional<std::string> output;
+  std::string title;              // plot
+  int width = DefaultPlotWidth;   // plot
+  bool modes = false;             // export
 };
 
 // What each command is called with, for its parser and its help.
@@ -60,6 +67,15 @@ constexpr CommandForm CommandForms[] = {
     {"build", "The bytes of a text form of a demo.", "TEXT", "the text form; - for standard input", "FILE",
      "the demo file to write; without -o standard output, when that is not a terminal",
      "  korvane-dem build climb.txt -o CLIMB2.DEM"},
+    {"plot", "A picture of a demo as one SVG: the ground track from above with its comments, commands and "
+             "mode records, and altitude, pitch, bank and heading over time.",
+     "FILE", "the demo file; - for standard input", "SVG", "the picture to write; without -o standard output",
+     "  korvane-dem plot examples/CIRCUIT.DEM -o circuit.svg --title \"Circuit\"\n"
+     "Exit status 1 for a demo the editor refuses; the frames before the load stops are drawn all the same."},
+    {"export", "A table of a demo's frames as CSV (RFC 4180, comments in UTF-8): one row per loaded frame.",
+     "FILE", "the demo file; - for standard input", "CSV", "the table to write; without -o standard output",
+     "  korvane-dem export examples/CLIMB.DEM -o climb.csv --modes\n"
+     "Exit status 1 for a demo the editor refuses; the frames before the load stops are written all the same."},
 };
 
 const CommandForm& FormOf(const std::string& name) {
@@ -88,6 +104,8 @@ class Parser {
       if (form.output) sub->add_option("-o,--output", output_, form.outputHelp)->type_name(form.output);
       sub->footer(std::string("Example:\n") + form.example);
     }
+    AddPlotOptions(*app_.get_subcommand("plot"));
+    AddExportOptions(*app_.get_subcommand("export"));
   }
 
   // The command, or the help or version text in help (with no command).
@@ -119,6 +137,20 @@ class Parser {
   }
 
  private:
+  void AddPlotOptions(CLI::App& plot) {
+    plot.add_option("--title", command_.title, "the title above the picture; without it the file name")
+        ->type_name("TEXT");
+    plot.add_option("--width", command_.width, "the width of the picture in pixels (default 1200)")
+        ->type_name("PX")
+        ->check(CLI::Range(LeastPlotWidth, MostPlotWidth));
+  }
+
+  void AddExportOptions(CLI::App& exportCommand) {
+    exportCommand.add_flag("--modes", command_.modes,
+                           "after the frame rows, a header row and one row per mode record: its element, kind, "
+                           "the frame it stands before, length and position");
+  }
+
   // CLI11's failure in the words of the tool.
   std::string Message(const CLI::ParseError& error, const std::vector<std::string>& args) {
     if (dynamic_cast<const CLI::ExtrasError*>(&error)) return ExtraMessage(args);
@@ -129,8 +161,12 @@ class Parser {
     const CLI::App& sub = *app_.get_subcommands().front();
     const CommandForm& form = FormOf(sub.get_name());
     if (dynamic_cast<const CLI::RequiredError*>(&error)) return sub.get_name() + " needs a " + form.input;
-    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) && form.output)
-      return sub.get_option("-o")->count() > 1 ? "-o given twice" : "-o needs a file name";
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
+      const std::string what = error.what();  // "--output: ..."
+      if (form.output && what.rfind("--output:", 0) == 0)
+        return sub.get_option("-o")->count() > 1 ? "-o given twice" : "-o needs a file name";
+      return what.substr(0, what.find(':')) + " needs a value";
+    }
     return error.what();
   }
 
@@ -217,6 +253,44 @@ int Build(const Command& command, ToolStreams& streams) {
   return ToolSuccess;
 }
 
+// For a demo the editor refuses: the message and exit status 1, after
+// the output has been written for the frames before the load stops.
+int LoadOutcomeStatus(const DemoInput& input, const LoadedDemo& demo, ToolStreams& streams) {
+  if (!demo.summary.Refused) return ToolSuccess;
+  streams.err << Prefix << "the editor refuses " << input.ShownName() << " at position " << demo.summary.RefusedAt
+              << ": " << demo.summary.Refusal << "; the output holds the " << demo.store.FrameCount
+              << (demo.store.FrameCount == 1 ? " frame" : " frames") << " before the load stops\n";
+  return ToolBadInput;
+}
+
+int Plot(const Command& command, ToolStreams& streams) {
+  const DemoInput input(command.input, streams.in, PastReach::Count);
+  const LoadedDemo demo = LoadFrames(ScanDemo(input.Demo()));
+  PlotOptions options;
+  options.Title = !command.title.empty()          ? command.title
+                  : command.input == StandardInput ? input.ShownName()
+                                                   : std::filesystem::path(command.input).filename().string();
+  options.Width = command.width;
+  // The editor reads the MACRO list from the directory it works in, where
+  // the demo is: the key list beside the demo tells which comments are
+  // MACRO commands.
+  if (command.input != StandardInput) {
+    std::string note;
+    const std::filesystem::path directory = std::filesystem::path(command.input).parent_path();
+    options.MacroNames = MacroNamesIn(directory.empty() ? "." : directory.string(), note);
+    if (!note.empty()) streams.err << Prefix << note << "\n";
+  }
+  WriteOutput(command.output, streams.out, [&](const ByteSink& sink) { sink(PlotDemo(demo, options)); });
+  return LoadOutcomeStatus(input, demo, streams);
+}
+
+int Export(const Command& command, ToolStreams& streams) {
+  const DemoInput input(command.input, streams.in, PastReach::Count);
+  const LoadedDemo demo = LoadFrames(ScanDemo(input.Demo()));
+  WriteOutput(command.output, streams.out, [&](const ByteSink& sink) { sink(DemoTable(demo, command.modes)); });
+  return LoadOutcomeStatus(input, demo, streams);
+}
+
 int Run(const std::vector<std::string>& args, ToolStreams& streams) {
   Parser parser;
   std::string help;
@@ -227,6 +301,8 @@ int Run(const std::vector<std::string>& args, ToolStreams& streams) {
   }
   if (command.name == "info") return Info(command, streams);
   if (command.name == "dump") return Dump(command, streams);
+  if (command.name == "plot") return Plot(command, streams);
+  if (command.name == "export") return Export(command, streams);
   // Bytes on a terminal are of no use and can upset it; "-o -" is
   // standard output too.
   if (command.output.value_or(StandardInput) == StandardInput && streams.outIsTerminal)
