@@ -240,8 +240,10 @@ class Picture {
     // The scale bar: one grid step, at the lower left inside the panel.
     const double length = east_.At(east_.low + step) - east_.At(east_.low);
     const Point from{topView_.left + 14, topView_.bottom - 14};
-    svg.Line(from, {from.x + length, from.y}, "stroke=\"" + std::string(TrackColour) + "\" stroke-width=\"3\"");
-    svg.Text({from.x, from.y - 7}, TickText(step, step) + " position units", "start", "font-size=\"11\"");
+    // In the axis colour, so that nothing but the track is drawn dark in the panel.
+    svg.Line(from, {from.x + length, from.y}, "stroke=\"" + std::string(AxisColour) + "\" stroke-width=\"3\"");
+    svg.Text({from.x, from.y - 7}, TickText(step, step) + " position units", "start",
+             "font-size=\"11\" fill=\"" + std::string(AxisColour) + "\"");
     labels_.Block({from.x - 2, from.y - 20, from.x + std::max(length, 130.0), from.y + 4});
   }
 
@@ -251,7 +253,7 @@ class Picture {
   // little farther out next; left out when every place is taken.
   bool PlaceLabel(SvgText& svg, Point p, const std::string& text, const std::string& style) {
     const double width = LabelWidth(CharacterCount(text), LabelFont), height = LabelFont + 2;
-    for (double reach : {8.0, 16.0, 28.0}) {
+    for (double reach : {8.0, 16.0, 28.0, 44.0}) {
       const Box places[] = {
           {p.x + reach, p.y - height / 2, p.x + reach + width, p.y + height / 2},
           {p.x - reach - width, p.y - height / 2, p.x - reach, p.y + height / 2},
@@ -267,6 +269,19 @@ class Picture {
     return false;
   }
 
+  // Small boxes along the track, a few pixels apart.
+  void BlockTrack(const std::vector<Point>& track) {
+    constexpr double Spacing = 5, Half = 2.5;
+    for (std::size_t i = 0; i < track.size(); ++i) {
+      const Point from = track[i], to = i + 1 < track.size() ? track[i + 1] : track[i];
+      const int steps = std::max(1, static_cast<int>(std::hypot(to.x - from.x, to.y - from.y) / Spacing));
+      for (int s = 0; s < steps; ++s) {
+        const Point p{from.x + (to.x - from.x) * s / steps, from.y + (to.y - from.y) * s / steps};
+        labels_.Block({p.x - Half, p.y - Half, p.x + Half, p.y + Half});
+      }
+    }
+  }
+
   void TopView(SvgText& svg) {
     GroundGrid(svg);
     if (Frames() == 0) {
@@ -277,7 +292,8 @@ class Picture {
     std::vector<Point> track;
     for (int i = 1; i <= Frames(); ++i) track.push_back(Ground(i));
     svg.Polyline(track, "stroke=\"" + std::string(TrackColour) + "\" stroke-width=\"2\" stroke-linejoin=\"round\"");
-    // Every mark keeps its place free of labels.
+    // The track and every mark keep their places free of labels.
+    BlockTrack(track);
     const auto block = [&](Point p) { labels_.Block({p.x - 6, p.y - 6, p.x + 6, p.y + 6}); };
     block(Ground(1));
     block(Ground(Frames()));
