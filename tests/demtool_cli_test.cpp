@@ -164,12 +164,15 @@ TEST(DemToolCommandLine, AnOutputIsTheExactPathGiven) {
 
 TEST(DemToolCommandLine, BuildWritesNoBytesToATerminal) {
   std::istringstream in;
-  std::ostringstream out, err;
-  EXPECT_EQ(RunDemTool({"build", "t.txt"}, {in, out, err, true}), ToolBadUsage);
-  EXPECT_EQ(err.str(),
-            "korvane-dem: build writes bytes: give -o FILE or redirect standard output "
-            "(try korvane-dem build --help)\n");
-  EXPECT_EQ(out.str(), "");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"build", "t.txt"}, std::vector<std::string>{"build", "t.txt", "-o", "-"}}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunDemTool(args, {in, out, err, true}), ToolBadUsage);
+    EXPECT_EQ(err.str(),
+              "korvane-dem: build writes bytes: give -o FILE or redirect standard output "
+              "(try korvane-dem build --help)\n");
+    EXPECT_EQ(out.str(), "");
+  }
 }
 
 }  // namespace

@@ -240,8 +240,7 @@ class TextBuilder {
 
 // Calls the builder with every line of the text, which ends at LF or at
 // the end.
-template <typename Builder>
-void SplitLines(std::string_view text, Builder& builder) {
+void SplitLines(std::string_view text, TextBuilder& builder) {
   std::size_t at = 0;
   while (at < text.size()) {
     std::size_t end = text.find('\n', at);
