@@ -257,9 +257,13 @@ int Build(const Command& command, ToolStreams& streams) {
 // the output has been written for the frames before the load stops.
 int LoadOutcomeStatus(const DemoInput& input, const LoadedDemo& demo, ToolStreams& streams) {
   if (!demo.summary.Refused) return ToolSuccess;
+  const int frames = demo.store.FrameCount;
   streams.err << Prefix << "the editor refuses " << input.ShownName() << " at position " << demo.summary.RefusedAt
-              << ": " << demo.summary.Refusal << "; the output holds the " << demo.store.FrameCount
-              << (demo.store.FrameCount == 1 ? " frame" : " frames") << " before the load stops\n";
+              << ": " << demo.summary.Refusal << "; "
+              << (frames == 0   ? std::string("no frame comes before the load stops")
+                  : frames == 1 ? std::string("the output holds the 1 frame before the load stops")
+                                : "the output holds the " + std::to_string(frames) + " frames before the load stops")
+              << "\n";
   return ToolBadInput;
 }
 
