@@ -344,6 +344,7 @@ class Picture {
       high = middle + least / 2;
     }
     const double room = (high - low) * 0.08;
+    if (strip.angle) return {std::max(low - room, -180.0), std::min(high + room, 180.0), box.bottom, box.top};
     return {low - room, high + room, box.bottom, box.top};
   }
 
@@ -390,14 +391,16 @@ class Picture {
   void CommentLane(SvgText& svg) {
     const Box lane{Left, laneTop_, Left + plotWidth_, laneTop_ + LaneRows * LaneRowHeight};
     LabelSpace space;
+    // Many lines fade, so that the strips' own lines still show through.
+    const std::string opacity = SvgNumber(std::clamp(40.0 / std::max<double>(std::size(marks_), 1), 0.2, 0.8));
     for (const CommentMark& mark : marks_) {
       const double x = TimeOf(mark.Frame);
       svg.Raw("<g>");
       svg.Title(CommentTitle(mark));
       svg.Line({x, laneTop_}, {x, stripsBottom_},
-               mark.Command ? "stroke=\"" + std::string(CommandText) + "\" stroke-width=\"1.2\" stroke-opacity=\"0.8\""
-                            : "stroke=\"" + std::string(CommentColour) +
-                                  "\" stroke-width=\"1\" stroke-dasharray=\"4 3\" stroke-opacity=\"0.8\"");
+               (mark.Command ? "stroke=\"" + std::string(CommandText) + "\" stroke-width=\"1.2\""
+                             : "stroke=\"" + std::string(CommentColour) + "\" stroke-width=\"1\" stroke-dasharray=\"4 3\"") +
+                   " stroke-opacity=\"" + opacity + "\"");
       svg.Raw("</g>");
       const std::string text = Shortened(mark.Text, LaneLabelCharacters);
       const double width = LabelWidth(CharacterCount(text), LabelFont);
