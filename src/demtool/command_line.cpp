@@ -31,7 +31,6 @@ namespace korvane {
 namespace {
 
 constexpr const char* Prefix = "korvane-dem: ";
-constexpr const char* StandardInput = "-";
 constexpr const char* Version = "korvane-dem 1.0 (text form version 1)";
 static_assert(TextVersion == 1, "the version line names the text form's version");
 
@@ -232,16 +231,16 @@ int Dump(const Command& command, ToolStreams& streams) {
 }
 
 int Build(const Command& command, ToolStreams& streams) {
-  const std::string shown = command.input == StandardInput ? "standard input" : command.input;
+  const std::string shown = ShownInputName(command.input);
   std::ifstream file;
-  if (command.input != StandardInput) {
+  if (command.input != StandardStream) {
     std::error_code ec;
     if (std::filesystem::is_directory(command.input, ec))
       throw ToolFailure{ToolBadInput, "cannot read " + shown + ": it is a directory"};
     file.open(command.input, std::ios::binary);
     if (!file) throw ToolFailure{ToolBadInput, "cannot read " + shown + ": " + std::strerror(errno)};
   }
-  std::istream& text = command.input == StandardInput ? streams.in : file;
+  std::istream& text = command.input == StandardStream ? streams.in : file;
   try {
     WriteOutput(command.output, streams.out, [&](const ByteSink& sink) { BuildDemo(text, sink); });
   } catch (const TextError& error) {
@@ -272,13 +271,13 @@ int Plot(const Command& command, ToolStreams& streams) {
   const LoadedDemo demo = LoadFrames(ScanDemo(input.Demo()));
   PlotOptions options;
   options.Title = !command.title.empty()          ? command.title
-                  : command.input == StandardInput ? input.ShownName()
+                  : command.input == StandardStream ? input.ShownName()
                                                    : std::filesystem::path(command.input).filename().string();
   options.Width = command.width;
   // The editor reads the MACRO list from the directory it works in, where
   // the demo is: the key list beside the demo tells which comments are
   // MACRO commands.
-  if (command.input != StandardInput) {
+  if (command.input != StandardStream) {
     std::string note;
     const std::filesystem::path directory = std::filesystem::path(command.input).parent_path();
     options.MacroNames = MacroNamesIn(directory.empty() ? "." : directory.string(), note);
@@ -309,7 +308,7 @@ int Run(const std::vector<std::string>& args, ToolStreams& streams) {
   if (command.name == "export") return Export(command, streams);
   // Bytes on a terminal are of no use and can upset it; "-o -" is
   // standard output too.
-  if (command.output.value_or(StandardInput) == StandardInput && streams.outIsTerminal)
+  if (command.output.value_or(std::string(StandardStream)) == StandardStream && streams.outIsTerminal)
     Parser::Usage("build writes bytes: give -o FILE or redirect standard output", command.name);
   return Build(command, streams);
 }

@@ -20,6 +20,10 @@ constexpr std::size_t ChunkSize = 1 << 16;
 
 }  // namespace
 
+std::string ShownInputName(const std::string& name) {
+  return name == StandardStream ? "standard input" : name;
+}
+
 std::string_view FileBytes::Take(std::size_t count) {
   const auto held = static_cast<std::size_t>(head_.Length());
   if (at_ + count <= held) {
@@ -38,8 +42,8 @@ std::string_view FileBytes::Take(std::size_t count) {
 }
 
 DemoInput::DemoInput(const std::string& name, std::istream& standardInput, PastReach pastReach)
-    : shown_(name == "-" ? "standard input" : name) {
-  if (name == "-") {
+    : shown_(ShownInputName(name)) {
+  if (name == StandardStream) {
     ReadStream(
         [&](char* to, std::size_t count) {
           standardInput.read(to, static_cast<std::streamsize>(count));

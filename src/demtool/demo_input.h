@@ -17,6 +17,10 @@
 
 namespace korvane {
 
+// The name of an input in messages and reports: the path, or "standard
+// input".
+std::string ShownInputName(const std::string& name);
+
 // The bytes of a demo file in file order, each taken once: first those the
 // load can reach, then the rest from the file that follows them.
 class FileBytes {

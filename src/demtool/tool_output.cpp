@@ -32,8 +32,8 @@ fs::path LinkEnd(fs::path path) {
 }  // namespace
 
 ToolOutput::ToolOutput(const std::optional<std::string>& name, std::ostream& standardOutput)
-    : shown_(name.value_or("-")) {
-  if (shown_ == "-") {
+    : shown_(name.value_or(std::string(StandardStream))) {
+  if (shown_ == StandardStream) {
     shown_ = "standard output";
     standardOutput_ = &standardOutput;
     return;
