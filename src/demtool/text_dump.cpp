@@ -22,10 +22,9 @@ std::string Number(std::int64_t value) { return std::to_string(value); }
 
 std::string Real(float value) { return StripBlanks(RealText(value)); }
 
-std::string HexByte(std::uint8_t byte) {
-  static constexpr char Digits[] = "0123456789abcdef";
-  return {Digits[byte >> 4], Digits[byte & 0xF]};
-}
+constexpr char HexDigits[] = "0123456789abcdef";
+
+std::string HexByte(std::uint8_t byte) { return {HexDigits[byte >> 4], HexDigits[byte & 0xF]}; }
 
 // A comment's bytes between quotes: printable ASCII as it is, the quote and
 // the backslash escaped, every other byte as \xNN.
@@ -161,13 +160,12 @@ class TextWriter {
   // The lines of the bytes, 16 a line: the keyword, then each byte as a
   // blank and two digits.
   void HexLines(std::string_view keyword, std::string_view bytes) {
-    static constexpr char Digits[] = "0123456789abcdef";
     for (std::size_t at = 0; at < bytes.size(); at += BytesPerHexLine) {
       const std::string_view line = bytes.substr(at, BytesPerHexLine);
       text_ += keyword;
       for (char c : line) {
         const auto b = static_cast<std::uint8_t>(c);
-        const char hex[3] = {' ', Digits[b >> 4], Digits[b & 0xF]};
+        const char hex[3] = {' ', HexDigits[b >> 4], HexDigits[b & 0xF]};
         text_.append(hex, 3);
       }
       text_ += '\n';
