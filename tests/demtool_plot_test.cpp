@@ -252,6 +252,47 @@ TEST(DemToolPlot, TitleAndWidth) {
   EXPECT_NE(run.out.find(">square.dem</text>"), std::string::npos);
 }
 
+// Commands, MACRO names of the key list beside the demo, plain comments,
+// mode records and the cut range each get their own marks.
+TEST(DemToolPlot, MarksTellCommandsFromCommentsWithTheModesAndTheCut) {
+  std::vector<FrameRecord> flight;
+  for (int i = 0; i < 12; ++i) flight.push_back(At(i * 3, i));
+  const std::string demo =
+      Demo({ModeRecord(ModeSize::Long, Joint::Byte),
+            FlightDemo(flight, {{3, "cut(from)"}, {5, "gear up"}, {6, "hello"}, {8, "Roll(left)"}, {9, "cut(to)"}})});
+  TestProgram t;
+  t.WriteFile("marks.dem", demo);
+  const auto command = [](const std::string& text) { return "font-weight=\"bold\" fill=\"#8c510a\">" + text + "</text>"; };
+  const auto plain = [](const std::string& text) { return "fill=\"#2166ac\">" + text + "</text>"; };
+  struct Case {
+    std::string keyList;  // empty: none beside the demo
+    bool macro;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"", false, ""},
+      {"gear up,34,-1\r\nend,-1\r\n", true, ""},
+      {"gear up,34,999\r\n", false,
+       "korvane-dem: KORVANE.KEY cannot be read (argument out of range), so MACRO names are shown as plain "
+       "comments\n"},
+  };
+  for (const Case& c : cases) {
+    // The key list is found in any letter case, as the editor finds it.
+    if (!c.keyList.empty()) t.WriteFile("korvane.key", c.keyList);
+    const ToolRun run = RunTool(t, "plot marks.dem");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, c.err);
+    const std::string& svg = run.out;
+    EXPECT_NE(svg.find(command("cut(from)")), std::string::npos);
+    EXPECT_NE(svg.find(plain("hello")), std::string::npos);
+    EXPECT_NE(svg.find(plain("Roll(left)")), std::string::npos);  // a command only in its exact letters
+    EXPECT_NE(svg.find((c.macro ? command : plain)("gear up")), std::string::npos) << c.keyList;
+    EXPECT_NE(svg.find("<title>cut range: frames 3 to 9</title>"), std::string::npos);
+    EXPECT_NE(svg.find("<title>mode 1: kind 41 before frame 1, 528 bytes at 1</title>"), std::string::npos);
+    fs::remove(t.dir.path() / "korvane.key");
+  }
+}
+
 // An RFC 4180 reader: fields split at commas, quoted fields with doubled
 // quotes and line ends inside, records ended by CR LF.
 std::vector<std::vector<std::string>> ReadCsv(const std::string& text) {
