@@ -154,8 +154,9 @@ class Picture {
     if (demo_.summary.Refused)
       svg.Text({Left, 68},
                "The editor refuses the file at position " + std::to_string(demo_.summary.RefusedAt) + ": " +
-                   demo_.summary.Refusal + ". The picture shows the " + Plural(Frames(), "frame") +
-                   " before the load stops.",
+                   demo_.summary.Refusal +
+                   (Frames() == 0 ? ". No frame comes before the load stops."
+                                  : ". The picture shows the " + Plural(Frames(), "frame") + " before the load stops."),
                "start", "fill=\"" + std::string(StopColour) + "\" font-weight=\"bold\"");
   }
 
@@ -167,7 +168,7 @@ class Picture {
     const auto entry = [&](const std::function<void(Point)>& shape, const std::string& text) {
       shape({x + 6, y - 4});
       svg.Text({x + 16, y}, text, "start");
-      x += 30 + LabelWidth(text.size(), 12);
+      x += 30 + LabelWidth(text, 12);
     };
     entry([&](Point p) { StartMark(svg, p); }, "start");
     entry([&](Point p) { EndMark(svg, p); }, "end");
@@ -252,7 +253,7 @@ class Picture {
   // A label near a point: to the right, to the left, above or below, a
   // little farther out next; left out when every place is taken.
   bool PlaceLabel(SvgText& svg, Point p, const std::string& text, const std::string& style) {
-    const double width = LabelWidth(CharacterCount(text), LabelFont), height = LabelFont + 2;
+    const double width = LabelWidth(text, LabelFont), height = LabelFont + 2;
     for (double reach : {8.0, 16.0, 28.0, 44.0}) {
       const Box places[] = {
           {p.x + reach, p.y - height / 2, p.x + reach + width, p.y + height / 2},
@@ -403,7 +404,7 @@ class Picture {
                    " stroke-opacity=\"" + opacity + "\"");
       svg.Raw("</g>");
       const std::string text = Shortened(mark.Text, LaneLabelCharacters);
-      const double width = LabelWidth(CharacterCount(text), LabelFont);
+      const double width = LabelWidth(text, LabelFont);
       const double left = std::min(x + 3, lane.right - width);
       bool placed = false;
       for (int row = 0; row < LaneRows && !placed; ++row) {

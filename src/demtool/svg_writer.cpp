@@ -5,6 +5,15 @@
 #include <cstdio>
 
 namespace korvane {
+namespace {
+
+std::size_t CharacterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
+}  // namespace
 
 std::string SvgNumber(double value) {
   char text[32];
@@ -29,12 +38,6 @@ std::string XmlEscaped(std::string_view text) {
   return out;
 }
 
-std::size_t CharacterCount(std::string_view text) {
-  std::size_t count = 0;
-  for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return count;
-}
-
 std::string Shortened(std::string_view text, std::size_t characters) {
   if (CharacterCount(text) <= characters) return std::string(text);
   std::size_t kept = 0, at = 0;
@@ -43,6 +46,27 @@ std::string Shortened(std::string_view text, std::size_t characters) {
     ++at;
   }
   return std::string(text.substr(0, at)) + "\u2026";
+}
+
+double LabelWidth(std::string_view text, double fontSize) {
+  static constexpr std::string_view Narrow = " !'(),-./:;I[]`fijlrt|";
+  double width = 0;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte of a character counted already
+    if (byte >= 0x80) {
+      width += 0.75;
+    } else if (Narrow.find(c) != std::string_view::npos) {
+      width += 0.4;
+    } else if (c == 'm' || c == 'w' || c == 'M' || c == 'W' || c == '@' || c == '%') {
+      width += 0.95;
+    } else if (c >= 'A' && c <= 'Z') {
+      width += 0.75;
+    } else {
+      width += 0.65;
+    }
+  }
+  return width * fontSize;
 }
 
 bool LabelSpace::Take(const Box& box, const Box& bounds) {

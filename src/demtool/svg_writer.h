@@ -16,8 +16,6 @@ std::string XmlEscaped(std::string_view text);
 // A UTF-8 text of at most the given number of characters, shortened with
 // an ellipsis.
 std::string Shortened(std::string_view text, std::size_t characters);
-// The number of characters of a UTF-8 text.
-std::size_t CharacterCount(std::string_view text);
 
 struct Point {
   double x = 0;
@@ -42,9 +40,10 @@ class LabelSpace {
   std::vector<Box> taken_;
 };
 
-// The width a label of the given characters takes at a font size, near
-// enough for placing labels apart.
-inline double LabelWidth(std::size_t characters, double fontSize) { return characters * fontSize * 0.65; }
+// The width a UTF-8 label takes at a font size in a common sans-serif
+// face, a little more rather than less, for placing labels apart: narrow
+// letters and punctuation, wide capitals and m and w, the rest between.
+double LabelWidth(std::string_view text, double fontSize);
 
 class SvgText {
  public:
