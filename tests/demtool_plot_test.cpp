@@ -73,7 +73,8 @@ std::map<int, std::string> AwkwardComments(int frames) {
   };
   std::map<int, std::string> comments;
   for (int frame = 2, i = 0; frame < frames; frame += 2, ++i)
-    comments[frame] = texts[i % std::size(texts)] + (i < static_cast<int>(std::size(texts)) ? "" : " #" + std::to_string(i));
+    comments[frame] =
+        texts[i % std::size(texts)] + (i < static_cast<int>(std::size(texts)) ? "" : " #" + std::to_string(i));
   return comments;
 }
 
@@ -262,7 +263,9 @@ TEST(DemToolPlot, MarksTellCommandsFromCommentsWithTheModesAndTheCut) {
             FlightDemo(flight, {{3, "cut(from)"}, {5, "gear up"}, {6, "hello"}, {8, "Roll(left)"}, {9, "cut(to)"}})});
   TestProgram t;
   t.WriteFile("marks.dem", demo);
-  const auto command = [](const std::string& text) { return "font-weight=\"bold\" fill=\"#8c510a\">" + text + "</text>"; };
+  const auto command = [](const std::string& text) {
+    return "font-weight=\"bold\" fill=\"#8c510a\">" + text + "</text>";
+  };
   const auto plain = [](const std::string& text) { return "fill=\"#2166ac\">" + text + "</text>"; };
   struct Case {
     std::string keyList;  // empty: none beside the demo

@@ -185,8 +185,7 @@ class Picture {
   }
 
   static void StartMark(SvgText& svg, Point p) {
-    svg.Raw("<circle cx=\"" + SvgNumber(p.x) + "\" cy=\"" + SvgNumber(p.y) + "\" r=\"6\" fill=\"" + StartColour +
-            "\"/>");
+    svg.Circle(p, 6, "fill=\"" + std::string(StartColour) + "\"");
   }
   static void EndMark(SvgText& svg, Point p) {
     svg.Rect({p.x - 5.5, p.y - 5.5, p.x + 5.5, p.y + 5.5}, "fill=\"" + std::string(EndColour) + "\"");
@@ -198,8 +197,7 @@ class Picture {
               "," + y + " " + x + "," + SvgNumber(p.y + 6.5) + " " + SvgNumber(p.x - 6.5) + "," + y +
               "\" fill=\"" + CommandColour + "\" stroke=\"" + CommandText + "\" stroke-width=\"1\"/>");
     } else {
-      svg.Raw("<circle cx=\"" + SvgNumber(p.x) + "\" cy=\"" + SvgNumber(p.y) + "\" r=\"4.5\" fill=\"#ffffff\" stroke=\"" +
-              CommentColour + "\" stroke-width=\"2\"/>");
+      svg.Circle(p, 4.5, "fill=\"#ffffff\" stroke=\"" + std::string(CommentColour) + "\" stroke-width=\"2\"");
     }
   }
   static void ModeShape(SvgText& svg, Point p) {
@@ -301,10 +299,7 @@ class Picture {
     for (const CommentMark& mark : marks_) block(Ground(mark.Frame));
     for (int m = 1; m <= store_.ModeCount; ++m) {
       const Point p = Ground(ModeFrame(m));
-      svg.Raw("<g>");
-      svg.Title(ModeTitle(m));
-      ModeShape(svg, p);
-      svg.Raw("</g>");
+      svg.Titled(ModeTitle(m), [&] { ModeShape(svg, p); });
     }
     StartMark(svg, Ground(1));
     EndMark(svg, Ground(Frames()));
@@ -313,10 +308,7 @@ class Picture {
                "font-weight=\"bold\" fill=\"" + std::string(EndColour) + "\"");
     for (const CommentMark& mark : marks_) {
       const Point p = Ground(mark.Frame);
-      svg.Raw("<g>");
-      svg.Title(CommentTitle(mark));
-      CommentShape(svg, p, mark.Command);
-      svg.Raw("</g>");
+      svg.Titled(CommentTitle(mark), [&] { CommentShape(svg, p, mark.Command); });
       const std::string style =
           mark.Command ? "font-weight=\"bold\" fill=\"" + std::string(CommandText) + "\""
                        : "fill=\"" + std::string(CommentColour) + "\"";
@@ -353,10 +345,9 @@ class Picture {
     const std::optional<CutRange> cut = CutRangeOf(store_);
     if (cut) {
       const double from = TimeOf(cut->From), to = time_.At(demo_.starts[static_cast<std::size_t>(cut->To)]);
-      svg.Raw("<g>");
-      svg.Title("cut range: frames " + std::to_string(cut->From) + " to " + std::to_string(cut->To));
-      svg.Rect({from, laneTop_, std::max(to, from + 1), stripsBottom_}, "fill=\"" + std::string(CutColour) + "\"");
-      svg.Raw("</g>");
+      svg.Titled("cut range: frames " + std::to_string(cut->From) + " to " + std::to_string(cut->To), [&] {
+        svg.Rect({from, laneTop_, std::max(to, from + 1), stripsBottom_}, "fill=\"" + std::string(CutColour) + "\"");
+      });
       svg.Text({from + 2, laneTop_ - 5}, "cut range", "start", "font-size=\"11\" fill=\"#444444\"");
     }
     for (std::size_t s = 0; s < std::size(Strips); ++s) StripLines(svg, Strips[s], StripBox(s));
@@ -396,13 +387,12 @@ class Picture {
     const std::string opacity = SvgNumber(std::clamp(40.0 / std::max<double>(std::size(marks_), 1), 0.2, 0.8));
     for (const CommentMark& mark : marks_) {
       const double x = TimeOf(mark.Frame);
-      svg.Raw("<g>");
-      svg.Title(CommentTitle(mark));
-      svg.Line({x, laneTop_}, {x, stripsBottom_},
-               (mark.Command ? "stroke=\"" + std::string(CommandText) + "\" stroke-width=\"1.2\""
-                             : "stroke=\"" + std::string(CommentColour) + "\" stroke-width=\"1\" stroke-dasharray=\"4 3\"") +
-                   " stroke-opacity=\"" + opacity + "\"");
-      svg.Raw("</g>");
+      const std::string line =
+          mark.Command ? "stroke=\"" + std::string(CommandText) + "\" stroke-width=\"1.2\""
+                       : "stroke=\"" + std::string(CommentColour) + "\" stroke-width=\"1\" stroke-dasharray=\"4 3\"";
+      svg.Titled(CommentTitle(mark), [&] {
+        svg.Line({x, laneTop_}, {x, stripsBottom_}, line + " stroke-opacity=\"" + opacity + "\"");
+      });
       const std::string text = Shortened(mark.Text, LaneLabelCharacters);
       const double width = LabelWidth(text, LabelFont);
       const double left = std::min(x + 3, lane.right - width);
@@ -428,10 +418,7 @@ class Picture {
     svg.Text({Left + plotWidth_ / 2, stripsBottom_ + 50}, "time (seconds), from the frames' durations", "middle");
     for (int m = 1; m <= store_.ModeCount; ++m) {
       const double x = store_.Mode(m).Frame > Frames() ? time_.At(TotalSeconds(demo_)) : TimeOf(ModeFrame(m));
-      svg.Raw("<g>");
-      svg.Title(ModeTitle(m));
-      ModeShape(svg, {x, stripsBottom_ + 30});
-      svg.Raw("</g>");
+      svg.Titled(ModeTitle(m), [&] { ModeShape(svg, {x, stripsBottom_ + 30}); });
     }
   }
 

@@ -103,12 +103,21 @@ void SvgText::Rect(const Box& box, const std::string& style) {
       SvgNumber(box.right - box.left) + "\" height=\"" + SvgNumber(box.bottom - box.top) + "\" " + style + "/>");
 }
 
+void SvgText::Circle(Point centre, double radius, const std::string& style) {
+  Raw("<circle cx=\"" + SvgNumber(centre.x) + "\" cy=\"" + SvgNumber(centre.y) + "\" r=\"" + SvgNumber(radius) +
+      "\" " + style + "/>");
+}
+
 void SvgText::Text(Point at, std::string_view text, const std::string& anchor, const std::string& style) {
   Raw("<text x=\"" + SvgNumber(at.x) + "\" y=\"" + SvgNumber(at.y) + "\" text-anchor=\"" + anchor + "\"" +
       (style.empty() ? "" : " " + style) + ">" + XmlEscaped(text) + "</text>");
 }
 
-void SvgText::Title(std::string_view text) { Raw("<title>" + XmlEscaped(text) + "</title>"); }
+void SvgText::Titled(std::string_view title, const std::function<void()>& draw) {
+  Raw("<g><title>" + XmlEscaped(title) + "</title>");
+  draw();
+  Raw("</g>");
+}
 
 std::string SvgText::Finish() && { return std::move(text_) + "</svg>\n"; }
 

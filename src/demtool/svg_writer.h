@@ -3,6 +3,7 @@
 // give way to the ones already placed.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,16 +51,17 @@ class SvgText {
   SvgText(double width, double height);
 
   void Raw(const std::string& element) { text_ += element + "\n"; }
-  void Close(const std::string& tag) { text_ += "</" + tag + ">\n"; }
   // A polyline through the points, in the style given as attributes.
   void Polyline(const std::vector<Point>& points, const std::string& style);
   void Line(Point from, Point to, const std::string& style);
   void Rect(const Box& box, const std::string& style);
+  void Circle(Point centre, double radius, const std::string& style);
   // A text at the point; anchor start, middle or end; the style adds
   // attributes such as font-size.
   void Text(Point at, std::string_view text, const std::string& anchor, const std::string& style = "");
-  // A <title> that shows on hover over the element it is in.
-  void Title(std::string_view text);
+  // The elements drawn by draw in a group with a <title>, which shows on
+  // hover over them.
+  void Titled(std::string_view title, const std::function<void()>& draw);
 
   std::string Finish() &&;
 
