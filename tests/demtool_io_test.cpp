@@ -145,11 +145,11 @@ TEST(DemToolStreams, LargeDemosInLittleMemory) {
   if (UnderAddressSanitizer()) GTEST_SKIP() << "the sanitizer needs more address space than the limit leaves";
   TestProgram t;
   t.WriteFile("large.dem", SmallDemo());
-  fs::resize_file(t.dir.path() / "large.dem", 40u << 20);  // zeros after the demo, no disk space taken
-  const std::string limit = "ulimit -v 32768 &&";
+  fs::resize_file(t.dir.path() / "large.dem", 64u << 20);  // zeros after the demo, no disk space taken
+  const std::string limit = "ulimit -v 49152 &&";  // 48 MiB of address space
   ToolRun run = RunTool(t, "info large.dem", "", limit);
   EXPECT_EQ(run.err, "");
-  EXPECT_NE(run.out.find("Demo:          large.dem, 41943040 bytes\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Demo:          large.dem, 67108864 bytes\n"), std::string::npos) << run.out;
   run = RunTool(t, "dump large.dem | '" KORVANE_DEM_BINARY "' build - | cmp - large.dem", "", limit);
   EXPECT_EQ(run.status, 0) << run.err << run.out;
 }
