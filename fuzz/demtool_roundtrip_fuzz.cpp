@@ -1,12 +1,15 @@
 // Arbitrary bytes as a demo file for korvane-dem: the text of any file must
 // build back into the very same bytes, and its info report must be made
-// without a fault. The same bytes read as a text must build or give a
-// TextError. A mismatch or a refused dump is a finding (std::abort).
+// without a fault, and so must its picture and its table. The same bytes
+// read as a text must build or give a TextError. A mismatch or a refused dump is a finding (std::abort).
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "demtool/demo_info.h"
+#include "demtool/demo_plot.h"
+#include "demtool/demo_table.h"
+#include "demtool/loaded_demo.h"
 #include "demtool/load_summary.h"
 #include "demtool/text_form.h"
 #include "format/demo_scan.h"
@@ -20,7 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
   const auto length = static_cast<std::int64_t>(size);
-  InfoReport("FUZZ.DEM", length, SummariseLoad(ScanDemo(DemoFile{Bytes(bytes), length})));
+  const DemoScan scan = ScanDemo(DemoFile{Bytes(bytes), length});
+  InfoReport("FUZZ.DEM", length, SummariseLoad(scan));
+  const LoadedDemo loaded = LoadFrames(scan);
+  PlotDemo(loaded, {"FUZZ.DEM", DefaultPlotWidth, {"gear up"}});
+  DemoTable(loaded, true);
   try {
     BuildDemo(bytes);
   } catch (const TextError&) {

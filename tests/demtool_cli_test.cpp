@@ -1,47 +1,15 @@
 // The korvane-dem command line, run as the built program: exit statuses,
 // messages on standard error, outputs written whole or not at all.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <algorithm>
-#include <cstdlib>
 #include <sstream>
 
 #include "demtool/command_line.h"
 #include "demtool/text_form.h"
 #include "support/demtool_fixtures.h"
-#include "support/test_program.h"
+#include "support/demtool_run.h"
 
 namespace korvane::test {
 namespace {
-
-struct ToolRun {
-  int status = -1;
-  std::string out, err;
-};
-
-// Runs korvane-dem in the test's directory with the arguments (shell
-// words) and the standard input given.
-ToolRun RunTool(const TestProgram& t, const std::string& args, const std::string& input = "") {
-  t.WriteFile(".stdin", input);
-  const std::string command = "cd '" + t.dir.path().string() + "' && '" KORVANE_DEM_BINARY "' " + args +
-                              " <.stdin >.stdout 2>.stderr";
-  const int status = std::system(command.c_str());
-  ToolRun run;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = t.ReadFile(".stdout");
-  run.err = t.ReadFile(".stderr");
-  return run;
-}
-
-// The names in the directory that the runs did not make themselves.
-std::vector<std::string> Outputs(const TestProgram& t) {
-  std::vector<std::string> names;
-  for (const std::string& name : t.DirectoryNames())
-    if (name != ".stdin" && name != ".stdout" && name != ".stderr") names.push_back(name);
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 TEST(DemToolCommandLine, UsageErrorsExitWith2) {
   struct Case {
@@ -50,7 +18,7 @@ TEST(DemToolCommandLine, UsageErrorsExitWith2) {
     std::string help;  // the help the message points to
   };
   const Case cases[] = {
-      {"", "missing command: info, dump or build", "korvane-dem"},
+      {"", "missing command: info, dump, build, plot or export", "korvane-dem"},
       {"undump x.dem", "unknown command \"undump\"", "korvane-dem"},
       {"--bogus dump x.dem", "unknown option \"--bogus\"", "korvane-dem"},
       {"dump", "dump needs a FILE", "korvane-dem dump"},
@@ -64,6 +32,11 @@ TEST(DemToolCommandLine, UsageErrorsExitWith2) {
       {"dump a.dem --output", "-o needs a file name", "korvane-dem dump"},
       {"dump a.dem -o a.txt -o b.txt", "-o given twice", "korvane-dem dump"},
       {"build a.txt -o a.dem --output=b.dem", "-o given twice", "korvane-dem build"},
+      {"plot -o a.svg", "plot needs a FILE", "korvane-dem plot"},
+      {"plot a.dem --width 50", "--width: Value 50 not in range 400 to 10000", "korvane-dem plot"},
+      {"plot a.dem --width", "--width needs a value", "korvane-dem plot"},
+      {"plot a.dem --title", "--title needs a value", "korvane-dem plot"},
+      {"export a.dem --title x", "unknown option \"--title\" for export", "korvane-dem export"},
   };
   TestProgram t;
   for (const Case& c : cases) {
@@ -96,6 +69,10 @@ TEST(DemToolCommandLine, EveryCommandHasItsHelpWithAnExample) {
       {"info", "Usage: korvane-dem info [OPTIONS] FILE\n", "  korvane-dem info examples/CLIMB.DEM\n"},
       {"dump", "Usage: korvane-dem dump [OPTIONS] FILE\n", "  korvane-dem dump examples/CLIMB.DEM -o climb.txt\n"},
       {"build", "Usage: korvane-dem build [OPTIONS] TEXT\n", "  korvane-dem build climb.txt -o CLIMB2.DEM\n"},
+      {"plot", "Usage: korvane-dem plot [OPTIONS] FILE\n",
+       "  korvane-dem plot examples/CIRCUIT.DEM -o circuit.svg --title \"Circuit\"\n"},
+      {"export", "Usage: korvane-dem export [OPTIONS] FILE\n",
+       "  korvane-dem export examples/CLIMB.DEM -o climb.csv --modes\n"},
   };
   TestProgram t;
   for (const Case& c : cases) {
@@ -187,12 +164,15 @@ TEST(DemToolCommandLine, AnOutputIsTheExactPathGiven) {
 
 TEST(DemToolCommandLine, BuildWritesNoBytesToATerminal) {
   std::istringstream in;
-  std::ostringstream out, err;
-  EXPECT_EQ(RunDemTool({"build", "t.txt"}, {in, out, err, true}), ToolBadUsage);
-  EXPECT_EQ(err.str(),
-            "korvane-dem: build writes bytes: give -o FILE or redirect standard output "
-            "(try korvane-dem build --help)\n");
-  EXPECT_EQ(out.str(), "");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"build", "t.txt"}, std::vector<std::string>{"build", "t.txt", "-o", "-"}}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunDemTool(args, {in, out, err, true}), ToolBadUsage);
+    EXPECT_EQ(err.str(),
+              "korvane-dem: build writes bytes: give -o FILE or redirect standard output "
+              "(try korvane-dem build --help)\n");
+    EXPECT_EQ(out.str(), "");
+  }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Parsing the command line with CLI11 into one command with its input and
-// options, the usage messages, and running the command: reading the input
-// file and writing the output through the atomic replace or to standard
-// output.
+// options, the usage messages, and running the command from its input to
+// its output, as it reads.
 #include "demtool/command_line.h"
 
 #include <CLI/CLI.hpp>
@@ -11,35 +10,37 @@
 #include <filesystem>
 #include <fstream>
 #include <istream>
-#include <iterator>
+#include <new>
 #include <optional>
 #include <ostream>
 
 #include "base/errors.h"
 #include "demtool/demo_info.h"
+#include "demtool/demo_input.h"
+#include "demtool/demo_plot.h"
+#include "demtool/demo_table.h"
+#include "demtool/loaded_demo.h"
+#include "demtool/plot_marks.h"
 #include "demtool/load_summary.h"
 #include "demtool/text_form.h"
+#include "demtool/tool_failure.h"
+#include "demtool/tool_output.h"
 #include "format/demo_scan.h"
-#include "platform/files.h"
 
 namespace korvane {
 namespace {
 
 constexpr const char* Prefix = "korvane-dem: ";
-constexpr const char* StandardInput = "-";
 constexpr const char* Version = "korvane-dem 1.0 (text form version 1)";
 static_assert(TextVersion == 1, "the version line names the text form's version");
-
-// A failure that ends the command with its exit status and message.
-struct ToolFailure {
-  int status;
-  std::string message;
-};
 
 struct Command {
   std::string name;
   std::string input;
   std::optional<std::string> output;
+  std::string title;              // plot
+  int width = DefaultPlotWidth;   // plot
+  bool modes = false;             // export
 };
 
 // What each command is called with, for its parser and its help.
@@ -65,6 +66,15 @@ constexpr CommandForm CommandForms[] = {
     {"build", "The bytes of a text form of a demo.", "TEXT", "the text form; - for standard input", "FILE",
      "the demo file to write; without -o standard output, when that is not a terminal",
      "  korvane-dem build climb.txt -o CLIMB2.DEM"},
+    {"plot", "A picture of a demo as one SVG: the ground track from above with its comments, commands and "
+             "mode records, and altitude, pitch, bank and heading over time.",
+     "FILE", "the demo file; - for standard input", "SVG", "the picture to write; without -o standard output",
+     "  korvane-dem plot examples/CIRCUIT.DEM -o circuit.svg --title \"Circuit\"\n"
+     "Exit status 1 for a demo the editor refuses; the frames before the load stops are drawn all the same."},
+    {"export", "A table of a demo's frames as CSV (RFC 4180, comments in UTF-8): one row per loaded frame.",
+     "FILE", "the demo file; - for standard input", "CSV", "the table to write; without -o standard output",
+     "  korvane-dem export examples/CLIMB.DEM -o climb.csv --modes\n"
+     "Exit status 1 for a demo the editor refuses; the frames before the load stops are written all the same."},
 };
 
 const CommandForm& FormOf(const std::string& name) {
@@ -93,6 +103,8 @@ class Parser {
       if (form.output) sub->add_option("-o,--output", output_, form.outputHelp)->type_name(form.output);
       sub->footer(std::string("Example:\n") + form.example);
     }
+    AddPlotOptions(*app_.get_subcommand("plot"));
+    AddExportOptions(*app_.get_subcommand("export"));
   }
 
   // The command, or the help or version text in help (with no command).
@@ -124,6 +136,20 @@ class Parser {
   }
 
  private:
+  void AddPlotOptions(CLI::App& plot) {
+    plot.add_option("--title", command_.title, "the title above the picture; without it the file name")
+        ->type_name("TEXT");
+    plot.add_option("--width", command_.width, "the width of the picture in pixels (default 1200)")
+        ->type_name("PX")
+        ->check(CLI::Range(LeastPlotWidth, MostPlotWidth));
+  }
+
+  void AddExportOptions(CLI::App& exportCommand) {
+    exportCommand.add_flag("--modes", command_.modes,
+                           "after the frame rows, a header row and one row per mode record: its element, kind, "
+                           "the frame it stands before, length and position");
+  }
+
   // CLI11's failure in the words of the tool.
   std::string Message(const CLI::ParseError& error, const std::vector<std::string>& args) {
     if (dynamic_cast<const CLI::ExtrasError*>(&error)) return ExtraMessage(args);
@@ -134,8 +160,12 @@ class Parser {
     const CLI::App& sub = *app_.get_subcommands().front();
     const CommandForm& form = FormOf(sub.get_name());
     if (dynamic_cast<const CLI::RequiredError*>(&error)) return sub.get_name() + " needs a " + form.input;
-    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) && form.output)
-      return sub.get_option("-o")->count() > 1 ? "-o given twice" : "-o needs a file name";
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
+      const std::string what = error.what();  // "--output: ..."
+      if (form.output && what.rfind("--output:", 0) == 0)
+        return sub.get_option("-o")->count() > 1 ? "-o given twice" : "-o needs a file name";
+      return what.substr(0, what.find(':')) + " needs a value";
+    }
     return error.what();
   }
 
@@ -171,79 +201,97 @@ class Parser {
   std::string output_;
 };
 
-std::string ShownName(const std::string& name) { return name == StandardInput ? "standard input" : name; }
-
-std::string ReadInput(const std::string& name, std::istream& in) {
-  if (name == StandardInput) return std::string(std::istreambuf_iterator<char>(in), {});
-  std::error_code ec;
-  if (std::filesystem::is_directory(name, ec))
-    throw ToolFailure{ToolBadInput, "cannot read " + name + ": it is a directory"};
-  std::ifstream file(name, std::ios::binary);
-  if (!file) throw ToolFailure{ToolBadInput, "cannot read " + name + ": " + std::strerror(errno)};
-  std::string bytes(std::istreambuf_iterator<char>(file), {});
-  if (file.bad()) throw ToolFailure{ToolBadInput, "cannot read " + name + ": " + std::strerror(errno)};
-  return bytes;
-}
-// The words for the error codes of a failed write.
-std::string WriteFault(int code) {
-  switch (code) {
-    case 53:
-      return "no such directory";
-    case 57:
-      return "device I/O error";
-    case 61:
-      return "disk full";
-    case 64:
-      return "bad file name";
-    case 67:
-      return "too many files";
-    case 68:
-      return "device unavailable";
-    case 70:
-      return "permission denied";
-    case 76:
-      return "path not found";
-    default:
-      return "path/file access error";
-  }
-}
-
-void WriteOutput(const std::optional<std::string>& output, const std::string& bytes, std::ostream& out) {
-  if (!output) {
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) throw ToolFailure{ToolBadInput, "cannot write standard output"};
-    return;
-  }
-  try {
-    AtomicFile file{std::filesystem::path(*output)};
-    file.Write(bytes);
-    file.Commit();
-  } catch (const ErrorCode& error) {
-    throw ToolFailure{ToolBadInput, "cannot write " + *output + ": " + WriteFault(error.code()) +
-                                        " (error code " + std::to_string(error.code()) + ")"};
-  }
+// Writes the output of a command through the sink and commits it; a
+// failure half-way leaves no output under the target name.
+template <typename Write>
+void WriteOutput(const std::optional<std::string>& name, std::ostream& standardOutput, Write write) {
+  ToolOutput output(name, standardOutput);
+  write([&output](std::string_view piece) { output.Write(piece); });
+  output.Commit();
 }
 
 int Info(const Command& command, ToolStreams& streams) {
-  std::string bytes = ReadInput(command.input, streams.in);
-  const auto length = static_cast<std::int64_t>(bytes.size());
-  const LoadSummary summary = SummariseLoad(ScanDemo(DemoFile{Bytes(std::move(bytes)), length}));
-  WriteOutput(std::nullopt, InfoReport(ShownName(command.input), length, summary), streams.out);
+  const DemoInput input(command.input, streams.in, PastReach::Count);
+  const LoadSummary summary = SummariseLoad(ScanDemo(input.Demo()));
+  WriteOutput(std::nullopt, streams.out, [&](const ByteSink& sink) {
+    sink(InfoReport(input.ShownName(), input.Demo().length, summary));
+  });
   return summary.Refused ? ToolBadInput : ToolSuccess;
 }
 
-int Build(const Command& command, ToolStreams& streams) {
-  const std::string text = ReadInput(command.input, streams.in);
-  std::string bytes;
+int Dump(const Command& command, ToolStreams& streams) {
+  DemoInput input(command.input, streams.in, PastReach::Keep);
+  FileBytes bytes = input.AllBytes();
   try {
-    bytes = BuildDemo(text);
-  } catch (const TextError& error) {
-    throw ToolFailure{ToolBadInput, ShownName(command.input) + ":" + std::to_string(error.Line) + ":" +
-                                        std::to_string(error.Column) + ": " + error.Message};
+    WriteOutput(command.output, streams.out, [&](const ByteSink& sink) { DumpDemo(input.Demo(), bytes, sink); });
+  } catch (const ErrorCode& error) {
+    throw ToolFailure{ToolBadInput, "cannot read " + input.ShownName() + ": " + FaultText(error.code())};
   }
-  WriteOutput(command.output, bytes, streams.out);
   return ToolSuccess;
+}
+
+int Build(const Command& command, ToolStreams& streams) {
+  const std::string shown = ShownInputName(command.input);
+  std::ifstream file;
+  if (command.input != StandardStream) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(command.input, ec))
+      throw ToolFailure{ToolBadInput, "cannot read " + shown + ": it is a directory"};
+    file.open(command.input, std::ios::binary);
+    if (!file) throw ToolFailure{ToolBadInput, "cannot read " + shown + ": " + std::strerror(errno)};
+  }
+  std::istream& text = command.input == StandardStream ? streams.in : file;
+  try {
+    WriteOutput(command.output, streams.out, [&](const ByteSink& sink) { BuildDemo(text, sink); });
+  } catch (const TextError& error) {
+    throw ToolFailure{ToolBadInput, shown + ":" + std::to_string(error.Line) + ":" +
+                                        std::to_string(error.Column) + ": " + error.Message};
+  } catch (const std::ios_base::failure&) {
+    throw ToolFailure{ToolBadInput, "cannot read " + shown + ": " + std::strerror(errno)};
+  }
+  return ToolSuccess;
+}
+
+// For a demo the editor refuses: the message and exit status 1, after
+// the output has been written for the frames before the load stops.
+int LoadOutcomeStatus(const DemoInput& input, const LoadedDemo& demo, ToolStreams& streams) {
+  if (!demo.summary.Refused) return ToolSuccess;
+  const int frames = demo.store.FrameCount;
+  streams.err << Prefix << "the editor refuses " << input.ShownName() << " at position " << demo.summary.RefusedAt
+              << ": " << demo.summary.Refusal << "; "
+              << (frames == 0   ? std::string("no frame comes before the load stops")
+                  : frames == 1 ? std::string("the output holds the 1 frame before the load stops")
+                                : "the output holds the " + std::to_string(frames) + " frames before the load stops")
+              << "\n";
+  return ToolBadInput;
+}
+
+int Plot(const Command& command, ToolStreams& streams) {
+  const DemoInput input(command.input, streams.in, PastReach::Count);
+  const LoadedDemo demo = LoadFrames(ScanDemo(input.Demo()));
+  PlotOptions options;
+  options.Title = !command.title.empty()          ? command.title
+                  : command.input == StandardStream ? input.ShownName()
+                                                   : std::filesystem::path(command.input).filename().string();
+  options.Width = command.width;
+  // The editor reads the MACRO list from the directory it works in, where
+  // the demo is: the key list beside the demo tells which comments are
+  // MACRO commands.
+  if (command.input != StandardStream) {
+    std::string note;
+    const std::filesystem::path directory = std::filesystem::path(command.input).parent_path();
+    options.MacroNames = MacroNamesIn(directory.empty() ? "." : directory.string(), note);
+    if (!note.empty()) streams.err << Prefix << note << "\n";
+  }
+  WriteOutput(command.output, streams.out, [&](const ByteSink& sink) { sink(PlotDemo(demo, options)); });
+  return LoadOutcomeStatus(input, demo, streams);
+}
+
+int Export(const Command& command, ToolStreams& streams) {
+  const DemoInput input(command.input, streams.in, PastReach::Count);
+  const LoadedDemo demo = LoadFrames(ScanDemo(input.Demo()));
+  WriteOutput(command.output, streams.out, [&](const ByteSink& sink) { sink(DemoTable(demo, command.modes)); });
+  return LoadOutcomeStatus(input, demo, streams);
 }
 
 int Run(const std::vector<std::string>& args, ToolStreams& streams) {
@@ -255,12 +303,12 @@ int Run(const std::vector<std::string>& args, ToolStreams& streams) {
     return ToolSuccess;
   }
   if (command.name == "info") return Info(command, streams);
-  if (command.name == "dump") {
-    WriteOutput(command.output, DumpDemo(ReadInput(command.input, streams.in)), streams.out);
-    return ToolSuccess;
-  }
-  // Bytes on a terminal are of no use and can upset it.
-  if (!command.output && streams.outIsTerminal)
+  if (command.name == "dump") return Dump(command, streams);
+  if (command.name == "plot") return Plot(command, streams);
+  if (command.name == "export") return Export(command, streams);
+  // Bytes on a terminal are of no use and can upset it; "-o -" is
+  // standard output too.
+  if (command.output.value_or(std::string(StandardStream)) == StandardStream && streams.outIsTerminal)
     Parser::Usage("build writes bytes: give -o FILE or redirect standard output", command.name);
   return Build(command, streams);
 }
@@ -273,6 +321,9 @@ int RunDemTool(const std::vector<std::string>& args, ToolStreams streams) {
   } catch (const ToolFailure& failure) {
     streams.err << Prefix << failure.message << "\n";
     return failure.status;
+  } catch (const std::bad_alloc&) {
+    streams.err << Prefix << FaultText(NumberOf(ErrorNumber::OutOfMemory)) << "\n";
+    return ToolBadInput;
   }
 }
 

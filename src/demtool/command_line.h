@@ -4,9 +4,13 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvane {
+
+// The name of standard input as an input, and of standard output after -o.
+inline constexpr std::string_view StandardStream = "-";
 
 // Exit statuses.
 constexpr int ToolSuccess = 0;

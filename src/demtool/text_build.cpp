@@ -2,6 +2,7 @@
 // for its own bytes, written in order; nothing is looked up in the demo.
 #include <charconv>
 #include <cstdint>
+#include <ios>
 #include <string>
 #include <string_view>
 
@@ -199,29 +200,86 @@ void RecordLine(LineReader& reader, std::string& out) {
   reader.Fail(column, "expected a line beginning with frame, mode, skip, short or rest");
 }
 
-}  // namespace
+// The lines of a text one after the other, their bytes gathered and handed
+// to the sink in pieces.
+class TextBuilder {
+ public:
+  explicit TextBuilder(const ByteSink& sink) : sink_(sink) {}
 
-std::string BuildDemo(std::string_view text) {
-  std::string out;
-  bool header = false;
-  int number = 0;
+  void Line(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    LineReader reader(line, ++number_);
+    if (reader.AtEnd()) return;
+    if (!header_) {
+      HeaderLine(reader);
+      header_ = true;
+    } else {
+      RecordLine(reader, bytes_);
+      if (bytes_.size() >= PieceSize) Hand();
+    }
+  }
+
+  void Finish() {
+    if (!header_) throw TextError{1, 1, "expected the header line \"" + std::string(TextHeader) + "\""};
+    Hand();
+  }
+
+ private:
+  static constexpr std::size_t PieceSize = 1 << 16;
+
+  void Hand() {
+    if (!bytes_.empty()) sink_(bytes_);
+    bytes_.clear();
+  }
+
+  const ByteSink& sink_;
+  std::string bytes_;
+  bool header_ = false;
+  int number_ = 0;
+};
+
+// Calls the builder with every line of the text, which ends at LF or at
+// the end.
+void SplitLines(std::string_view text, TextBuilder& builder) {
   std::size_t at = 0;
   while (at < text.size()) {
     std::size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    builder.Line(text.substr(at, end - at));
     at = end + 1;
-    LineReader reader(line, ++number);
-    if (reader.AtEnd()) continue;
-    if (!header) {
-      HeaderLine(reader);
-      header = true;
-    } else {
-      RecordLine(reader, out);
-    }
   }
-  if (!header) throw TextError{1, 1, "expected the header line \"" + std::string(TextHeader) + "\""};
+}
+
+}  // namespace
+
+void BuildDemo(std::istream& text, const ByteSink& sink) {
+  constexpr std::size_t ChunkSize = 1 << 16;
+  TextBuilder builder(sink);
+  std::string chunk(ChunkSize, '\0');
+  std::string partial;  // a line that the chunk read last leaves open
+  while (text) {
+    text.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    std::string_view piece(chunk.data(), static_cast<std::size_t>(text.gcount()));
+    const std::size_t lastEnd = piece.rfind('\n');
+    if (lastEnd == std::string_view::npos) {
+      partial += piece;
+      continue;
+    }
+    partial += piece.substr(0, lastEnd + 1);
+    SplitLines(partial, builder);
+    partial.assign(piece.substr(lastEnd + 1));
+  }
+  if (text.bad()) throw std::ios_base::failure("the text cannot be read");
+  SplitLines(partial, builder);
+  builder.Finish();
+}
+
+std::string BuildDemo(std::string_view text) {
+  std::string out;
+  const ByteSink sink = [&out](std::string_view bytes) { out += bytes; };
+  TextBuilder builder(sink);
+  SplitLines(text, builder);
+  builder.Finish();
   return out;
 }
 

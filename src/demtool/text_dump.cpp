@@ -8,6 +8,7 @@
 
 #include "base/numbers.h"
 #include "base/text_helpers.h"
+#include "demtool/demo_input.h"
 #include "demtool/demo_layout.h"
 #include "demtool/load_summary.h"
 #include "demtool/text_form.h"
@@ -21,10 +22,9 @@ std::string Number(std::int64_t value) { return std::to_string(value); }
 
 std::string Real(float value) { return StripBlanks(RealText(value)); }
 
-std::string HexByte(std::uint8_t byte) {
-  static constexpr char Digits[] = "0123456789abcdef";
-  return {Digits[byte >> 4], Digits[byte & 0xF]};
-}
+constexpr char HexDigits[] = "0123456789abcdef";
+
+std::string HexByte(std::uint8_t byte) { return {HexDigits[byte >> 4], HexDigits[byte & 0xF]}; }
 
 // A comment's bytes between quotes: printable ASCII as it is, the quote and
 // the backslash escaped, every other byte as \xNN.
@@ -97,9 +97,13 @@ std::string FrameRemarks(const LoadPass& pass, std::int64_t fileLength) {
   return out;
 }
 
+// Writes the lines of the segments in file order, taking each segment's
+// bytes from the file as it comes to them, and hands the text to the sink
+// in pieces.
 class TextWriter {
  public:
-  TextWriter(const DemoFile& demo, const LoadSummary& summary) : demo_(demo), summary_(summary) {}
+  TextWriter(const DemoFile& demo, const LoadSummary& summary, FileBytes& bytes, const ByteSink& sink)
+      : demo_(demo), summary_(summary), bytes_(bytes), sink_(sink) {}
 
   void Header() {
     Line(std::string(TextHeader));
@@ -125,14 +129,27 @@ class TextWriter {
     }
   }
 
-  std::string Text() && { return std::move(text_); }
+  void Finish() { Hand(); }
 
  private:
-  void Line(const std::string& line) { text_ += line + "\n"; }
+  static constexpr std::size_t PieceSize = 1 << 16;
+  // Hexadecimal lines are written from pieces of this many bytes.
+  static constexpr std::size_t HexPiece = BytesPerHexLine * 4096;
 
-  std::string Span(const Segment& segment) const {
-    return demo_.bytes.Data().substr(static_cast<std::size_t>(segment.Begin - 1),
-                                     static_cast<std::size_t>(segment.End - segment.Begin));
+  void Line(const std::string& line) {
+    text_ += line;
+    text_ += '\n';
+    if (text_.size() >= PieceSize) Hand();
+  }
+
+  void Hand() {
+    if (!text_.empty()) sink_(text_);
+    text_.clear();
+  }
+
+  // The bytes of a segment that holds one record.
+  std::string Span(const Segment& segment) {
+    return std::string(bytes_.Take(static_cast<std::size_t>(segment.End - segment.Begin)));
   }
 
   std::string CountAt(const Segment& segment) const {
@@ -140,18 +157,35 @@ class TextWriter {
     return Number(count) + (count == 1 ? " byte" : " bytes") + " at " + Number(segment.Begin);
   }
 
+  // The lines of the bytes, 16 a line: the keyword, then each byte as a
+  // blank and two digits.
   void HexLines(std::string_view keyword, std::string_view bytes) {
     for (std::size_t at = 0; at < bytes.size(); at += BytesPerHexLine) {
-      std::string line(keyword);
-      for (char c : bytes.substr(at, BytesPerHexLine)) line += " " + HexByte(static_cast<std::uint8_t>(c));
-      Line(line);
+      const std::string_view line = bytes.substr(at, BytesPerHexLine);
+      text_ += keyword;
+      for (char c : line) {
+        const auto b = static_cast<std::uint8_t>(c);
+        const char hex[3] = {' ', HexDigits[b >> 4], HexDigits[b & 0xF]};
+        text_.append(hex, 3);
+      }
+      text_ += '\n';
+      if (text_.size() >= PieceSize) Hand();
+    }
+  }
+
+  // The hexadecimal lines of a segment of any length, read in pieces.
+  void SegmentHexLines(const Segment& segment, std::string_view keyword) {
+    for (std::int64_t left = segment.End - segment.Begin; left > 0;) {
+      const auto count = static_cast<std::size_t>(std::min<std::int64_t>(left, HexPiece));
+      HexLines(keyword, bytes_.Take(count));
+      left -= static_cast<std::int64_t>(count);
     }
   }
 
   void HexBlock(const Segment& segment, std::string_view keyword, const std::string& what) {
     Line("");
     Line("# " + std::string(keyword) + ": " + CountAt(segment) + " " + what);
-    HexLines(keyword, Span(segment));
+    SegmentHexLines(segment, keyword);
   }
 
   void FrameLine(const Segment& segment) {
@@ -199,25 +233,34 @@ class TextWriter {
       Line("# the loader reads on from position " + Number(segment.Pass->ReadPos) +
            ", over bytes shown above");
     if (summary_.Refused) Line("# the editor " + LoadOutcome(summary_));
-    HexLines(RestKeyword, Span(segment));
+    SegmentHexLines(segment, RestKeyword);
   }
 
   const DemoFile& demo_;
   const LoadSummary& summary_;
+  FileBytes& bytes_;
+  const ByteSink& sink_;
   std::string text_;
 };
 
 }  // namespace
 
+void DumpDemo(const DemoFile& demo, FileBytes& bytes, const ByteSink& sink) {
+  const DemoScan scan = ScanDemo(demo);
+  const LoadSummary summary = SummariseLoad(scan);
+  TextWriter writer(demo, summary, bytes, sink);
+  writer.Header();
+  for (const Segment& segment : LayOutDemo(demo, scan)) writer.Write(segment);
+  writer.Finish();
+}
+
 std::string DumpDemo(std::string fileBytes) {
   const auto length = static_cast<std::int64_t>(fileBytes.size());
   const DemoFile demo{Bytes(std::move(fileBytes)), length};
-  const DemoScan scan = ScanDemo(demo);
-  const LoadSummary summary = SummariseLoad(scan);
-  TextWriter writer(demo, summary);
-  writer.Header();
-  for (const Segment& segment : LayOutDemo(demo, scan)) writer.Write(segment);
-  return std::move(writer).Text();
+  FileBytes bytes(demo.bytes, nullptr);
+  std::string text;
+  DumpDemo(demo, bytes, [&text](std::string_view piece) { text += piece; });
+  return text;
 }
 
 }  // namespace korvane

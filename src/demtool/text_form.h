@@ -6,8 +6,12 @@
 #pragma once
 
 #include <array>
+#include <istream>
 #include <string>
 #include <string_view>
+
+#include "format/demo_scan.h"
+#include "format/saved_demo.h"
 
 namespace korvane {
 
@@ -28,7 +32,12 @@ inline constexpr std::array<std::string_view, 4> ByteLineKeywords{ModeKeyword, S
                                                                   RestKeyword};
 inline constexpr int BytesPerHexLine = 16;
 
-// The text of a demo file of any content, given all its bytes.
+class FileBytes;
+
+// The text of a demo file of any content, line by line to the sink: the
+// demo as the loader sees it, and all its bytes in file order.
+void DumpDemo(const DemoFile& demo, FileBytes& bytes, const ByteSink& sink);
+// The whole text of a demo file, given all its bytes.
 std::string DumpDemo(std::string fileBytes);
 
 // A fault in a text, at a 1-based line and column.
@@ -38,7 +47,9 @@ struct TextError {
   std::string Message;
 };
 
-// The bytes a text stands for; throws TextError at the first fault.
+// The bytes a text stands for, line by line to the sink as the text is
+// read; throws TextError at the first fault.
+void BuildDemo(std::istream& text, const ByteSink& sink);
 std::string BuildDemo(std::string_view text);
 
 }  // namespace korvane

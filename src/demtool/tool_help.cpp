@@ -4,7 +4,7 @@
 
 namespace korvane {
 
-const char* const DemToolHelp = R"(Usage: korvane-dem COMMAND [ARGUMENT] [-o OUTPUT]
+const char* const DemToolHelp = R"(Usage: korvane-dem COMMAND [ARGUMENT] [-o OUTPUT] [OPTIONS]
 The demo files (.dem) of the KORVANE editor as text, and back.
 
 Commands:
@@ -14,14 +14,23 @@ Commands:
   dump FILE [-o TEXT]   the text form of FILE, to TEXT or to standard output
   build TEXT [-o FILE]  the bytes of a text form, to FILE; without -o to
                         standard output, but only when that is not a terminal
+  plot FILE [-o SVG] [--title TEXT] [--width PX]
+                        a picture of FILE as SVG: the ground track from above
+                        with comments, commands and mode records, and
+                        altitude, pitch, bank and heading over time
+  export FILE [-o CSV] [--modes]
+                        a table of FILE's frames as CSV, with --modes also
+                        one row per mode record
   COMMAND --help        the options of one command, with an example
   --help, -h            this help
   --version             the version of the program and of the text form
 
 FILE and TEXT are paths; "-" is standard input. An output named with -o is
 written beside its target and renamed over it when complete, so a failed run
-leaves an existing file as it was. build of the dump of a file gives the file
-back byte for byte, whatever it holds.
+leaves an existing file as it was; through a link, the file it points to is
+replaced. A device or a FIFO is written directly, and "-o -" is standard
+output. build of the dump of a file gives the file back byte for byte,
+whatever it holds.
 
 Text form, version 1 (docs/dem-text-format.md). One record per line; blank
 lines and everything from a "#" outside quotes are ignored.
@@ -43,8 +52,9 @@ build writes the bytes of every line in order; the keyword of a hexadecimal
 line says what the loader makes of the bytes and is not checked.
 
 Exit status: 0 success; 1 bad input (a file that cannot be read, a text with
-an error, an output that cannot be written, and for info a demo that the
-editor refuses); 2 bad usage.
+an error, an output that cannot be written, running out of memory, and for
+info, plot and export a demo that the editor refuses, whose frames before
+the load stops are still shown); 2 bad usage.
 )";
 
 }  // namespace korvane

@@ -1,4 +1,5 @@
-// The code page 437 glyph table and the reverse lookup for typed characters.
+// The code page 437 glyph table, the reverse lookup for typed characters
+// and the UTF-8 form of a text.
 #include "platform/cp437.h"
 
 #include <array>
@@ -52,6 +53,24 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t code) {
   for (int character = 1; character < 256; ++character)
     if (Glyphs[character] == code) return static_cast<std::uint8_t>(character);
   return std::nullopt;
+}
+
+std::string Cp437ToUtf8(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    const char32_t code = c == 0 ? U' ' : Cp437ToUnicode(static_cast<std::uint8_t>(c));
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+    } else if (code < 0x800) {
+      out += static_cast<char>(0xC0 | (code >> 6));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (code >> 12));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  return out;
 }
 
 }  // namespace korvane

@@ -1,0 +1,72 @@
+// Telling commands from plain comments as the translator does: the whole
+// comment, byte for byte, is one of its commands or a MACRO name.
+#include "demtool/plot_marks.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "base/errors.h"
+#include "format/macro_list.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/list_fields.h"
+
+namespace korvane {
+namespace {
+
+constexpr std::string_view CutFrom = "cut(from)";
+constexpr std::string_view CutTo = "cut(to)";
+
+// The translator's built-in commands.
+constexpr std::array<std::string_view, 17> Commands{
+    CutFrom,     CutTo,         "panel(on)",  "panel(off)",  "panel(up)",  "panel(down)",
+    "spin(right)", "spin(left)", "spin(on)",   "spin(off)",   "roll(right)", "roll(left)",
+    "roll(off)", "turb(on)",    "turb(high)", "turb(low)",   "turb(off)"};
+
+bool IsCommand(const std::string& comment, const std::vector<std::string>& macroNames) {
+  return std::find(Commands.begin(), Commands.end(), comment) != Commands.end() ||
+         std::find(macroNames.begin(), macroNames.end(), comment) != macroNames.end();
+}
+
+}  // namespace
+
+std::vector<CommentMark> CommentMarks(const FrameStore& store, const std::vector<std::string>& macroNames) {
+  std::vector<CommentMark> marks;
+  for (int i = 1; i <= store.FrameCount; ++i) {
+    const std::string& comment = store.FrameComment(i);
+    if (!comment.empty()) marks.push_back({i, IsCommand(comment, macroNames), Cp437ToUtf8(comment)});
+  }
+  return marks;
+}
+
+std::optional<CutRange> CutRangeOf(const FrameStore& store) {
+  CutRange range{1, store.FrameCount};
+  bool cut = false;
+  for (int i = 1; i <= store.FrameCount; ++i) {
+    const std::string& comment = store.FrameComment(i);
+    if (comment == CutFrom) range.From = i;
+    if (comment == CutTo) range.To = i;
+    cut = cut || comment == CutFrom || comment == CutTo;
+  }
+  if (!cut || range.From >= range.To) return std::nullopt;
+  return range;
+}
+
+std::vector<std::string> MacroNamesIn(const std::string& directory, std::string& note) {
+  std::vector<std::string> names;
+  try {
+    const Files files(directory);
+    if (!files.Exists(MacroListFile)) return names;
+    MacroList list;
+    ReadMacroList(files.ReadAll(MacroListFile, ListFileLimit).Data(), list, [](int) {});
+    for (int i = 1; i <= list.MacroCount; ++i) names.push_back(list.entries[static_cast<std::size_t>(i)].MacroName);
+  } catch (const ErrorCode& error) {
+    note = MacroListFile + " cannot be read (" + std::string(ErrorWords(error.code())) +
+           "), so MACRO names are shown as plain comments";
+    names.clear();
+  }
+  return names;
+}
+
+}  // namespace korvane
