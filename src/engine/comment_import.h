@@ -3,14 +3,21 @@
 // frame store.
 #pragma once
 
+#include <string>
+
 namespace korvane {
 
-struct Program;
+struct Engine;
 
 // The demo's own list NAME.BRD, or the shared "universe.brd".
 enum class CommentList { Own, Shared };
 
-// Imports the list; the list name is kept between imports.
-void ImportCommentList(Program& p, CommentList list);
+// The list name an import reads before its name check completes it: the
+// demo's name before its first dot, or "universe.brd". A demo name without
+// a dot leaves the previous list name in place.
+void ChooseListName(const std::string& demoName, CommentList list, std::string& listName);
+
+// Imports the text of a list into the comments and sets UntranslatedChanges.
+void ImportCommentText(const Engine& e, const std::string& listName, std::string text);
 
 }  // namespace korvane

@@ -8,6 +8,10 @@ SaveTargets::SaveTargets(const Files& files, const std::string& outputName, bool
   if (startupCopy) startup_.emplace(files, StartupDemoName);
 }
 
+SaveTargets::SaveTargets(const std::filesystem::path& output, bool startupCopy) : output_(output) {
+  if (startupCopy) startup_.emplace(output.parent_path() / StartupDemoName);
+}
+
 void SaveTargets::Write(std::string_view bytes) {
   output_.Write(bytes);
   if (startup_) startup_->Write(bytes);

@@ -3,6 +3,7 @@
 // their targets and replace them only once every byte of both is written.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,8 @@ inline const std::string StartupDemoName = "fs4.dem";
 class SaveTargets {
  public:
   SaveTargets(const Files& files, const std::string& outputName, bool startupCopy);
+  // An output given by its exact path; the startup copy goes beside it.
+  SaveTargets(const std::filesystem::path& output, bool startupCopy);
 
   void Write(std::string_view bytes);
   // Both files are complete on disk before either replaces its target.

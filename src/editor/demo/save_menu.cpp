@@ -9,6 +9,7 @@
 #include "editor/shell/name_checks.h"
 #include "editor/shell/program.h"
 #include "editor/shell/progress.h"
+#include "engine/demo_save.h"
 #include "format/save_targets.h"
 
 namespace korvane {
@@ -89,16 +90,7 @@ void WriteDemo(Program& p, const std::string& outputName, const SaveAnswers& ans
   std::string title = "Writing " + UpperCase(outputName);
   PrintFrame(p, title, "Frame", 0);
   SaveTargets targets(p.files, outputName, answers.StartupCopy);
-  // The box names no key: any key goes on with the save.
-  if (ResetImproperCuts(store))
-    Warning(p, WaitFlag::Wait, "WARNING!", "Improper cuts specified, will save complete demo", "", "");
-  WriteSavedDemo(
-      store, source, answers, [&](std::string_view bytes) { targets.Write(bytes); },
-      [&](int frame) {
-        PrintFrame(p, title, "Frame", static_cast<std::int16_t>(frame));
-        CheckMem(p);
-      });
-  targets.Commit();
+  WriteDemoTo(EngineOf(p), title, source, answers, targets);
 }
 
 }  // namespace korvane

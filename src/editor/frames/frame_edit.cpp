@@ -5,12 +5,10 @@
 #include "editor/shell/dialogs.h"
 #include "editor/shell/key_codes.h"
 #include "editor/shell/program.h"
+#include "engine/frame_changes.h"
 
 namespace korvane {
 namespace {
-
-// A typed comment keeps at most this many characters.
-constexpr std::size_t CommentLimit = 70;
 
 void BlankRow(Screen& s, int row) { PrintAt(s, row, 1, std::string(ScreenColumns, ' ')); }
 
@@ -37,7 +35,7 @@ void PromptBand(Screen& s) {
   BlankRow(s, 16);
 }
 
-void ReplaceComment(Program& p, std::int16_t frame) {
+void EnterComment(Program& p, std::int16_t frame) {
   Screen& s = p.screen;
   PromptBand(s);
   PrintAt(s, 16, 1, "  Please enter new comment");
@@ -48,19 +46,18 @@ void ReplaceComment(Program& p, std::int16_t frame) {
   s.Locate(17, 1);
   const std::string line = ReadLine(p, "=>");
   NormalColours(s);
-  p.store.FrameComment(frame) = line.substr(0, CommentLimit);
-  p.store.UntranslatedChanges = true;
+  ReplaceComment(p.store, frame, line);
 }
 
-void ReplaceKeySeries(Program& p, std::int16_t frame) {
+void EnterKeySeries(Program& p, std::int16_t frame) {
   Screen& s = p.screen;
   PromptBand(s);
   BlankRow(s, 17);
   PrintAt(s, 16, 1, "   Please enter key series (e.g. 70,80,12,45<enter>)");
   s.Locate(17, 1);
-  p.store.FrameKeys(frame) = ParseKeySeries(ReadLine(p, "==>"));
+  const std::string line = ReadLine(p, "==>");
+  ReplaceKeySeries(p.store, frame, line);
   NormalColours(s);
-  p.store.UntranslatedChanges = true;
 }
 
 }  // namespace
@@ -74,18 +71,6 @@ std::string KeyCodesText(std::string_view keys) {
   return text;
 }
 
-std::string ParseKeySeries(std::string_view line) {
-  std::string series;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = line.find(',', start);
-    const double code = RoundHalfEven(NumberValue(line.substr(start, comma - start)));
-    if (code >= 0 && code <= 255) series += static_cast<char>(static_cast<unsigned char>(code));
-    if (comma == std::string_view::npos) return series;
-    start = comma + 1;
-  }
-}
-
 void FrameEdit(Program& p, std::int16_t& frame, FrameEditMode mode) {
   p.shell.ModuleName = "FrameEdit module";
   const FrameStore& store = p.store;
@@ -96,9 +81,9 @@ void FrameEdit(Program& p, std::int16_t& frame, FrameEditMode mode) {
   if (mode == FrameEditMode::Edit) {
     const std::string key = YesOrNo(p, 19, "replace (C)omment, (K)ey series  [esc to quit]", "ck" + Escape);
     if (key == "C") {
-      ReplaceComment(p, frame);
+      EnterComment(p, frame);
     } else if (key == "K") {
-      ReplaceKeySeries(p, frame);
+      EnterKeySeries(p, frame);
     } else {
       NormalColours(p.screen);
     }

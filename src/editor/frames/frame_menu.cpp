@@ -11,6 +11,7 @@
 #include "editor/shell/dialogs.h"
 #include "editor/shell/key_codes.h"
 #include "editor/shell/program.h"
+#include "engine/frame_changes.h"
 #include "format/host_keys.h"
 
 namespace korvane {
@@ -58,10 +59,6 @@ void FindNext(Program& p, Match matches) {
     } while (!matches(store, store.CurrentFrame) && store.CurrentFrame < store.FrameCount);
   }
   ShowFrame(p);
-}
-
-void ClearAllKeys(FrameStore& store) {
-  for (int i = 1; i <= store.FrameCount; ++i) store.FrameKeys(i).clear();
 }
 
 // Two lines per frame with a comment or keys. A line longer than the

@@ -10,7 +10,7 @@
 #include "base/text_helpers.h"
 #include "editor/demo/load_demo.h"
 #include "editor/demo/save_menu.h"
-#include "editor/frames/comment_import.h"
+#include "editor/frames/list_import.h"
 #include "editor/frames/frame_menu.h"
 #include "editor/shell/dialogs.h"
 #include "editor/shell/key_codes.h"
@@ -19,8 +19,8 @@
 #include "editor/shell/progress.h"
 #include "editor/splice/splice_menus.h"
 #include "editor/translate/load_macro_list.h"
-#include "editor/translate/marking.h"
-#include "editor/translate/translator.h"
+#include "engine/demo_load.h"
+#include "editor/translate/command_passes.h"
 #include "format/save_mark.h"
 
 namespace korvane {
@@ -74,8 +74,7 @@ void LoadMenu(Program& p) {
   LoadDemo(p, store.DemoName);
   NormalColours(p.screen);
   p.screen.Clear();
-  store.CutFrom = 1;
-  store.CutTo = store.FrameCount;
+  CutWholeDemo(store);
 }
 
 void PrintMacroList(Program& p) {

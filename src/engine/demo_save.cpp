@@ -1,0 +1,20 @@
+// WriteDemoTo: the cuts, the bytes of every frame and mode, and the commit.
+#include "engine/demo_save.h"
+
+#include "engine/engine.h"
+
+namespace korvane {
+
+void WriteDemoTo(const Engine& e, const std::string& title, const Bytes& source, const SaveAnswers& answers,
+                 SaveTargets& targets) {
+  if (ResetImproperCuts(e.store)) e.report.Warn("Improper cuts specified, will save complete demo");
+  WriteSavedDemo(
+      e.store, source, answers, [&](std::string_view bytes) { targets.Write(bytes); },
+      [&](int frame) {
+        e.report.Progress(title, "Frame", static_cast<std::int16_t>(frame));
+        e.report.Memory();
+      });
+  targets.Commit();
+}
+
+}  // namespace korvane
