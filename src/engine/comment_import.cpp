@@ -1,5 +1,5 @@
-// The list name of an import and the reading of the frame number and
-// comment records.
+// ImportCommentText and ChooseListName: the list name and the reading of
+// the frame number and comment records.
 #include "engine/comment_import.h"
 
 #include "base/numbers.h"
@@ -30,6 +30,7 @@ void ReadCommentList(const Engine& e, const std::string& listName, std::string t
 }  // namespace
 
 void ChooseListName(const std::string& demoName, CommentList list, std::string& listName) {
+  // A demo name without a dot leaves the previous list name in place.
   if (const std::size_t dot = demoName.find('.'); dot != std::string::npos) listName = demoName.substr(0, dot);
   if (list == CommentList::Shared) listName = "universe.brd";
 }
