@@ -50,7 +50,7 @@ TEST(DemToolCommandLine, UsageErrorsExitWith2) {
     std::string help;  // the help the message points to
   };
   const Case cases[] = {
-      {"", "missing command: info, dump or build", "korvane-dem"},
+      {"", "missing command: info, dump, build, edit or splice", "korvane-dem"},
       {"undump x.dem", "unknown command \"undump\"", "korvane-dem"},
       {"--bogus dump x.dem", "unknown option \"--bogus\"", "korvane-dem"},
       {"dump", "dump needs a FILE", "korvane-dem dump"},

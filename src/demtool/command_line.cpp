@@ -17,7 +17,9 @@
 
 #include "base/errors.h"
 #include "demtool/demo_info.h"
+#include "demtool/edit_command.h"
 #include "demtool/load_summary.h"
+#include "demtool/splice_command.h"
 #include "demtool/text_form.h"
 #include "format/demo_scan.h"
 #include "platform/files.h"
@@ -25,7 +27,6 @@
 namespace korvane {
 namespace {
 
-constexpr const char* Prefix = "korvane-dem: ";
 constexpr const char* StandardInput = "-";
 constexpr const char* Version = "korvane-dem 1.0 (text form version 1)";
 static_assert(TextVersion == 1, "the version line names the text form's version");
@@ -65,6 +66,17 @@ constexpr CommandForm CommandForms[] = {
     {"build", "The bytes of a text form of a demo.", "TEXT", "the text form; - for standard input", "FILE",
      "the demo file to write; without -o standard output, when that is not a terminal",
      "  korvane-dem build climb.txt -o CLIMB2.DEM"},
+    {"edit", "A demo loaded as the editor loads it, the steps applied in the order given and the result saved "
+             "by the editor's writer: the bytes the editor saves after the same keys and answers.",
+     "IN.DEM", "the demo to edit", "OUT.DEM", "the demo to write (required)",
+     "  korvane-dem edit CLIMB.DEM -o CLIMB2.DEM --import CLIMB.BRD --mark --translate --centre --seed 1\n"
+     "The MACRO list is KORVANE.KEY beside IN.DEM, or --keys FILE. Exit status 1 on a failure; "
+     "nothing is written then."},
+    {"splice", "The splicing utility: a mode file or demo and a demo joined into a new demo; the proposal "
+               "is shown on standard error.",
+     "FIRST", "the mode file (.MOD) or demo (.DEM) put first", "OUT.DEM", "the demo to write (required)",
+     "  korvane-dem splice PANEL.MOD LAND.DEM -o PANLAND.DEM\n"
+     "  korvane-dem splice CLIMB.DEM LAND.DEM -o BOTH.DEM --mode-only"},
 };
 
 const CommandForm& FormOf(const std::string& name) {
@@ -92,6 +104,8 @@ class Parser {
       sub->add_option(form.input, command_.input, form.inputHelp)->required()->type_name("");
       if (form.output) sub->add_option("-o,--output", output_, form.outputHelp)->type_name(form.output);
       sub->footer(std::string("Example:\n") + form.example);
+      if (form.name == std::string("edit")) AddEditOptions(*sub, edit_);
+      if (form.name == std::string("splice")) AddSpliceOptions(*sub, splice_);
     }
   }
 
@@ -112,6 +126,7 @@ class Parser {
     }
     const CLI::App& sub = *app_.get_subcommands().front();
     command_.name = sub.get_name();
+    if (command_.name == "edit") OrderEditSteps(sub, edit_);
     if (FormOf(command_.name).output && sub.get_option("-o")->count() > 0) command_.output = output_;
     return command_;
   }
@@ -133,7 +148,8 @@ class Parser {
     }
     const CLI::App& sub = *app_.get_subcommands().front();
     const CommandForm& form = FormOf(sub.get_name());
-    if (dynamic_cast<const CLI::RequiredError*>(&error)) return sub.get_name() + " needs a " + form.input;
+    if (dynamic_cast<const CLI::RequiredError*>(&error))
+      return sub.get_name() + " needs a " + (command_.input.empty() ? form.input : "SECOND");
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) && form.output)
       return sub.get_option("-o")->count() > 1 ? "-o given twice" : "-o needs a file name";
     return error.what();
@@ -169,6 +185,10 @@ class Parser {
   bool beforeCommand_ = false;
   Command command_;
   std::string output_;
+
+ public:
+  EditOptions edit_;
+  SpliceOptions splice_;
 };
 
 std::string ShownName(const std::string& name) { return name == StandardInput ? "standard input" : name; }
@@ -259,6 +279,11 @@ int Run(const std::vector<std::string>& args, ToolStreams& streams) {
     WriteOutput(command.output, DumpDemo(ReadInput(command.input, streams.in)), streams.out);
     return ToolSuccess;
   }
+  if (command.name == "edit" || command.name == "splice") {
+    if (!command.output) Parser::Usage(command.name + " needs -o " + FormOf(command.name).output, command.name);
+    if (command.name == "edit") return RunEdit(command.input, *command.output, parser.edit_, streams.err);
+    return RunSplice(command.input, *command.output, parser.splice_, streams.err);
+  }
   // Bytes on a terminal are of no use and can upset it.
   if (!command.output && streams.outIsTerminal)
     Parser::Usage("build writes bytes: give -o FILE or redirect standard output", command.name);
@@ -271,7 +296,7 @@ int RunDemTool(const std::vector<std::string>& args, ToolStreams streams) {
   try {
     return Run(args, streams);
   } catch (const ToolFailure& failure) {
-    streams.err << Prefix << failure.message << "\n";
+    streams.err << ToolPrefix << failure.message << "\n";
     return failure.status;
   }
 }

@@ -13,6 +13,9 @@ constexpr int ToolSuccess = 0;
 constexpr int ToolBadInput = 1;  // unreadable file, malformed text, failed write, info on a refused demo
 constexpr int ToolBadUsage = 2;  // unknown command or option, missing or extra argument
 
+// What every message of the tool begins with.
+inline constexpr const char* ToolPrefix = "korvane-dem: ";
+
 struct ToolStreams {
   std::istream& in;
   std::ostream& out;

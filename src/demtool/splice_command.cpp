@@ -1,0 +1,113 @@
+// The splice command: the two files classified as the utility's menus
+// classify them, the plan and its one question answered by --mode-only,
+// and the copy by the splice engine.
+#include "demtool/splice_command.h"
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <ostream>
+
+#include "base/errors.h"
+#include "base/text_helpers.h"
+#include "demtool/command_line.h"
+#include "demtool/tool_files.h"
+#include "format/mode_probe.h"
+#include "format/splice_plan.h"
+
+namespace korvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SpliceFailure {
+  std::string message;
+};
+
+// The extension after the first dot of the file's name, in upper case.
+std::string ExtensionOf(const fs::path& path) {
+  const std::string name = path.filename().string();
+  const std::size_t dot = name.find('.');
+  return dot == std::string::npos ? "" : UpperCase(name.substr(dot + 1));
+}
+
+// A slot selected as the utility selects it: the file exists and is not
+// empty; its leading mode record classified. The slot's name is the
+// absolute path, so that the copy reads exactly the file given.
+FileSlot TakeFile(const std::string& given, const std::string& extension) {
+  FileSlot slot;
+  slot.extension = extension;
+  slot.name = fs::absolute(given).string();
+  std::string bytes;
+  try {
+    bytes = ReadFileAt(given);
+  } catch (const ErrorCode& error) {
+    throw SpliceFailure{ErrorText(error.code(), given)};
+  }
+  if (bytes.empty()) throw SpliceFailure{given + ": Improper selection (the file is empty)"};
+  slot.status = 0;
+  slot.modeResult = LeadingModeKind(Bytes(std::move(bytes)), 1);
+  return slot;
+}
+
+FileSlot FirstFile(const std::string& given) {
+  const std::string extension = ExtensionOf(given);
+  if (extension != "MOD" && extension != "DEM") throw SpliceFailure{given + ": Must be demo or mode"};
+  return TakeFile(given, extension);
+}
+
+// A second file named without an extension is taken as a demo, as the
+// utility takes a typed name without one.
+FileSlot SecondFile(const std::string& given) {
+  const std::string extension = ExtensionOf(given);
+  if (!extension.empty() && extension != "DEM") throw SpliceFailure{given + ": Must be demo"};
+  return TakeFile(given, "DEM");
+}
+
+void CheckOutput(const fs::path& output, const std::string& first, const std::string& second, bool force) {
+  std::error_code ec;
+  if (fs::equivalent(output, first, ec) || fs::equivalent(output, second, ec))
+    throw SpliceFailure{output.string() + ": Improper selection (it is an input)"};
+  if (fs::exists(output, ec) && !force) throw SpliceFailure{output.string() + " exists: give --force to replace it"};
+}
+
+int Splice(const std::string& firstName, const std::string& output, const SpliceOptions& options, std::ostream& err) {
+  CheckOutput(output, firstName, options.second, options.force);
+  const FileSlot first = FirstFile(firstName);
+  const FileSlot second = SecondFile(options.second);
+  SplicePlan plan = PlanFor(first, second);
+  if (AsksModeOnly(first, second))
+    plan.ModeOnly = options.modeOnly;
+  else if (options.modeOnly)
+    err << ToolPrefix << "note: --mode-only is not asked for these files and has no effect\n";
+  // The proposal names the files as they were given.
+  const FileSlot shownFirst{firstName, first.extension}, shownSecond{options.second, second.extension};
+  err << ToolPrefix << ProposalText(plan, shownFirst, shownSecond) << "\n";
+  if (!plan.Decided()) throw SpliceFailure{"Mode file and moded demo cannot be spliced"};
+  try {
+    WriteSplice(Files(fs::current_path()), plan, first, second, fs::absolute(output).string(),
+                SpliceSteps{[](std::int64_t) {}, [](std::int64_t) {}});
+  } catch (const ErrorCode& error) {
+    throw SpliceFailure{ErrorText(error.code(), "the output " + output)};
+  }
+  return ToolSuccess;
+}
+
+}  // namespace
+
+void AddSpliceOptions(CLI::App& splice, SpliceOptions& options) {
+  splice.add_option("SECOND", options.second, "the demo put after the first file")->required()->type_name("");
+  splice.add_flag("--mode-only", options.modeOnly,
+                  "take only the first demo's mode record (M to \"(S)plice whole demo or just steal (M)ode?\")");
+  splice.add_flag("--force", options.force, "replace an existing output");
+}
+
+int RunSplice(const std::string& first, const std::string& output, const SpliceOptions& options, std::ostream& err) {
+  try {
+    return Splice(first, output, options, err);
+  } catch (const SpliceFailure& failure) {
+    err << ToolPrefix << failure.message << "\n";
+    return ToolBadInput;
+  }
+}
+
+}  // namespace korvane
