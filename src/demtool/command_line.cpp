@@ -150,8 +150,13 @@ class Parser {
     const CommandForm& form = FormOf(sub.get_name());
     if (dynamic_cast<const CLI::RequiredError*>(&error))
       return sub.get_name() + " needs a " + (command_.input.empty() ? form.input : "SECOND");
-    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) && form.output)
-      return sub.get_option("-o")->count() > 1 ? "-o given twice" : "-o needs a file name";
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
+      // "--comment: 1 required N=TEXT missing": an option of edit without its value.
+      const std::string what = error.what();
+      const std::string option = what.substr(0, what.find(':'));
+      if (option.rfind("--", 0) == 0 && option != "--output") return option + " needs a value";
+      if (form.output) return sub.get_option("-o")->count() > 1 ? "-o given twice" : "-o needs a file name";
+    }
     return error.what();
   }
 

@@ -71,9 +71,9 @@ void CheckOutput(const fs::path& output, const std::string& first, const std::st
 }
 
 int Splice(const std::string& firstName, const std::string& output, const SpliceOptions& options, std::ostream& err) {
-  CheckOutput(output, firstName, options.second, options.force);
   const FileSlot first = FirstFile(firstName);
   const FileSlot second = SecondFile(options.second);
+  CheckOutput(output, firstName, options.second, options.force);
   SplicePlan plan = PlanFor(first, second);
   if (AsksModeOnly(first, second))
     plan.ModeOnly = options.modeOnly;
