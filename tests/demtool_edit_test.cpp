@@ -34,6 +34,7 @@ struct Session {
   bool noModes = false, centre = false, startup = false;
   bool modesQuestion = false;  // the editor asks whether to save the modes
   bool improperCuts = false;   // the save warns that it writes the whole demo
+  friend void PrintTo(const Session& s, std::ostream* os) { *os << s.name; }
 };
 
 // The lists the sessions import besides the sample CLIMB.BRD.
@@ -123,7 +124,7 @@ const Session Sessions[] = {
       {"--comment", "7=full power"}, {"--keys-of", "8=70"}, {"--comment", "8=gear up"}, {"--translate", ""},
       {"--mark", ""}},
      true, false, false, true},
-    {"SharedListTurbulenceAndPanels", "CIRCUIT.DEM",
+    {"SharedListSpinAndPanels", "CIRCUIT.DEM",
      {{"--import", "universe.brd"}, {"--translate", ""}, {"--unmark", ""}}, false, true, false, false},
     {"ClearKeysMarkUnmarkUntranslated", "CIRCUIT.DEM",
      {{"--clear-keys", ""}, {"--mark", ""}, {"--unmark", ""}, {"--mark", ""},
@@ -266,6 +267,7 @@ struct SpliceRow {
   bool asks = false, modeOnly = false;
   std::string proposal;  // with @1 and @2 for the two paths
   bool refused = false;
+  friend void PrintTo(const SpliceRow& row, std::ostream* os) { *os << row.name; }
 };
 
 std::string WithMode(int frames) { return Demo({ModeRecord(ModeSize::Long, Joint::Byte), Frames(frames)}); }
