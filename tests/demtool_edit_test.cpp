@@ -157,13 +157,15 @@ TEST_P(EditAgainstEditor, SameBytesAsTheEditorsSave) {
   const std::string saved = t.ReadFile("OUT.DEM");
   EXPECT_EQ(ReadBytes(tool.path() / "OUT.DEM"), saved);
   EXPECT_EQ(fs::exists(tool.path() / "fs4.dem"), s.startup);
-  if (s.startup) EXPECT_EQ(ReadBytes(tool.path() / "fs4.dem"), t.ReadFile("fs4.dem"));
+  if (s.startup) {
+    EXPECT_EQ(ReadBytes(tool.path() / "fs4.dem"), t.ReadFile("fs4.dem"));
+  }
   // The output goes through the text form and back unchanged.
   EXPECT_EQ(BuildDemo(DumpDemo(saved)), saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, EditAgainstEditor, testing::ValuesIn(Sessions),
-                         [](const testing::TestParamInfo<Session>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Session>& run) { return run.param.name; });
 
 TEST(DemToolEdit, WithoutAMacroListItTranslatesWithoutMacrosAndSaysSo) {
   TemporaryDirectory dir;
@@ -194,9 +196,9 @@ TEST(DemToolEdit, RefusalsAndErrorsWriteNothingAndKeepTheOldFiles) {
       {"broken MACRO list", {"--force", "--translate", "--keys", "@/LIST.BRD"}, 1,
        "korvane-dem: error 62: input past end of file in the MACRO list @/LIST.BRD\n"},
       {"frame outside the demo", {"--force", "--comment", "301=x"}, 1,
-       "korvane-dem: --comment 301=x: the demo has frames 1 to 300; give N=TEXT with N one of them\n"},
+       "korvane-dem: --comment 301=x: N must be a frame of the demo, 1 to 300\n"},
       {"frame without a number", {"--force", "--keys-of", "x=70"}, 1,
-       "korvane-dem: --keys-of x=70: the demo has frames 1 to 300; give N=TEXT with N one of them\n"},
+       "korvane-dem: --keys-of x=70: N must be a frame of the demo, 1 to 300\n"},
       {"option without its value", {"--force", "--comment"}, 2, "--comment"},
       {"unknown option", {"--force", "--bogus"}, 2, "unknown option \"--bogus\" for edit"},
   };
@@ -218,10 +220,11 @@ TEST(DemToolEdit, RefusalsAndErrorsWriteNothingAndKeepTheOldFiles) {
     std::string message = c.message;
     for (std::size_t p = message.find('@'); p != std::string::npos; p = message.find('@'))
       message.replace(p, 1, at);
-    if (c.status == 1)
+    if (c.status == 1) {
       EXPECT_EQ(run.err, message);
-    else
+    } else {
       EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+    }
     EXPECT_EQ(ReadBytes(dir.path() / "OUT.DEM"), "old");
     EXPECT_EQ(ReadBytes(dir.path() / "fs4.dem"), "old startup");
     EXPECT_EQ(FilesIn(dir.path()).size(), 4u) << "no temporary left";
@@ -236,7 +239,8 @@ TEST(DemToolEdit, DemosTheLoaderRefusesEndWithItsMessage) {
   for (const auto& [bytes, message] : cases) {
     TemporaryDirectory dir;
     WriteBytes(dir.path() / "BAD.DEM", bytes);
-    const ToolResult run = RunTool({"edit", (dir.path() / "BAD.DEM").string(), "-o", (dir.path() / "OUT.DEM").string()});
+    const ToolResult run =
+        RunTool({"edit", (dir.path() / "BAD.DEM").string(), "-o", (dir.path() / "OUT.DEM").string()});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(dir.path() / "OUT.DEM"));
@@ -319,11 +323,13 @@ TEST_P(SpliceAgainstUtility, SameBytesAsTheUtility) {
   EXPECT_EQ(run.status, row.refused ? 1 : 0) << run.err;
   EXPECT_EQ(t.FileExists("OUT.DEM"), !row.refused);
   EXPECT_EQ(fs::exists(tool.path() / "OUT.DEM"), !row.refused);
-  if (!row.refused) EXPECT_EQ(ReadBytes(tool.path() / "OUT.DEM"), t.ReadFile("OUT.DEM"));
+  if (!row.refused) {
+    EXPECT_EQ(ReadBytes(tool.path() / "OUT.DEM"), t.ReadFile("OUT.DEM"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(PlanRows, SpliceAgainstUtility, testing::ValuesIn(SpliceRows),
-                         [](const testing::TestParamInfo<SpliceRow>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<SpliceRow>& run) { return run.param.name; });
 
 TEST(DemToolSplice, RefusedChoicesWriteNothing) {
   struct Case {

@@ -29,14 +29,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A failure that ends the edit with status 1; nothing is written.
-struct EditFailure {
-  std::string message;
-};
-
 // "error 62: input past end of file in the comment list LIST.BRD".
 [[noreturn]] void Fail(const ErrorCode& error, const std::string& where) {
-  throw EditFailure{ErrorText(error.code(), where)};
+  throw CommandFailure{ErrorText(error.code(), where)};
 }
 
 // Runs a part of the edit, naming the file it works on in its failure.
@@ -85,8 +80,10 @@ class QuietLoadChecks final : public LoadChecks {
     EnterScannedMode(store_, mode);
     if (mode.Found && mode.Kind == 0) Refuse(std::string(UnknownModeMessage));
   }
-  void Message(const std::string& message) override { err_ << ToolPrefix << "note: " << input_ << ": " << message << "\n"; }
-  [[noreturn]] void Refuse(const std::string& message) override { throw EditFailure{input_ + ": " + message}; }
+  void Message(const std::string& message) override {
+    err_ << ToolPrefix << "note: " << input_ << ": " << message << "\n";
+  }
+  [[noreturn]] void Refuse(const std::string& message) override { throw CommandFailure{input_ + ": " + message}; }
 
  private:
   FrameStore& store_;
@@ -102,8 +99,8 @@ std::pair<int, std::string> FrameAndLine(const FrameStore& store, const std::str
                      number.find_first_not_of("0123456789") == std::string::npos && number.size() <= 5;
   const int frame = whole ? std::stoi(number) : 0;
   if (frame < 1 || frame > store.FrameCount)
-    throw EditFailure{option + " " + value + ": the demo has frames 1 to " + std::to_string(store.FrameCount) +
-                      "; give N=TEXT with N one of them"};
+    throw CommandFailure{option + " " + value + ": N must be a frame of the demo, 1 to " +
+                         std::to_string(store.FrameCount)};
   return {frame, value.substr(equals + 1)};
 }
 
@@ -168,8 +165,8 @@ SaveAnswers Answers(const FrameStore& store, const EditOptions& options, std::os
 // The output must not be the input, and replaces an old file only with --force.
 void CheckOutput(const fs::path& input, const fs::path& output, bool force) {
   std::error_code ec;
-  if (fs::equivalent(input, output, ec)) throw EditFailure{output.string() + " is the input demo"};
-  if (fs::exists(output, ec) && !force) throw EditFailure{output.string() + " exists: give --force to replace it"};
+  if (fs::equivalent(input, output, ec)) throw CommandFailure{output.string() + " is the input demo"};
+  if (fs::exists(output, ec) && !force) throw CommandFailure{output.string() + " exists: give --force to replace it"};
 }
 
 int Edit(const fs::path& input, const fs::path& output, const EditOptions& options, std::ostream& err) {
@@ -240,12 +237,7 @@ void OrderEditSteps(const CLI::App& edit, EditOptions& options) {
 }
 
 int RunEdit(const std::string& input, const std::string& output, const EditOptions& options, std::ostream& err) {
-  try {
-    return Edit(input, output, options, err);
-  } catch (const EditFailure& failure) {
-    err << ToolPrefix << failure.message << "\n";
-    return ToolBadInput;
-  }
+  return RunCommand(err, [&] { return Edit(input, output, options, err); });
 }
 
 }  // namespace korvane

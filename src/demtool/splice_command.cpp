@@ -19,10 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct SpliceFailure {
-  std::string message;
-};
-
 // The extension after the first dot of the file's name, in upper case.
 std::string ExtensionOf(const fs::path& path) {
   const std::string name = path.filename().string();
@@ -41,9 +37,9 @@ FileSlot TakeFile(const std::string& given, const std::string& extension) {
   try {
     bytes = ReadFileAt(given);
   } catch (const ErrorCode& error) {
-    throw SpliceFailure{ErrorText(error.code(), given)};
+    throw CommandFailure{ErrorText(error.code(), given)};
   }
-  if (bytes.empty()) throw SpliceFailure{given + ": Improper selection (the file is empty)"};
+  if (bytes.empty()) throw CommandFailure{given + ": Improper selection (the file is empty)"};
   slot.status = 0;
   slot.modeResult = LeadingModeKind(Bytes(std::move(bytes)), 1);
   return slot;
@@ -51,7 +47,7 @@ FileSlot TakeFile(const std::string& given, const std::string& extension) {
 
 FileSlot FirstFile(const std::string& given) {
   const std::string extension = ExtensionOf(given);
-  if (extension != "MOD" && extension != "DEM") throw SpliceFailure{given + ": Must be demo or mode"};
+  if (extension != "MOD" && extension != "DEM") throw CommandFailure{given + ": Must be demo or mode"};
   return TakeFile(given, extension);
 }
 
@@ -59,15 +55,15 @@ FileSlot FirstFile(const std::string& given) {
 // utility takes a typed name without one.
 FileSlot SecondFile(const std::string& given) {
   const std::string extension = ExtensionOf(given);
-  if (!extension.empty() && extension != "DEM") throw SpliceFailure{given + ": Must be demo"};
+  if (!extension.empty() && extension != "DEM") throw CommandFailure{given + ": Must be demo"};
   return TakeFile(given, "DEM");
 }
 
 void CheckOutput(const fs::path& output, const std::string& first, const std::string& second, bool force) {
   std::error_code ec;
   if (fs::equivalent(output, first, ec) || fs::equivalent(output, second, ec))
-    throw SpliceFailure{output.string() + ": Improper selection (it is an input)"};
-  if (fs::exists(output, ec) && !force) throw SpliceFailure{output.string() + " exists: give --force to replace it"};
+    throw CommandFailure{output.string() + ": Improper selection (it is an input)"};
+  if (fs::exists(output, ec) && !force) throw CommandFailure{output.string() + " exists: give --force to replace it"};
 }
 
 int Splice(const std::string& firstName, const std::string& output, const SpliceOptions& options, std::ostream& err) {
@@ -82,12 +78,12 @@ int Splice(const std::string& firstName, const std::string& output, const Splice
   // The proposal names the files as they were given.
   const FileSlot shownFirst{firstName, first.extension}, shownSecond{options.second, second.extension};
   err << ToolPrefix << ProposalText(plan, shownFirst, shownSecond) << "\n";
-  if (!plan.Decided()) throw SpliceFailure{"Mode file and moded demo cannot be spliced"};
+  if (!plan.Decided()) throw CommandFailure{"Mode file and moded demo cannot be spliced"};
   try {
     WriteSplice(Files(fs::current_path()), plan, first, second, fs::absolute(output).string(),
                 SpliceSteps{[](std::int64_t) {}, [](std::int64_t) {}});
   } catch (const ErrorCode& error) {
-    throw SpliceFailure{ErrorText(error.code(), "the output " + output)};
+    throw CommandFailure{ErrorText(error.code(), "the output " + output)};
   }
   return ToolSuccess;
 }
@@ -102,12 +98,7 @@ void AddSpliceOptions(CLI::App& splice, SpliceOptions& options) {
 }
 
 int RunSplice(const std::string& first, const std::string& output, const SpliceOptions& options, std::ostream& err) {
-  try {
-    return Splice(first, output, options, err);
-  } catch (const SpliceFailure& failure) {
-    err << ToolPrefix << failure.message << "\n";
-    return ToolBadInput;
-  }
+  return RunCommand(err, [&] { return Splice(first, output, options, err); });
 }
 
 }  // namespace korvane

@@ -1,8 +1,12 @@
-// The files edit and splice read, by the exact path the shell gives.
+// What edit and splice share: the files they read by the exact path the
+// shell gives, failures in the editor's words, and how a failure ends them.
 #pragma once
 
 #include <filesystem>
+#include <ostream>
 #include <string>
+
+#include "demtool/command_line.h"
 
 namespace korvane {
 
@@ -12,5 +16,21 @@ std::string ReadFileAt(const std::filesystem::path& path);
 // A failure in the editor's words and where it happened: "error 62: input
 // past end of file in the comment list LIST.BRD".
 std::string ErrorText(int code, const std::string& where);
+
+// A refusal or failure of edit or splice: nothing is written.
+struct CommandFailure {
+  std::string message;
+};
+
+// Runs the command; a failure is told on err and gives status 1.
+template <typename Command>
+int RunCommand(std::ostream& err, Command&& command) {
+  try {
+    return command();
+  } catch (const CommandFailure& failure) {
+    err << ToolPrefix << failure.message << "\n";
+    return ToolBadInput;
+  }
+}
 
 }  // namespace korvane
