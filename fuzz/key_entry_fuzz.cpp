@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "editor/frames/frame_edit.h"
 #include "engine/frame_changes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
