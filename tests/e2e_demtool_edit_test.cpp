@@ -35,5 +35,26 @@ TEST_F(EditSession, ToolSavesTheBytesOfTheEditorsTerminalSession) {
   EXPECT_EQ(ReadBytes(File("tool/fs4.dem")), saved);
 }
 
+// Bare file names are found in the working directory, and the MACRO list
+// beside the input in any letter case, as the editor finds it.
+TEST_F(EditSession, BareNamesAndAMacroListInLowerCase) {
+  std::filesystem::rename(File("KORVANE.KEY"), File("korvane.key"));
+  const auto run = [&](const std::string& args) {
+    const std::string command =
+        "cd '" + dir.path().string() + "' && '" KORVANE_DEM_BINARY "' edit CLIMB.DEM " + args + " 2>tool.err";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(run("-o WITH.DEM --comment '5=gear up' --translate"), 0) << ReadBytes(File("tool.err"));
+  EXPECT_EQ(ReadBytes(File("tool.err")), "");
+  std::filesystem::remove(File("korvane.key"));
+  EXPECT_EQ(run("-o WITHOUT.DEM --comment '5=gear up' --translate"), 0);
+  EXPECT_EQ(ReadBytes(File("tool.err")),
+            "korvane-dem: note: no KORVANE.KEY: translating without MACRO commands\n");
+  // With the list, "gear up" became key codes; without it, it stays a comment.
+  EXPECT_EQ(ReadBytes(File("WITH.DEM")).find("gear up"), std::string::npos);
+  EXPECT_NE(ReadBytes(File("WITHOUT.DEM")).find("gear up"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace korvane::test

@@ -113,8 +113,8 @@ MacroList ReadMacros(const fs::path& input, const EditOptions& options, std::ost
   if (!translates) return macros;
   fs::path list = options.keys ? fs::path(*options.keys) : input.parent_path() / MacroListFile;
   if (!options.keys) {
-    const Files beside(input.parent_path());
-    if (!beside.Exists(MacroListFile)) {
+    const Files beside(DirectoryOf(input));
+    if (!Within("the MACRO list " + list.string(), [&] { return beside.Exists(MacroListFile); })) {
       err << ToolPrefix << "note: no " << list.string() << ": translating without MACRO commands\n";
       return macros;
     }

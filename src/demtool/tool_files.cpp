@@ -9,6 +9,10 @@
 
 namespace korvane {
 
+std::filesystem::path DirectoryOf(const std::filesystem::path& path) {
+  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
 std::string ReadFileAt(const std::filesystem::path& path) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) throw ErrorCode(ErrorNumber::PathFileAccessError);

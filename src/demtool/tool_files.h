@@ -6,9 +6,13 @@
 #include <ostream>
 #include <string>
 
+#include "base/errors.h"
 #include "demtool/command_line.h"
 
 namespace korvane {
+
+// The directory a path names its file in: "." for a bare file name.
+std::filesystem::path DirectoryOf(const std::filesystem::path& path);
 
 // The whole file; a missing one fails with 53, a directory with 75.
 std::string ReadFileAt(const std::filesystem::path& path);
@@ -29,8 +33,11 @@ int RunCommand(std::ostream& err, Command&& command) {
     return command();
   } catch (const CommandFailure& failure) {
     err << ToolPrefix << failure.message << "\n";
-    return ToolBadInput;
+  } catch (const ErrorCode& error) {
+    // A file operation that no part of the command names.
+    err << ToolPrefix << "error " << error.code() << ": " << ErrorWords(error.code()) << "\n";
   }
+  return ToolBadInput;
 }
 
 }  // namespace korvane
