@@ -45,6 +45,9 @@ class ScreenReport final : public EngineReport {
 
 struct Program {
   Program(Platform devices, Files directory) : platform(devices), files(std::move(directory)) {}
+  // The screen report points back at its own program.
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
 
   Platform platform;
   Files files;
