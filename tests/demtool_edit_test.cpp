@@ -179,6 +179,40 @@ TEST(DemToolEdit, WithoutAMacroListItTranslatesWithoutMacrosAndSaysSo) {
   EXPECT_NE(ReadBytes(dir.path() / "OUT.DEM").find("gear up"), std::string::npos);
 }
 
+TEST(DemToolEdit, AMacroListNamedByKeysStandsForTheOneBesideTheInput) {
+  TemporaryDirectory beside, elsewhere;
+  CopyInputs(beside.path(), "CLIMB.DEM");
+  WriteBytes(elsewhere.path() / "CLIMB.DEM", ReadBytes(Examples / "CLIMB.DEM"));
+  WriteBytes(elsewhere.path() / "macros.txt", ReadBytes(Examples / "KORVANE.KEY"));
+  const std::vector<std::string> steps{"--comment", "5=gear up", "--translate", "--seed", "7"};
+  std::vector<std::string> own{"edit", (beside.path() / "CLIMB.DEM").string(), "-o",
+                               (beside.path() / "OUT.DEM").string()};
+  std::vector<std::string> named{"edit", (elsewhere.path() / "CLIMB.DEM").string(), "-o",
+                                 (elsewhere.path() / "OUT.DEM").string(), "--keys",
+                                 (elsewhere.path() / "macros.txt").string()};
+  own.insert(own.end(), steps.begin(), steps.end());
+  named.insert(named.end(), steps.begin(), steps.end());
+  ASSERT_EQ(RunTool(own).status, 0);
+  const ToolResult run = RunTool(named);
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(ReadBytes(elsewhere.path() / "OUT.DEM"), ReadBytes(beside.path() / "OUT.DEM"));
+}
+
+// The loader's messages that do not end the load are notes; the demo is
+// saved as the editor saves it after them.
+TEST(DemToolEdit, LoadMessagesThatGoOnAreNotes) {
+  TemporaryDirectory dir;
+  // The frame after the mode begins 128, 131.
+  WriteBytes(dir.path() / "ODD.DEM", Demo({Frame({.x = 1}), ModeRecord(ModeSize::Short, Joint::Byte),
+                                           Frame({.second = 131, .x = 2}), Frame({.x = 3})}));
+  const ToolResult run =
+      RunTool({"edit", (dir.path() / "ODD.DEM").string(), "-o", (dir.path() / "OUT.DEM").string()});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "korvane-dem: note: " + (dir.path() / "ODD.DEM").string() + ": LOAD MODULE: error code - 3\n");
+  EXPECT_EQ(ReadBytes(dir.path() / "OUT.DEM").size(), 3 * 20 + 520u);
+}
+
 TEST(DemToolEdit, RefusalsAndErrorsWriteNothingAndKeepTheOldFiles) {
   struct Case {
     std::string name;
