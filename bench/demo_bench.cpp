@@ -5,7 +5,7 @@
 #include "bench_support.h"
 #include "editor/demo/load_demo.h"
 #include "editor/demo/save_menu.h"
-#include "editor/translate/translator.h"
+#include "editor/translate/command_passes.h"
 #include "format/demo_scan.h"
 
 namespace korvane::bench {

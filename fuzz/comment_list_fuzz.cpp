@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "editor/frames/comment_import.h"
+#include "editor/frames/list_import.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

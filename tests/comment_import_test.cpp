@@ -1,7 +1,7 @@
 // The comment list import: the list name from the demo or "universe.brd",
 // the field rules of the list, the not-found warning and the failures that
 // end the run.
-#include "editor/frames/comment_import.h"
+#include "editor/frames/list_import.h"
 #include "support/frame_fixture.h"
 #include "support/test_program.h"
 

@@ -18,7 +18,7 @@ TEST(DemToolCommandLine, UsageErrorsExitWith2) {
     std::string help;  // the help the message points to
   };
   const Case cases[] = {
-      {"", "missing command: info, dump, build, plot or export", "korvane-dem"},
+      {"", "missing command: info, dump, build, plot, export, edit or splice", "korvane-dem"},
       {"undump x.dem", "unknown command \"undump\"", "korvane-dem"},
       {"--bogus dump x.dem", "unknown option \"--bogus\"", "korvane-dem"},
       {"dump", "dump needs a FILE", "korvane-dem dump"},

@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/text_helpers.h"
 #include "editor/frames/frame_edit.h"
+#include "engine/frame_changes.h"
 #include "editor/shell/dialogs.h"
 #include "support/frame_fixture.h"
 #include "support/test_program.h"

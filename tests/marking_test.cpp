@@ -2,7 +2,7 @@
 // comment, and the removal of every short comment that begins with "#".
 #include "editor/shell/error_report.h"
 #include "editor/shell/main_program.h"
-#include "editor/translate/marking.h"
+#include "editor/translate/command_passes.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>

@@ -9,11 +9,10 @@
 
 #include "editor/demo/load_demo.h"
 #include "editor/demo/save_menu.h"
-#include "editor/frames/comment_import.h"
+#include "editor/frames/list_import.h"
 #include "editor/frames/frame_edit.h"
 #include "editor/shell/error_report.h"
-#include "editor/translate/marking.h"
-#include "editor/translate/translator.h"
+#include "editor/translate/command_passes.h"
 #include "format/read_back_check.h"
 #include "format/record_coding.h"
 #include "format/save_mark.h"

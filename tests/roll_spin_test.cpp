@@ -1,6 +1,6 @@
 // Rolls and spins: the turn between the start and end angles, the smooth
 // weights over the stretch, and the spin's bank tilt.
-#include "editor/translate/roll_spin.h"
+#include "engine/roll_spin.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ TEST(Roll, TurnJoinsStartAndEndAnglesTheLongWayRound) {
     SetFrameCount(t, 20);
     BankOf(t, 9) = BankOf(t, 10) = c.start;
     BankOf(t, 14) = c.end;
-    Roll(t.p, 10, 14, c.d);
+    Roll(EngineOf(t.p), 10, 14, c.d);
     EXPECT_EQ(BankOf(t, 10), c.start);
     EXPECT_EQ(BankOf(t, 11), c.frame11);
     EXPECT_EQ(BankOf(t, 12), c.frame12);
@@ -62,7 +62,7 @@ TEST(Roll, EveryFrameOfALongRollFollowsTheWeightedSteps) {
   std::vector<float> before(51);
   for (int f = 1; f <= 50; ++f) before[f] = BankOf(t, f);
 
-  Roll(t.p, 10, 40, +1);
+  Roll(EngineOf(t.p), 10, 40, +1);
 
   std::vector<float> expected = before;
   const float step = 365.0f / 30;
@@ -90,7 +90,7 @@ TEST(Roll, ShortStretchesAndTheStartOfTheDemo) {
     BankOf(t, 4) = 33.4f;
     BankOf(t, 5) = 100;
     BankOf(t, 6) = 250;
-    Roll(t.p, 5, 6, +1);
+    Roll(EngineOf(t.p), 5, 6, +1);
     EXPECT_EQ(BankOf(t, 5), 33);
     EXPECT_EQ(BankOf(t, 6), 33);
   }
@@ -100,7 +100,7 @@ TEST(Roll, ShortStretchesAndTheStartOfTheDemo) {
     BankOf(t, 4) = 0;
     BankOf(t, 5) = 10;
     BankOf(t, 7) = 190;  // d = -1: D = 540
-    Roll(t.p, 5, 7, -1);
+    Roll(EngineOf(t.p), 5, 7, -1);
     EXPECT_EQ(BankOf(t, 5), 0);
     EXPECT_EQ(BankOf(t, 6), -180);
     EXPECT_EQ(BankOf(t, 7), 180);
@@ -110,7 +110,7 @@ TEST(Roll, ShortStretchesAndTheStartOfTheDemo) {
     SetFrameCount(t, 10);
     BankOf(t, 1) = 47.6f;
     BankOf(t, 2) = 300;
-    Roll(t.p, 1, 2, +1);
+    Roll(EngineOf(t.p), 1, 2, +1);
     EXPECT_EQ(BankOf(t, 1), 48);
     EXPECT_EQ(BankOf(t, 2), 48);
   }
@@ -125,8 +125,8 @@ TEST(Roll, NoStartOrNoLengthMovesNothing) {
     TestProgram t;
     SetFrameCount(t, 10);
     for (int f = 1; f <= 10; ++f) BankOf(t, f) = HeadingOf(t, f) = 10.5f * f;
-    Roll(t.p, c.s, c.e, +1);
-    Spin(t.p, c.s, c.e, -1);
+    Roll(EngineOf(t.p), c.s, c.e, +1);
+    Spin(EngineOf(t.p), c.s, c.e, -1);
     for (int f = 1; f <= 10; ++f) {
       EXPECT_EQ(BankOf(t, f), 10.5f * f);
       EXPECT_EQ(HeadingOf(t, f), 10.5f * f);
@@ -149,7 +149,7 @@ TEST(Spin, TurnsHeadingAndTiltsEachBankOnce) {
     for (int f = 1; f <= 12; ++f) BankOf(t, f) = c.bank;
     HeadingOf(t, 3) = HeadingOf(t, 4) = 10;
     HeadingOf(t, 8) = 20;
-    Spin(t.p, 4, 8, c.d);
+    Spin(EngineOf(t.p), 4, 8, c.d);
     for (int f = 1; f <= 12; ++f) EXPECT_EQ(BankOf(t, f), f >= 4 && f <= 8 ? c.tilted : c.bank) << f;
     EXPECT_EQ(HeadingOf(t, 4), 10);
     EXPECT_EQ(HeadingOf(t, 8), 20);

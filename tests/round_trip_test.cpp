@@ -8,7 +8,7 @@
 #include "base/numbers.h"
 #include "editor/demo/load_demo.h"
 #include "editor/demo/save_menu.h"
-#include "editor/translate/translator.h"
+#include "editor/translate/command_passes.h"
 #include "format/demo_scan.h"
 #include "format/record_coding.h"
 #include "format/save_mark.h"

@@ -2,9 +2,9 @@
 // keys, and the motions started and ended by comments across runs.
 #include "editor/shell/error_report.h"
 #include "editor/shell/main_program.h"
-#include "editor/translate/roll_spin.h"
-#include "editor/translate/translator.h"
-#include "editor/translate/turbulence.h"
+#include "engine/roll_spin.h"
+#include "editor/translate/command_passes.h"
+#include "engine/turbulence.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>
@@ -236,9 +236,9 @@ TEST(Translate, RollSpinAndTurbulenceRunOverTheirStretchAtTheOffFrame) {
   Translate(t.p);
 
   direct.p.store.FrameKeys(21) = "\x47";  // applied before the turbulence reaches it
-  Roll(direct.p, 10, 40, +1);
-  Spin(direct.p, 15, 45, -1);
-  Turbulence(direct.p, 20, 50, 3);
+  Roll(EngineOf(direct.p), 10, 40, +1);
+  Spin(EngineOf(direct.p), 15, 45, -1);
+  Turbulence(EngineOf(direct.p), 20, 50, 3);
   for (int f = 1; f <= 60; ++f) {
     const FrameRecord& a = t.p.store.Record(f);
     const FrameRecord& b = direct.p.store.Record(f);
@@ -313,12 +313,12 @@ TEST(Translate, CommandStateCarriesOverToLaterRuns) {
 
   Comment(t, 40) = "roll(off)";
   Translate(t.p);
-  Roll(direct.p, 10, 40, +1);
+  Roll(EngineOf(direct.p), 10, 40, +1);
   EXPECT_EQ(Banks(t.p.store), Banks(direct.p.store));
 
   Comment(t, 60) = "roll(off)";
   Translate(t.p);
-  Roll(direct.p, 10, 60, +1);
+  Roll(EngineOf(direct.p), 10, 60, +1);
   EXPECT_EQ(Banks(t.p.store), Banks(direct.p.store));
   EXPECT_EQ(t.p.commands.RollEnd, 60);
 }

@@ -1,7 +1,7 @@
 // Turbulence: the generator, the strength over the stretch, the bounds of
 // the random changes, and the key series given to frames without keys.
-#include "editor/translate/turbulence.h"
-#include "editor/translate/uniform_random.h"
+#include "engine/turbulence.h"
+#include "engine/uniform_random.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +67,7 @@ TEST(Turbulence, StartFrameIsOnlyRoundedYetGetsKeys) {
     t.p.store.FrameKeys(5) = "";
     const FrameRecord before = start;
 
-    Turbulence(t.p, 5, 25, level);
+    Turbulence(EngineOf(t.p), 5, 25, level);
 
     EXPECT_EQ(start.Bank, 0);
     EXPECT_EQ(start.Heading, 12);
@@ -92,7 +92,7 @@ TEST(Turbulence, OnlyEmptySeriesGetKeysOfTheStatedForms) {
     TestProgram t;
     t.clock.seconds = seconds;
     CalmFrames(t, 80);
-    Turbulence(t.p, 2, 79, 2);
+    Turbulence(EngineOf(t.p), 2, 79, 2);
     for (int f = 1; f <= 80; ++f) {
       const std::string& keys = t.p.store.FrameKeys(f);
       if (f == 1 || f == 80 || f % 3 != 0) {
@@ -110,7 +110,7 @@ TEST(Turbulence, HighLevelChangesStayWithinTheirBounds) {
   TestProgram t;
   CalmFrames(t, 100);
   FrameStore before = t.p.store;
-  Turbulence(t.p, 1, 100, 3);
+  Turbulence(EngineOf(t.p), 1, 100, 3);
   std::set<float> bankChanges;
   for (int f = 12; f <= 88; ++f) {  // full strength 1.5
     SCOPED_TRACE(f);
@@ -144,7 +144,7 @@ TEST(Turbulence, MiddleFrameFollowsTheDrawsInOrder) {
   t.p.store.FrameKeys(20) = "";
   FrameRecord was = t.p.store.Record(20);
 
-  Turbulence(t.p, 10, 30, 3);
+  Turbulence(EngineOf(t.p), 10, 30, 3);
 
   // Frames 10 to 19 have keys and draw seven numbers each; frame 20 is at
   // full strength 1.5.
@@ -179,7 +179,7 @@ TEST(Turbulence, SameTimeOfDayShakesAlike) {
     TestProgram t;
     t.clock.seconds = seconds;
     CalmFrames(t, 30);
-    Turbulence(t.p, 3, 28, 2);
+    Turbulence(EngineOf(t.p), 3, 28, 2);
     return t.p.store;
   };
   const FrameStore a = run(40000), b = run(40000), c = run(40001);
@@ -199,8 +199,8 @@ TEST(Turbulence, EachStretchOfARunDrawsItsOwnNumbersTheSameForTheSameClock) {
   auto run = [] {
     TestProgram t;
     CalmFrames(t, 50);
-    Turbulence(t.p, 3, 13, 2);
-    Turbulence(t.p, 33, 43, 2);
+    Turbulence(EngineOf(t.p), 3, 13, 2);
+    Turbulence(EngineOf(t.p), 33, 43, 2);
     return t.p.store;
   };
   const FrameStore a = run(), b = run();
@@ -223,7 +223,7 @@ TEST(Turbulence, NoStartOrNoLengthChangesNothing) {
     TestProgram t;
     CalmFrames(t, 10);
     t.p.store.Record(6).Bank = 33.3f;
-    Turbulence(t.p, c.s, c.e, 3);
+    Turbulence(EngineOf(t.p), c.s, c.e, 3);
     EXPECT_EQ(t.p.store.Record(6).Bank, 33.3f);
     EXPECT_EQ(t.p.store.FrameKeys(6), "");
     EXPECT_EQ(t.console.updates, 0);

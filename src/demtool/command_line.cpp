@@ -19,9 +19,11 @@
 #include "demtool/demo_input.h"
 #include "demtool/demo_plot.h"
 #include "demtool/demo_table.h"
+#include "demtool/edit_command.h"
 #include "demtool/loaded_demo.h"
 #include "demtool/plot_marks.h"
 #include "demtool/load_summary.h"
+#include "demtool/splice_command.h"
 #include "demtool/text_form.h"
 #include "demtool/tool_failure.h"
 #include "demtool/tool_output.h"
@@ -30,7 +32,6 @@
 namespace korvane {
 namespace {
 
-constexpr const char* Prefix = "korvane-dem: ";
 constexpr const char* Version = "korvane-dem 1.0 (text form version 1)";
 static_assert(TextVersion == 1, "the version line names the text form's version");
 
@@ -75,6 +76,17 @@ constexpr CommandForm CommandForms[] = {
      "FILE", "the demo file; - for standard input", "CSV", "the table to write; without -o standard output",
      "  korvane-dem export examples/CLIMB.DEM -o climb.csv --modes\n"
      "Exit status 1 for a demo the editor refuses; the frames before the load stops are written all the same."},
+    {"edit", "A demo loaded as the editor loads it, the steps applied in the order given and the result saved "
+             "by the editor's writer: the bytes the editor saves after the same keys and answers.",
+     "IN.DEM", "the demo to edit", "OUT.DEM", "the demo to write (required)",
+     "  korvane-dem edit CLIMB.DEM -o CLIMB2.DEM --import CLIMB.BRD --mark --translate --centre --seed 1\n"
+     "The MACRO list is KORVANE.KEY beside IN.DEM, or --keys FILE. Exit status 1 on a failure; "
+     "nothing is written then."},
+    {"splice", "The splicing utility: a mode file or demo and a demo joined into a new demo; the proposal "
+               "is shown on standard error.",
+     "FIRST", "the mode file (.MOD) or demo (.DEM) put first", "OUT.DEM", "the demo to write (required)",
+     "  korvane-dem splice PANEL.MOD LAND.DEM -o PANLAND.DEM\n"
+     "  korvane-dem splice CLIMB.DEM LAND.DEM -o BOTH.DEM --mode-only"},
 };
 
 const CommandForm& FormOf(const std::string& name) {
@@ -102,6 +114,8 @@ class Parser {
       sub->add_option(form.input, command_.input, form.inputHelp)->required()->type_name("");
       if (form.output) sub->add_option("-o,--output", output_, form.outputHelp)->type_name(form.output);
       sub->footer(std::string("Example:\n") + form.example);
+      if (form.name == std::string("edit")) AddEditOptions(*sub, edit_);
+      if (form.name == std::string("splice")) AddSpliceOptions(*sub, splice_);
     }
     AddPlotOptions(*app_.get_subcommand("plot"));
     AddExportOptions(*app_.get_subcommand("export"));
@@ -124,6 +138,7 @@ class Parser {
     }
     const CLI::App& sub = *app_.get_subcommands().front();
     command_.name = sub.get_name();
+    if (command_.name == "edit") OrderEditSteps(sub, edit_);
     if (FormOf(command_.name).output && sub.get_option("-o")->count() > 0) command_.output = output_;
     return command_;
   }
@@ -159,12 +174,15 @@ class Parser {
     }
     const CLI::App& sub = *app_.get_subcommands().front();
     const CommandForm& form = FormOf(sub.get_name());
-    if (dynamic_cast<const CLI::RequiredError*>(&error)) return sub.get_name() + " needs a " + form.input;
+    if (dynamic_cast<const CLI::RequiredError*>(&error))
+      return sub.get_name() + " needs a " + (command_.input.empty() ? form.input : "SECOND");
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
-      const std::string what = error.what();  // "--output: ..."
-      if (form.output && what.rfind("--output:", 0) == 0)
+      // "--comment: 1 required N=TEXT missing": an option without its value.
+      const std::string what = error.what();
+      const std::string option = what.substr(0, what.find(':'));
+      if (form.output && option == "--output")
         return sub.get_option("-o")->count() > 1 ? "-o given twice" : "-o needs a file name";
-      return what.substr(0, what.find(':')) + " needs a value";
+      return option + " needs a value";
     }
     return error.what();
   }
@@ -199,6 +217,10 @@ class Parser {
   bool beforeCommand_ = false;
   Command command_;
   std::string output_;
+
+ public:
+  EditOptions edit_;
+  SpliceOptions splice_;
 };
 
 // Writes the output of a command through the sink and commits it; a
@@ -257,7 +279,7 @@ int Build(const Command& command, ToolStreams& streams) {
 int LoadOutcomeStatus(const DemoInput& input, const LoadedDemo& demo, ToolStreams& streams) {
   if (!demo.summary.Refused) return ToolSuccess;
   const int frames = demo.store.FrameCount;
-  streams.err << Prefix << "the editor refuses " << input.ShownName() << " at position " << demo.summary.RefusedAt
+  streams.err << ToolPrefix << "the editor refuses " << input.ShownName() << " at position " << demo.summary.RefusedAt
               << ": " << demo.summary.Refusal << "; "
               << (frames == 0   ? std::string("no frame comes before the load stops")
                   : frames == 1 ? std::string("the output holds the 1 frame before the load stops")
@@ -281,7 +303,7 @@ int Plot(const Command& command, ToolStreams& streams) {
     std::string note;
     const std::filesystem::path directory = std::filesystem::path(command.input).parent_path();
     options.MacroNames = MacroNamesIn(directory.empty() ? "." : directory.string(), note);
-    if (!note.empty()) streams.err << Prefix << note << "\n";
+    if (!note.empty()) streams.err << ToolPrefix << note << "\n";
   }
   WriteOutput(command.output, streams.out, [&](const ByteSink& sink) { sink(PlotDemo(demo, options)); });
   return LoadOutcomeStatus(input, demo, streams);
@@ -306,6 +328,11 @@ int Run(const std::vector<std::string>& args, ToolStreams& streams) {
   if (command.name == "dump") return Dump(command, streams);
   if (command.name == "plot") return Plot(command, streams);
   if (command.name == "export") return Export(command, streams);
+  if (command.name == "edit" || command.name == "splice") {
+    if (!command.output) Parser::Usage(command.name + " needs -o " + FormOf(command.name).output, command.name);
+    if (command.name == "edit") return RunEdit(command.input, *command.output, parser.edit_, streams.err);
+    return RunSplice(command.input, *command.output, parser.splice_, streams.err);
+  }
   // Bytes on a terminal are of no use and can upset it; "-o -" is
   // standard output too.
   if (command.output.value_or(std::string(StandardStream)) == StandardStream && streams.outIsTerminal)
@@ -319,10 +346,10 @@ int RunDemTool(const std::vector<std::string>& args, ToolStreams streams) {
   try {
     return Run(args, streams);
   } catch (const ToolFailure& failure) {
-    streams.err << Prefix << failure.message << "\n";
+    streams.err << ToolPrefix << failure.message << "\n";
     return failure.status;
   } catch (const std::bad_alloc&) {
-    streams.err << Prefix << FaultText(NumberOf(ErrorNumber::OutOfMemory)) << "\n";
+    streams.err << ToolPrefix << FaultText(NumberOf(ErrorNumber::OutOfMemory)) << "\n";
     return ToolBadInput;
   }
 }

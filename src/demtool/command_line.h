@@ -1,5 +1,6 @@
-// The korvane-dem command line: the info, dump and build commands, their
-// options, messages and exit statuses, on streams the caller gives.
+// The korvane-dem command line: the info, dump, build, plot, export, edit
+// and splice commands, their options, messages and exit statuses, on
+// streams the caller gives.
 #pragma once
 
 #include <iosfwd>
@@ -16,6 +17,9 @@ inline constexpr std::string_view StandardStream = "-";
 constexpr int ToolSuccess = 0;
 constexpr int ToolBadInput = 1;  // unreadable file, malformed text, failed write, info on a refused demo
 constexpr int ToolBadUsage = 2;  // unknown command or option, missing or extra argument
+
+// What every message of the tool begins with.
+inline constexpr const char* ToolPrefix = "korvane-dem: ";
 
 struct ToolStreams {
   std::istream& in;

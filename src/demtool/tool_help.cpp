@@ -21,6 +21,14 @@ Commands:
   export FILE [-o CSV] [--modes]
                         a table of FILE's frames as CSV, with --modes also
                         one row per mode record
+  edit IN.DEM -o OUT.DEM [STEP...] [SAVE OPTION...]
+                        the editor's load, steps and save without a screen:
+                        --import LIST, --comment N=TEXT, --keys-of N=CODES,
+                        --clear-keys, --mark, --unmark, --translate, in the
+                        order given; --keys FILE, --no-modes, --centre,
+                        --startup, --seed N, --force
+  splice FIRST SECOND -o OUT.DEM [--mode-only] [--force]
+                        the splicing utility: a .MOD or .DEM, then a .DEM
   COMMAND --help        the options of one command, with an example
   --help, -h            this help
   --version             the version of the program and of the text form

@@ -7,11 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
-#include <ctime>
 
 #include "base/errors.h"
+#include "platform/time_of_day.h"
 #include "platform/stop_signals.h"
 
 namespace korvane {
@@ -62,15 +61,7 @@ void FilePrinter::PrintLine(const std::string& line) {
   }
 }
 
-double SystemClock::SecondsSinceMidnight() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t t = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&t, &local);
-  const double fraction =
-      std::chrono::duration<double>(now.time_since_epoch()).count() - static_cast<double>(t);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
-}
+double SystemClock::SecondsSinceMidnight() { return TimeOfDay(); }
 
 double SystemClock::FreeMemory() {
   struct sysinfo info {};

@@ -9,6 +9,7 @@
 #include "editor/shell/name_checks.h"
 #include "editor/shell/program.h"
 #include "editor/shell/progress.h"
+#include "engine/demo_save.h"
 #include "format/read_back_check.h"
 #include "format/save_targets.h"
 
@@ -108,26 +109,11 @@ void WriteDemo(Program& p, const std::string& outputName, const SaveAnswers& ans
   // The writing is SaveDemo's own work; the menu's dialogs have recorded
   // their names since SaveDemo was entered.
   EnterSaveDemo(p);
-  FrameStore& store = p.store;
   std::string title = "Writing " + UpperCase(outputName);
   PrintFrame(p, title, "Frame", 0);
   EnterSaveDemo(p);
   SaveTargets targets(p.files, outputName, answers.StartupCopy);
-  // The box names no key: any key goes on with the save.
-  if (ResetImproperCuts(store))
-    Warning(p, WaitFlag::Wait, "WARNING!", "Improper cuts specified, will save complete demo", "", "");
-  WriteSavedDemo(
-      store, answers,
-      [&](std::string_view bytes) {
-        EnterSaveDemo(p);
-        targets.Write(bytes);
-      },
-      [&](int frame) {
-        PrintFrame(p, title, "Frame", static_cast<std::int16_t>(frame));
-        CheckMem(p);
-      });
-  EnterSaveDemo(p);
-  targets.Commit();
+  WriteDemoTo(EngineOf(p), title, answers, targets);
 }
 
 }  // namespace korvane

@@ -7,13 +7,11 @@
 #include "editor/shell/dialogs.h"
 #include "editor/shell/key_codes.h"
 #include "editor/shell/program.h"
+#include "engine/frame_changes.h"
 #include "format/record_layout.h"
 
 namespace korvane {
 namespace {
-
-// A typed comment keeps at most this many characters.
-constexpr std::size_t CommentLimit = 70;
 
 void BlankRow(Screen& s, int row) { PrintAt(s, row, 1, std::string(ScreenColumns, ' ')); }
 
@@ -40,7 +38,7 @@ void PromptBand(Screen& s) {
   BlankRow(s, 16);
 }
 
-void ReplaceComment(Program& p, std::int16_t frame) {
+void EnterComment(Program& p, std::int16_t frame) {
   Screen& s = p.screen;
   PromptBand(s);
   PrintAt(s, 16, 1, "  Please enter new comment");
@@ -55,12 +53,10 @@ void ReplaceComment(Program& p, std::int16_t frame) {
       ReadLineOrCancel(p, "=>", std::string{static_cast<char>(CommentStart), static_cast<char>(CommentEnd)});
   NormalColours(s);
   if (!line) return;  // Esc: the comment stays as it was
-  p.store.FrameComment(frame) = line->substr(0, CommentLimit);
-  p.store.UntranslatedChanges = true;
-  p.store.UnsavedChanges = true;
+  ReplaceComment(p.store, frame, *line);
 }
 
-void ReplaceKeySeries(Program& p, std::int16_t frame) {
+void EnterKeySeries(Program& p, std::int16_t frame) {
   Screen& s = p.screen;
   PromptBand(s);
   BlankRow(s, 17);
@@ -69,9 +65,7 @@ void ReplaceKeySeries(Program& p, std::int16_t frame) {
   const std::optional<std::string> line = ReadLineOrCancel(p, "==>");
   NormalColours(s);
   if (!line) return;  // Esc: the key series stays as it was
-  p.store.FrameKeys(frame) = ParseKeySeries(*line);
-  p.store.UntranslatedChanges = true;
-  p.store.UnsavedChanges = true;
+  ReplaceKeySeries(p.store, frame, *line);
 }
 
 }  // namespace
@@ -85,19 +79,6 @@ std::string KeyCodesText(std::string_view keys) {
   return text;
 }
 
-std::string ParseKeySeries(std::string_view line) {
-  std::string series;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = line.find(',', start);
-    const double code = RoundHalfEven(NumberValue(line.substr(start, comma - start)));
-    // 132 would open a comment in the saved demo, so no series can hold it.
-    if (code >= 0 && code <= 255 && code != CommentStart) series += static_cast<char>(static_cast<unsigned char>(code));
-    if (comma == std::string_view::npos) return series;
-    start = comma + 1;
-  }
-}
-
 void FrameEdit(Program& p, std::int16_t& frame, FrameEditMode mode) {
   p.shell.ModuleName = "FrameEdit module";
   const FrameStore& store = p.store;
@@ -108,9 +89,9 @@ void FrameEdit(Program& p, std::int16_t& frame, FrameEditMode mode) {
   if (mode == FrameEditMode::Edit) {
     const std::string key = YesOrNo(p, 19, "replace (C)omment, (K)ey series  [esc to quit]", "ck" + Escape);
     if (key == "C") {
-      ReplaceComment(p, frame);
+      EnterComment(p, frame);
     } else if (key == "K") {
-      ReplaceKeySeries(p, frame);
+      EnterKeySeries(p, frame);
     } else {
       NormalColours(p.screen);
     }

@@ -24,10 +24,4 @@ void FrameEdit(Program& p, std::int16_t& frame, FrameEditMode mode);
 // " 70 ,  80 ,  12 ". Empty for an empty series.
 std::string KeyCodesText(std::string_view keys);
 
-// The series a typed key-series line gives: one code per comma-separated
-// field (an empty line is one field), each the number the field begins with
-// (0 if none) rounded half to even; fields outside 0..255, and 132, are
-// skipped.
-std::string ParseKeySeries(std::string_view line);
-
 }  // namespace korvane

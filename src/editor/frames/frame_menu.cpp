@@ -12,6 +12,7 @@
 #include "editor/shell/dialogs.h"
 #include "editor/shell/key_codes.h"
 #include "editor/shell/program.h"
+#include "engine/frame_changes.h"
 #include "format/host_keys.h"
 
 namespace korvane {
@@ -99,11 +100,6 @@ const KeyHelp FrameMenuHelp[] = {
     {"Esc", "back to the main menu"},
     {"F1, ?", "this help"},
 };
-
-void ClearAllKeys(FrameStore& store) {
-  store.UnsavedChanges = true;
-  for (int i = 1; i <= store.FrameCount; ++i) store.FrameKeys(i).clear();
-}
 
 // Two lines per frame with a comment or keys. A line longer than the
 // printer's 80 columns is sent whole; the printer folds it itself.

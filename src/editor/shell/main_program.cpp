@@ -8,7 +8,7 @@
 #include "base/text_helpers.h"
 #include "editor/demo/load_demo.h"
 #include "editor/demo/save_menu.h"
-#include "editor/frames/comment_import.h"
+#include "editor/frames/list_import.h"
 #include "editor/frames/frame_menu.h"
 #include "editor/shell/dialogs.h"
 #include "editor/shell/key_codes.h"
@@ -17,8 +17,8 @@
 #include "editor/shell/progress.h"
 #include "editor/splice/splice_menus.h"
 #include "editor/translate/load_macro_list.h"
-#include "editor/translate/marking.h"
-#include "editor/translate/translator.h"
+#include "engine/demo_load.h"
+#include "editor/translate/command_passes.h"
 #include "format/save_mark.h"
 
 namespace korvane {
@@ -100,8 +100,7 @@ void EnterDemo(Program& p, const std::string& demoName) {
   LoadDemo(p, demoName);
   NormalColours(p.screen);
   p.screen.Clear();
-  p.store.CutFrom = 1;
-  p.store.CutTo = p.store.FrameCount;
+  CutWholeDemo(p.store);
 }
 
 void PrintMacroList(Program& p) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/engine.h"
 #include "format/frame_store.h"
 #include "format/macro_list.h"
 #include "platform/files.h"
@@ -24,16 +25,29 @@ struct ShellState {
   std::string CommentListName;  // kept between comment list imports
 };
 
-// The translator's command state, kept for the whole run.
-struct CommandState {
-  std::int16_t SpinStart = 0, SpinDirection = 0, SpinEnd = 0;
-  std::int16_t RollStart = 0, RollDirection = 0, RollEnd = 0;
-  std::int16_t TurbStart = 0, TurbLevel = 0, TurbEnd = 0;
-  std::uint32_t TurbulenceCalls = 0;  // turbulences run so far, each seeded apart
+struct Program;
+
+// The engines' reports shown on the screen: the module name for the error
+// report, the progress box, the memory status and the warning box; the
+// turbulence seeded from the clock.
+class ScreenReport final : public EngineReport {
+ public:
+  explicit ScreenReport(Program& p) : p_(p) {}
+  void Enter(const char* moduleName) override;
+  void Progress(const std::string& title, const std::string& label, std::int16_t number) override;
+  void Memory() override;
+  void Warn(const std::string& message) override;
+  double SecondsSinceMidnight() override;
+
+ private:
+  Program& p_;
 };
 
 struct Program {
   Program(Platform devices, Files directory) : platform(devices), files(std::move(directory)) {}
+  // The screen report points back at its own program.
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
 
   Platform platform;
   Files files;
@@ -42,6 +56,10 @@ struct Program {
   FrameStore store;
   MacroList macros;
   CommandState commands;
+  ScreenReport report{*this};
 };
+
+// The engines' view of the program, reporting on its screen.
+Engine EngineOf(Program& p);
 
 }  // namespace korvane

@@ -6,12 +6,12 @@
 
 namespace korvane {
 
-struct Program;
+struct Engine;
 
 // Turns Bank over frames s to e in direction d (−1 right, +1 left).
-void Roll(Program& p, std::int16_t s, std::int16_t e, std::int16_t d);
+void Roll(const Engine& engine, std::int16_t s, std::int16_t e, std::int16_t d);
 // Turns Heading over frames s to e in direction d (+1 right, −1 left) and
 // tilts every frame's Bank by 20 degrees against the turn.
-void Spin(Program& p, std::int16_t s, std::int16_t e, std::int16_t d);
+void Spin(const Engine& engine, std::int16_t s, std::int16_t e, std::int16_t d);
 
 }  // namespace korvane

@@ -1,13 +1,12 @@
 // Turbulence: strength over the stretch, and the random changes of one frame.
-#include "editor/translate/turbulence.h"
+#include "engine/turbulence.h"
 
 #include <cmath>
 #include <string>
 
-#include "editor/shell/program.h"
-#include "editor/shell/progress.h"
-#include "editor/translate/motion_arithmetic.h"
-#include "editor/translate/uniform_random.h"
+#include "engine/engine.h"
+#include "engine/motion_arithmetic.h"
+#include "engine/uniform_random.h"
 #include "format/host_keys.h"
 
 namespace korvane {
@@ -56,20 +55,20 @@ void ShakeFrame(FrameRecord& frame, std::string& keys, float a, UniformRandom& r
 
 }  // namespace
 
-void Turbulence(Program& p, std::int16_t s, std::int16_t e, std::int16_t level) {
-  p.shell.ModuleName = "Turbulence module";
+void Turbulence(const Engine& engine, std::int16_t s, std::int16_t e, std::int16_t level) {
+  engine.report.Enter("Turbulence module");
   // Reseeded on every call from the time of day and the number of the call
   // in the run: stretches translated within the same hundredth of a second
   // still shake each in their own way.
-  UniformRandom random(p.platform.clock.SecondsSinceMidnight(), p.commands.TurbulenceCalls++);
+  UniformRandom random(engine.report.SecondsSinceMidnight(), engine.commands.TurbulenceCalls++);
   if (s == 0) return;
   // A stretch that starts and ends on the same frame (its start translated in
   // an earlier run, on the frame that now ends it) has no length to spread a
   // strength over: its frames are left as they are.
   if (e == s) return;
-  FrameStore& store = p.store;
+  FrameStore& store = engine.store;
   for (int f = s; f <= e; ++f) {
-    PrintFrame(p, "Translating Turbulence", "Frame", static_cast<std::int16_t>(f));
+    engine.report.Progress("Translating Turbulence", "Frame", static_cast<std::int16_t>(f));
     ShakeFrame(store.Record(f), store.FrameKeys(f), Strength(f, s, e, level), random);
   }
 }

@@ -1,12 +1,9 @@
-// ImportCommentList: the list name, the not-found warning and the reading of
+// ImportCommentText and ChooseListName: the list name and the reading of
 // the frame number and comment records.
-#include "editor/frames/comment_import.h"
+#include "engine/comment_import.h"
 
 #include "base/numbers.h"
-#include "editor/shell/dialogs.h"
-#include "editor/shell/name_checks.h"
-#include "editor/shell/program.h"
-#include "editor/shell/progress.h"
+#include "engine/engine.h"
 #include "platform/list_fields.h"
 
 namespace korvane {
@@ -17,8 +14,8 @@ namespace {
 // so a comment field may be as long as the file. A frame number outside 16
 // bits fails with 6, one above 2000 with 9, and a list that ends before its
 // negative record with 62.
-void ReadCommentList(Program& p, const std::string& listName) {
-  TextFieldReader list(p.files.ReadAll(listName, ListFileLimit).Data());
+void ReadCommentList(const Engine& e, const std::string& listName, std::string text) {
+  TextFieldReader list(std::move(text));
   const std::string title = "Importing " + listName + " list";
   for (;;) {
     // A line left empty between two records is passed over, so that it
@@ -28,28 +25,23 @@ void ReadCommentList(Program& p, const std::string& listName) {
     std::string comment = list.ReadText();
     if (frame < 0) return;
     if (frame == 0) continue;
-    p.store.FrameComment(frame) = std::move(comment);
-    PrintFrame(p, title, "Frame #", frame);
+    e.store.FrameComment(frame) = std::move(comment);
+    e.report.Progress(title, "Frame #", frame);
   }
 }
 
 }  // namespace
 
-void ImportCommentList(Program& p, CommentList list) {
-  std::string& listName = p.shell.CommentListName;
-  const std::string& demoName = p.store.DemoName;
+void ChooseListName(const std::string& demoName, CommentList list, std::string& listName) {
   // A demo name without a dot leaves the previous list name in place.
   if (const std::size_t dot = demoName.find('.'); dot != std::string::npos) listName = demoName.substr(0, dot);
   if (list == CommentList::Shared) listName = "universe.brd";
-  if (CheckFile(p, listName, "BRD") != NameCheck::Exists) {
-    Warning(p, WaitFlag::Wait, "WARNING!", listName + " not found", "Spacebar to continue...", " ");
-  } else {
-    p.store.UnsavedChanges = true;  // from the first comment read, should the list fail half-way
-    ReadCommentList(p, listName);
-    p.store.UntranslatedChanges = true;
-  }
-  NormalColours(p.screen);
-  p.screen.Clear();
+}
+
+void ImportCommentText(const Engine& e, const std::string& listName, std::string text) {
+  e.store.UnsavedChanges = true;  // from the first comment read, should the list fail half-way
+  ReadCommentList(e, listName, std::move(text));
+  e.store.UntranslatedChanges = true;
 }
 
 }  // namespace korvane

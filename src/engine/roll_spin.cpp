@@ -1,13 +1,12 @@
 // Roll and Spin, one stretch turn with the turned angle and the spin's bank
 // tilt as its parameters.
-#include "editor/translate/roll_spin.h"
+#include "engine/roll_spin.h"
 
 #include <string>
 
 #include "base/numbers.h"
-#include "editor/shell/program.h"
-#include "editor/shell/progress.h"
-#include "editor/translate/motion_arithmetic.h"
+#include "engine/engine.h"
+#include "engine/motion_arithmetic.h"
 
 namespace korvane {
 namespace {
@@ -42,10 +41,10 @@ std::int16_t Turn(std::int32_t startAngle, std::int32_t endAngle) {
   return turn;
 }
 
-void TurnStretch(Program& p, const TurnKind& kind, std::int16_t s, std::int16_t e, std::int16_t d) {
-  p.shell.ModuleName = kind.moduleName;
+void TurnStretch(const Engine& engine, const TurnKind& kind, std::int16_t s, std::int16_t e, std::int16_t d) {
+  engine.report.Enter(kind.moduleName);
   if (s == 0) return;
-  FrameStore& store = p.store;
+  FrameStore& store = engine.store;
   const std::int16_t n = Wrap16(e - s);
   // A stretch that starts and ends on the same frame (its start translated in
   // an earlier run, on the frame that now ends it) has no length to spread a
@@ -55,7 +54,7 @@ void TurnStretch(Program& p, const TurnKind& kind, std::int16_t s, std::int16_t 
       Turn(DirectedDegrees(store.Record(s).*kind.angle, d), DirectedDegrees(store.Record(e).*kind.angle, d));
   const float step = static_cast<float>(static_cast<double>(turn) / n);
   for (int f = s; f <= e; ++f) {
-    PrintFrame(p, kind.title, "Frame", static_cast<std::int16_t>(f));
+    engine.report.Progress(kind.title, "Frame", static_cast<std::int16_t>(f));
     const float weight = static_cast<float>(1 - StretchCosine(f, s, e));
     // Each frame builds on the one before it, already turned in this loop;
     // the start frame on the frame before the stretch (frame 1 on itself).
@@ -69,8 +68,12 @@ void TurnStretch(Program& p, const TurnKind& kind, std::int16_t s, std::int16_t 
 
 }  // namespace
 
-void Roll(Program& p, std::int16_t s, std::int16_t e, std::int16_t d) { TurnStretch(p, RollKind, s, e, d); }
+void Roll(const Engine& engine, std::int16_t s, std::int16_t e, std::int16_t d) {
+  TurnStretch(engine, RollKind, s, e, d);
+}
 
-void Spin(Program& p, std::int16_t s, std::int16_t e, std::int16_t d) { TurnStretch(p, SpinKind, s, e, d); }
+void Spin(const Engine& engine, std::int16_t s, std::int16_t e, std::int16_t d) {
+  TurnStretch(engine, SpinKind, s, e, d);
+}
 
 }  // namespace korvane

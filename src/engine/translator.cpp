@@ -1,15 +1,13 @@
 // Translate: one pass over the frames carrying out the commands written as
 // their comments: cuts, panel entries, rolls, spins, turbulence and MACROs.
-#include "editor/translate/translator.h"
+#include "engine/translator.h"
 
 #include <string>
 #include <vector>
 
-#include "editor/shell/dialogs.h"
-#include "editor/shell/program.h"
-#include "editor/shell/progress.h"
-#include "editor/translate/roll_spin.h"
-#include "editor/translate/turbulence.h"
+#include "engine/engine.h"
+#include "engine/roll_spin.h"
+#include "engine/turbulence.h"
 #include "format/host_keys.h"
 #include "format/mode_index.h"
 #include "format/mode_kinds.h"
@@ -46,9 +44,9 @@ void PanelCommand(FrameStore& store, ModesByFrame& modes, std::int16_t i, std::s
 
 // Carries out the built-in command the comment of frame i is, if any; false
 // when it is none.
-bool BuiltInCommand(Program& p, ModesByFrame& modes, std::int16_t i, std::string& comment) {
-  FrameStore& store = p.store;
-  CommandState& c = p.commands;
+bool BuiltInCommand(const Engine& e, ModesByFrame& modes, std::int16_t i, std::string& comment) {
+  FrameStore& store = e.store;
+  CommandState& c = e.commands;
   if (comment == "cut(from)") {
     store.CutFrom = i;
   } else if (comment == "cut(to)") {
@@ -63,21 +61,21 @@ bool BuiltInCommand(Program& p, ModesByFrame& modes, std::int16_t i, std::string
   } else if (comment == "spin(off)") {
     store.MotionTranslated = true;
     c.SpinEnd = i;
-    Spin(p, c.SpinStart, c.SpinEnd, c.SpinDirection);
+    Spin(e, c.SpinStart, c.SpinEnd, c.SpinDirection);
   } else if (comment == "roll(right)" || comment == "roll(left)") {
     c.RollStart = i;
     c.RollDirection = comment == "roll(right)" ? -1 : 1;
   } else if (comment == "roll(off)") {
     store.MotionTranslated = true;
     c.RollEnd = i;
-    Roll(p, c.RollStart, c.RollEnd, c.RollDirection);
+    Roll(e, c.RollStart, c.RollEnd, c.RollDirection);
   } else if (comment == "turb(on)" || comment == "turb(high)" || comment == "turb(low)") {
     c.TurbStart = i;
     c.TurbLevel = comment == "turb(high)" ? 3 : comment == "turb(low)" ? 1 : 2;
   } else if (comment == "turb(off)") {
     store.MotionTranslated = true;
     c.TurbEnd = i;
-    Turbulence(p, c.TurbStart, c.TurbEnd, c.TurbLevel);
+    Turbulence(e, c.TurbStart, c.TurbEnd, c.TurbLevel);
   } else {
     return false;
   }
@@ -87,11 +85,11 @@ bool BuiltInCommand(Program& p, ModesByFrame& modes, std::int16_t i, std::string
 
 // Adds the keys of the first MACRO command named like the comment to the
 // frame's series; a comment that names none stays.
-void MacroCommand(Program& p, std::int16_t i, std::string& comment) {
-  for (int j = 1; j <= p.macros.MacroCount; ++j) {
-    const MacroEntry& macro = p.macros.entries[j];
+void MacroCommand(const Engine& e, std::int16_t i, std::string& comment) {
+  for (int j = 1; j <= e.macros.MacroCount; ++j) {
+    const MacroEntry& macro = e.macros.entries[j];
     if (comment != macro.MacroName) continue;
-    std::string& keys = p.store.FrameKeys(i);
+    std::string& keys = e.store.FrameKeys(i);
     if (!keys.empty() && static_cast<unsigned char>(keys.back()) == HostKey::Prefix)
       keys.insert(0, macro.MacroKeys);
     else
@@ -103,20 +101,18 @@ void MacroCommand(Program& p, std::int16_t i, std::string& comment) {
 
 }  // namespace
 
-void Translate(Program& p) {
-  p.shell.ModuleName = "Translate module";
-  p.store.UnsavedChanges = true;
-  const std::int16_t count = p.store.FrameCount;
+void Translate(const Engine& e) {
+  e.report.Enter("Translate module");
+  const std::int16_t count = e.store.FrameCount;
+  e.store.UnsavedChanges = true;
   // Panel commands find the modes of their frame through the index.
-  ModesByFrame modes(p.store);
+  ModesByFrame modes(e.store);
   for (std::int16_t i = 1; i <= count; ++i) {
-    PrintFrame(p, "Translating...", "Frame", i);
-    std::string& comment = p.store.FrameComment(i);
+    e.report.Progress("Translating...", "Frame", i);
+    std::string& comment = e.store.FrameComment(i);
     if (comment.empty()) continue;
-    if (!BuiltInCommand(p, modes, i, comment)) MacroCommand(p, i, comment);
+    if (!BuiltInCommand(e, modes, i, comment)) MacroCommand(e, i, comment);
   }
-  NormalColours(p.screen);
-  p.screen.Clear();
 }
 
 }  // namespace korvane

@@ -4,10 +4,10 @@
 
 namespace korvane {
 
-struct Program;
+struct Engine;
 
 enum class MarkFlag { Mark, Unmark };
 
-void Mark(Program& p, MarkFlag markFlag);
+void Mark(const Engine& e, MarkFlag markFlag);
 
 }  // namespace korvane

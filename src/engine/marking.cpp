@@ -1,11 +1,9 @@
 // Mark: one pass over the frames putting or taking away the "#" marks.
-#include "editor/translate/marking.h"
+#include "engine/marking.h"
 
 #include <string>
 
-#include "editor/shell/dialogs.h"
-#include "editor/shell/program.h"
-#include "editor/shell/progress.h"
+#include "engine/engine.h"
 
 namespace korvane {
 namespace {
@@ -17,15 +15,15 @@ bool LooksLikeMark(const std::string& comment) {
 
 }  // namespace
 
-void Mark(Program& p, MarkFlag markFlag) {
-  p.shell.ModuleName = "Mark module";
-  FrameStore& store = p.store;
+void Mark(const Engine& e, MarkFlag markFlag) {
+  e.report.Enter("Mark module");
+  FrameStore& store = e.store;
   store.UnsavedChanges = true;
   const std::string title = "Marking " + store.DemoName;
   const std::int16_t count = store.FrameCount;
   for (std::int16_t f = 1; f <= count; ++f) {
-    PrintFrame(p, title, "Frame", f);
-    CheckMem(p);
+    e.report.Progress(title, "Frame", f);
+    e.report.Memory();
     std::string& comment = store.FrameComment(f);
     if (markFlag == MarkFlag::Mark) {
       if (comment.empty()) comment = "#" + std::to_string(f);
@@ -33,8 +31,6 @@ void Mark(Program& p, MarkFlag markFlag) {
       comment.clear();
     }
   }
-  NormalColours(p.screen);
-  p.screen.Clear();
 }
 
 }  // namespace korvane

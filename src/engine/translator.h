@@ -3,11 +3,10 @@
 
 namespace korvane {
 
-struct Program;
+struct Engine;
 
 // Walks all frames once; every comment that is a command is carried out on
-// the frame store and cleared. The command state in Program::commands lives
-// on between runs.
-void Translate(Program& p);
+// the frame store and cleared. The command state lives on between runs.
+void Translate(const Engine& e);
 
 }  // namespace korvane

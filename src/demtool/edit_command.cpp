@@ -1,0 +1,239 @@
+// The edit command: its options, the load, the steps and the save through
+// the engines the editor's screens run, reporting to nothing but notes on
+// standard error.
+#include "demtool/edit_command.h"
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <ostream>
+
+#include "base/errors.h"
+#include "base/numbers.h"
+#include "base/text_helpers.h"
+#include "demtool/command_line.h"
+#include "demtool/tool_files.h"
+#include "engine/comment_import.h"
+#include "engine/demo_load.h"
+#include "engine/demo_save.h"
+#include "engine/engine.h"
+#include "engine/frame_changes.h"
+#include "engine/marking.h"
+#include "engine/translator.h"
+#include "format/read_back_check.h"
+#include "format/save_mark.h"
+#include "format/store_intake.h"
+#include "platform/list_fields.h"
+#include "platform/time_of_day.h"
+
+namespace korvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// "error 62: input past end of file in the comment list LIST.BRD".
+[[noreturn]] void Fail(const ErrorCode& error, const std::string& where) {
+  throw CommandFailure{ErrorText(error.code(), where)};
+}
+
+// Runs a part of the edit, naming the file it works on in its failure.
+template <typename Step>
+auto Within(const std::string& where, Step&& step) {
+  try {
+    return step();
+  } catch (const ErrorCode& error) {
+    Fail(error, where);
+  } catch (const std::system_error& error) {
+    Fail(ErrorCode(FileErrorNumber(error.code().value())), where);
+  }
+}
+
+
+// No screen: the engines' progress is not shown, their warnings become notes.
+class QuietReport final : public EngineReport {
+ public:
+  QuietReport(std::ostream& err, std::optional<double> seed) : err_(err), seed_(seed) {}
+  void Enter(const char*) override {}
+  void Progress(const std::string&, const std::string&, std::int16_t) override {}
+  void Memory() override {}
+  void Warn(const std::string& message) override { err_ << ToolPrefix << "note: " << message << "\n"; }
+  // --seed stands for the time of day the editor's turbulence is seeded with.
+  double SecondsSinceMidnight() override { return seed_ ? *seed_ : TimeOfDay(); }
+
+ private:
+  std::ostream& err_;
+  std::optional<double> seed_;
+};
+
+class QuietLoadChecks final : public LoadChecks {
+ public:
+  QuietLoadChecks(FrameStore& store, std::ostream& err, std::string input)
+      : store_(store), err_(err), input_(std::move(input)) {}
+  void CheckMode(const ModeScan& mode) override {
+    EnterScannedMode(store_, mode);
+    if (mode.Found && mode.Kind == 0) Refuse(std::string(UnknownModeMessage));
+  }
+  void Message(const std::string& message) override {
+    err_ << ToolPrefix << "note: " << input_ << ": " << message << "\n";
+  }
+  [[noreturn]] void Refuse(const std::string& message) override { throw CommandFailure{input_ + ": " + message}; }
+
+ private:
+  FrameStore& store_;
+  std::ostream& err_;
+  std::string input_;
+};
+
+// N=TEXT of --comment and --keys-of: a frame of the demo and the typed line.
+std::pair<int, std::string> FrameAndLine(const FrameStore& store, const std::string& option, const std::string& value) {
+  const std::size_t equals = value.find('=');
+  const std::string number = value.substr(0, equals);
+  const bool whole = equals != std::string::npos && !number.empty() &&
+                     number.find_first_not_of("0123456789") == std::string::npos && number.size() <= 5;
+  const int frame = whole ? std::stoi(number) : 0;
+  if (frame < 1 || frame > store.FrameCount)
+    throw CommandFailure{option + " " + value + ": N must be a frame of the demo, 1 to " +
+                         std::to_string(store.FrameCount)};
+  return {frame, value.substr(equals + 1)};
+}
+
+// A run reads the MACRO list only when it translates: KORVANE.KEY beside
+// the input (in any letter case, as the editor finds it), or --keys.
+MacroList ReadMacros(const fs::path& input, const EditOptions& options, std::ostream& err) {
+  MacroList macros;
+  const bool translates = std::any_of(options.steps.begin(), options.steps.end(),
+                                      [](const EditStep& step) { return step.kind == EditStep::Translate; });
+  if (!translates) return macros;
+  fs::path list = options.keys ? fs::path(*options.keys) : input.parent_path() / MacroListFile;
+  if (!options.keys) {
+    const Files beside = FilesBeside(input);
+    if (!Within("the MACRO list " + list.string(), [&] { return beside.Exists(MacroListFile); })) {
+      err << ToolPrefix << "note: no " << list.string() << ": translating without MACRO commands\n";
+      return macros;
+    }
+    list = DirectoryOf(input) / beside.Resolve(MacroListFile);
+  }
+  Within("the MACRO list " + list.string(),
+         [&] { ReadMacroList(ReadFileAt(list, ListFileLimit).Data(), macros, [](int) {}); });
+  return macros;
+}
+
+void ApplyStep(const Engine& e, const EditStep& step) {
+  switch (step.kind) {
+    case EditStep::Import:
+      Within("the comment list " + step.value,
+             [&] { ImportCommentText(e, step.value, ReadFileAt(step.value, ListFileLimit).Data()); });
+      break;
+    case EditStep::Comment: {
+      const auto [frame, line] = FrameAndLine(e.store, "--comment", step.value);
+      ReplaceComment(e.store, frame, line);
+      break;
+    }
+    case EditStep::KeysOf: {
+      const auto [frame, line] = FrameAndLine(e.store, "--keys-of", step.value);
+      ReplaceKeySeries(e.store, frame, line);
+      break;
+    }
+    case EditStep::ClearKeys: ClearAllKeys(e.store); break;
+    case EditStep::Mark: Mark(e, MarkFlag::Mark); break;
+    case EditStep::Unmark: Mark(e, MarkFlag::Unmark); break;
+    case EditStep::Translate:
+      Within("the translation", [&] { Translate(e); });
+      e.store.UntranslatedChanges = false;
+      break;
+  }
+}
+
+// The save menu's answers: --no-modes answers N to the modes question, which
+// the editor does not ask once panel entries were added.
+SaveAnswers Answers(const FrameStore& store, const EditOptions& options, std::ostream& err) {
+  SaveAnswers answers;
+  if (store.ModeCount > 0) answers.WithModes = store.ModesEdited || !options.noModes;
+  if (options.noModes && store.ModesEdited)
+    err << ToolPrefix << "note: the modes are saved all the same: the translation added panel modes\n";
+  answers.CentreMessages = options.centre;
+  answers.StartupCopy = options.startup;
+  return answers;
+}
+
+// The output must not be the input, and replaces an old file only with --force.
+void CheckOutput(const fs::path& input, const fs::path& output, bool force) {
+  std::error_code ec;
+  if (fs::equivalent(input, output, ec)) throw CommandFailure{output.string() + " is the input demo"};
+  if (fs::exists(output, ec) && !force) throw CommandFailure{output.string() + " exists: give --force to replace it"};
+}
+
+int Edit(const fs::path& input, const fs::path& output, const EditOptions& options, std::ostream& err) {
+  CheckOutput(input, output, options.force);
+  const std::string shown = input.string();
+  DemoFile demo = Within("the demo " + shown, [&] { return OpenDemo(FilesBeside(input), input.filename().string()); });
+  const MacroList macros = ReadMacros(input, options, err);
+  FrameStore store;
+  store.MarkBase = SaveMarkBase;
+  CommandState commands;
+  QuietReport report(err, options.seed);
+  const Engine e{store, macros, commands, report};
+  QuietLoadChecks checks(store, err, shown);
+  Within("the demo " + shown, [&] {
+    LoadIntoStore(e, UpperCase(input.filename().string()), std::move(demo), checks);
+  });
+  CutWholeDemo(store);
+  for (const EditStep& step : options.steps) ApplyStep(e, step);
+  if (store.UntranslatedChanges)
+    err << ToolPrefix << "note: changes after the last --translate (or without one) are saved untranslated\n";
+  const SaveAnswers answers = Answers(store, options, err);
+  // As in the editor, a demo the loader would not read back is not written.
+  if (const std::optional<UnreadableFrame> unreadable = ReadBackCheck(store, answers))
+    throw CommandFailure{output.string() + ": " + unreadable->Message() + "; nothing is written"};
+  Within("the output " + output.string(), [&] {
+    SaveTargets targets(FilesBeside(output), output.filename().string(), answers.StartupCopy);
+    WriteDemoTo(e, "", answers, targets);
+  });
+  return ToolSuccess;
+}
+
+}  // namespace
+
+void AddEditOptions(CLI::App& edit, EditOptions& options) {
+  edit.add_option("--import", options.imports, "import a comment list (the main menu's I)")->type_name("LIST");
+  edit.add_option("--comment", options.comments, "replace the comment of frame N (70 characters at most)")
+      ->type_name("N=TEXT");
+  edit.add_option("--keys-of", options.keysOf, "replace the key series of frame N, e.g. 5=70,80")
+      ->type_name("N=CODES");
+  edit.add_flag("--clear-keys")->description("clear every key series (the frame menu's Ctrl-K)");
+  edit.add_flag("--mark")->description("mark frames without a comment with #N (M)");
+  edit.add_flag("--unmark")->description("remove the #N marks (Ctrl-U)");
+  edit.add_flag("--translate")->description("translate the commands in the comments (T)");
+  edit.add_option("--keys", options.keys, "the MACRO list; without it KORVANE.KEY beside the input")
+      ->type_name("FILE");
+  edit.add_flag("--no-modes", options.noModes, "save without the mode records (N to \"with modes?\")");
+  edit.add_flag("--centre", options.centre, "centre the comments (Y to \"Messages centered?\")");
+  edit.add_flag("--startup", options.startup, "also write fs4.dem beside the output");
+  edit.add_option("--seed", options.seed, "the time of day in seconds that seeds the turbulence")->type_name("N");
+  edit.add_flag("--force", options.force, "replace an existing output");
+}
+
+void OrderEditSteps(const CLI::App& edit, EditOptions& options) {
+  struct Source {
+    const char* name;
+    EditStep::Kind kind;
+    const std::vector<std::string>* values;
+    std::size_t used = 0;
+  };
+  Source sources[] = {{"--import", EditStep::Import, &options.imports},
+                      {"--comment", EditStep::Comment, &options.comments},
+                      {"--keys-of", EditStep::KeysOf, &options.keysOf},
+                      {"--clear-keys", EditStep::ClearKeys, nullptr},
+                      {"--mark", EditStep::Mark, nullptr},
+                      {"--unmark", EditStep::Unmark, nullptr},
+                      {"--translate", EditStep::Translate, nullptr}};
+  for (const CLI::Option* option : edit.parse_order())
+    for (Source& source : sources)
+      if (option->check_lname(source.name + 2))
+        options.steps.push_back({source.kind, source.values ? (*source.values)[source.used++] : ""});
+}
+
+int RunEdit(const std::string& input, const std::string& output, const EditOptions& options, std::ostream& err) {
+  return RunCommand(err, [&] { return Edit(input, output, options, err); });
+}
+
+}  // namespace korvane

@@ -1,0 +1,45 @@
+// korvane-dem edit: a demo loaded as the editor loads it, the editor's
+// steps applied in the order given (comment list import, comment and key
+// series replacements, Ctrl-K, marking, translation) and the result saved
+// by the editor's writer, byte for byte what the editor saves.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+namespace korvane {
+
+// One step, with its value for --import, --comment and --keys-of.
+struct EditStep {
+  enum Kind { Import, Comment, KeysOf, ClearKeys, Mark, Unmark, Translate } kind;
+  std::string value;
+};
+
+struct EditOptions {
+  std::vector<EditStep> steps;  // in command-line order, once the parse is done
+  std::optional<std::string> keys;
+  bool noModes = false;
+  bool centre = false;
+  bool startup = false;
+  std::optional<double> seed;
+  bool force = false;
+
+  // The values of the step options while CLI11 parses.
+  std::vector<std::string> imports, comments, keysOf;
+};
+
+// The options of edit on its subcommand.
+void AddEditOptions(CLI::App& edit, EditOptions& options);
+// Puts the steps into the order they were given, after the parse.
+void OrderEditSteps(const CLI::App& edit, EditOptions& options);
+
+// Runs edit; notes and failures go to err, the status is returned.
+int RunEdit(const std::string& input, const std::string& output, const EditOptions& options, std::ostream& err);
+
+}  // namespace korvane

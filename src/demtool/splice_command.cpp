@@ -1,0 +1,106 @@
+// The splice command: the two files classified as the utility's menus
+// classify them, the plan and its one question answered by --mode-only,
+// and the copy by the splice engine.
+#include "demtool/splice_command.h"
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <ostream>
+
+#include "base/errors.h"
+#include "base/text_helpers.h"
+#include "demtool/command_line.h"
+#include "demtool/tool_files.h"
+#include "format/mode_probe.h"
+#include "format/record_layout.h"
+#include "format/splice_plan.h"
+
+namespace korvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The extension after the first dot of the file's name, in upper case.
+std::string ExtensionOf(const fs::path& path) {
+  const std::string name = path.filename().string();
+  const std::size_t dot = name.find('.');
+  return dot == std::string::npos ? "" : UpperCase(name.substr(dot + 1));
+}
+
+// A slot selected as the utility selects it: the file exists and is not
+// empty; its leading mode record classified. The slot's name is the
+// absolute path, so that the copy reads exactly the file given.
+FileSlot TakeFile(const std::string& given, const std::string& extension) {
+  FileSlot slot;
+  slot.extension = extension;
+  slot.name = fs::absolute(given).string();
+  // The leading mode record is all the selection looks at.
+  Bytes head;
+  try {
+    head = FilesBeside(given).ReadFirst(fs::path(given).filename().string(), LongModeSize + 2);
+  } catch (const ErrorCode& error) {
+    throw CommandFailure{ErrorText(error.code(), given)};
+  }
+  if (head.Length() == 0) throw CommandFailure{given + ": Improper selection (the file is empty)"};
+  slot.status = 0;
+  slot.modeResult = LeadingModeKind(head, 1);
+  return slot;
+}
+
+FileSlot FirstFile(const std::string& given) {
+  const std::string extension = ExtensionOf(given);
+  if (extension != "MOD" && extension != "DEM") throw CommandFailure{given + ": Must be demo or mode"};
+  return TakeFile(given, extension);
+}
+
+// A second file named without an extension is taken as a demo, as the
+// utility takes a typed name without one.
+FileSlot SecondFile(const std::string& given) {
+  const std::string extension = ExtensionOf(given);
+  if (!extension.empty() && extension != "DEM") throw CommandFailure{given + ": Must be demo"};
+  return TakeFile(given, "DEM");
+}
+
+void CheckOutput(const fs::path& output, const std::string& first, const std::string& second, bool force) {
+  std::error_code ec;
+  if (fs::equivalent(output, first, ec) || fs::equivalent(output, second, ec))
+    throw CommandFailure{output.string() + ": Improper selection (it is an input)"};
+  if (fs::exists(output, ec) && !force) throw CommandFailure{output.string() + " exists: give --force to replace it"};
+}
+
+int Splice(const std::string& firstName, const std::string& output, const SpliceOptions& options, std::ostream& err) {
+  const FileSlot first = FirstFile(firstName);
+  const FileSlot second = SecondFile(options.second);
+  CheckOutput(output, firstName, options.second, options.force);
+  SplicePlan plan = PlanFor(first, second);
+  if (AsksModeOnly(first, second))
+    plan.ModeOnly = options.modeOnly;
+  else if (options.modeOnly)
+    err << ToolPrefix << "note: --mode-only is not asked for these files and has no effect\n";
+  // The proposal names the files as they were given.
+  const FileSlot shownFirst{firstName, first.extension}, shownSecond{options.second, second.extension};
+  err << ToolPrefix << ProposalText(plan, shownFirst, shownSecond) << "\n";
+  if (!plan.Decided()) throw CommandFailure{"Mode file and moded demo cannot be spliced"};
+  try {
+    WriteSplice(FilesBeside(output), plan, first, second, fs::path(output).filename().string(),
+                SpliceSteps{[](std::int64_t) {}, [](std::int64_t) {}, [](const FileSlot&, std::int64_t, std::int64_t) {}});
+  } catch (const ErrorCode& error) {
+    throw CommandFailure{ErrorText(error.code(), "the output " + output)};
+  }
+  return ToolSuccess;
+}
+
+}  // namespace
+
+void AddSpliceOptions(CLI::App& splice, SpliceOptions& options) {
+  splice.add_option("SECOND", options.second, "the demo put after the first file")->required()->type_name("");
+  splice.add_flag("--mode-only", options.modeOnly,
+                  "take only the first demo's mode record (M to \"(S)plice whole demo or just steal (M)ode?\")");
+  splice.add_flag("--force", options.force, "replace an existing output");
+}
+
+int RunSplice(const std::string& first, const std::string& output, const SpliceOptions& options, std::ostream& err) {
+  return RunCommand(err, [&] { return Splice(first, output, options, err); });
+}
+
+}  // namespace korvane

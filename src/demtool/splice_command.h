@@ -1,0 +1,26 @@
+// korvane-dem splice: the splicing utility's plan from two files (a mode
+// file or demo, then a demo), its proposal on standard error and the same
+// bytes the utility writes.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace korvane {
+
+struct SpliceOptions {
+  std::string second;
+  bool modeOnly = false;
+  bool force = false;
+};
+
+void AddSpliceOptions(CLI::App& splice, SpliceOptions& options);
+
+// Runs splice; the proposal, notes and failures go to err.
+int RunSplice(const std::string& first, const std::string& output, const SpliceOptions& options, std::ostream& err);
+
+}  // namespace korvane

@@ -1,0 +1,23 @@
+// The comment list import: numbered comments read from the demo's own list
+// NAME.BRD (main menu I) or the shared list "universe.brd" (Tab) into the
+// frame store.
+#pragma once
+
+#include <string>
+
+namespace korvane {
+
+struct Engine;
+
+// The demo's own list NAME.BRD, or the shared "universe.brd".
+enum class CommentList { Own, Shared };
+
+// The list name an import reads before its name check completes it: the
+// demo's name before its first dot, or "universe.brd". A demo name without
+// a dot leaves the previous list name in place.
+void ChooseListName(const std::string& demoName, CommentList list, std::string& listName);
+
+// Imports the text of a list into the comments and sets UntranslatedChanges.
+void ImportCommentText(const Engine& e, const std::string& listName, std::string text);
+
+}  // namespace korvane

@@ -1,0 +1,49 @@
+// LoadIntoStore plays the passes of the demo's scan into the frame store.
+#include "engine/demo_load.h"
+
+#include "engine/engine.h"
+#include "format/store_intake.h"
+
+namespace korvane {
+namespace {
+
+// Message 3 comes before the frame store refuses frame 2001, message 1
+// after it has taken the frame.
+void StoreFrame(FrameStore& store, const FrameScan& frame, LoadChecks& checks) {
+  if (frame.SecondByteWrong) checks.Message(LoadMessage(3));
+  StoreScannedFrame(store, frame);
+  if (frame.Next == NextRecord::None) checks.Message(LoadMessage(1));
+}
+
+}  // namespace
+
+void LoadIntoStore(const Engine& e, const std::string& demoName, DemoFile demo, LoadChecks& checks) {
+  FrameStore& store = e.store;
+  store.DemoName = demoName;
+  store.ModeCount = 0;
+  store.DemoLength = static_cast<float>(demo.length);
+  store.CurrentFrame = 1;
+  const DemoScan scan = ScanDemo(demo);
+  store.DemoBytes = std::move(demo.bytes);
+  checks.CheckMode(scan.LeadingMode);
+  const std::string title = "Loading " + demoName;
+  for (const LoadPass& pass : scan.Passes) {
+    e.report.Progress(title, "Frame", store.CurrentFrame);
+    switch (pass.Start) {
+      case PassStart::Frame: StoreFrame(store, pass.FrameRead, checks); break;
+      case PassStart::Mode:
+        checks.CheckMode(pass.ModeRead);
+        if (pass.LoadEnd) store.TrailingMode = true;
+        break;
+      case PassStart::Unknown: checks.Refuse(LoadMessage(2));
+    }
+  }
+  store.FrameCount = static_cast<std::int16_t>(store.CurrentFrame - 1);
+}
+
+void CutWholeDemo(FrameStore& store) {
+  store.CutFrom = 1;
+  store.CutTo = store.FrameCount;
+}
+
+}  // namespace korvane

@@ -1,0 +1,46 @@
+// What the engines that change a loaded demo work on (the frame store, the
+// MACRO list, the translator's command state) and how they tell what they
+// are doing: the editor shows it on its screens, korvane-dem keeps quiet.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "format/frame_store.h"
+#include "format/macro_list.h"
+
+namespace korvane {
+
+// The translator's command state, kept for the whole run.
+struct CommandState {
+  std::int16_t SpinStart = 0, SpinDirection = 0, SpinEnd = 0;
+  std::int16_t RollStart = 0, RollDirection = 0, RollEnd = 0;
+  std::int16_t TurbStart = 0, TurbLevel = 0, TurbEnd = 0;
+  std::uint32_t TurbulenceCalls = 0;  // turbulences run so far, each seeded apart
+};
+
+// The face an engine reports to.
+class EngineReport {
+ public:
+  virtual ~EngineReport() = default;
+  // The procedure entered, for the error report's module name.
+  virtual void Enter(const char* moduleName) = 0;
+  // One step of a loop over frames: the progress box.
+  virtual void Progress(const std::string& title, const std::string& label, std::int16_t number) = 0;
+  // The memory status, shown with the progress of marking and saving.
+  virtual void Memory() = 0;
+  // A warning that is acknowledged and then goes on.
+  virtual void Warn(const std::string& message) = 0;
+  // The time of day in seconds since midnight: the turbulence's seed.
+  virtual double SecondsSinceMidnight() = 0;
+};
+
+// The engines' view of one run.
+struct Engine {
+  FrameStore& store;
+  const MacroList& macros;
+  CommandState& commands;
+  EngineReport& report;
+};
+
+}  // namespace korvane
