@@ -3,6 +3,7 @@
 // clock, and a temporary working directory; all owned by one TestProgram.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <filesystem>
@@ -29,9 +30,12 @@ class ScriptConsole : public Console {
  public:
   std::deque<std::string> keys;
   int updates = 0;
+  // Every key wait and every update shows a picture, so that a test sees each step.
+  std::uint64_t pictures = 0;
   // Called on every step of a long loop, to look at the screen mid-loop.
   std::function<void(const Screen&)> onUpdate;
   std::string WaitKey(const Screen&) override {
+    ++pictures;
     if (keys.empty()) throw ScriptRanDry();
     std::string key = keys.front();
     keys.pop_front();
@@ -39,8 +43,10 @@ class ScriptConsole : public Console {
   }
   void Update(const Screen& screen) override {
     ++updates;
+    ++pictures;
     if (onUpdate) onUpdate(screen);
   }
+  std::uint64_t Pictures() const override { return pictures; }
 };
 
 class RecordingSpeaker : public Speaker {

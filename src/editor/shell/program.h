@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/shell/shown_box.h"
 #include "format/frame_store.h"
 #include "format/macro_list.h"
 #include "platform/files.h"
@@ -41,6 +42,7 @@ struct Program {
   FrameStore store;
   MacroList macros;
   CommandState commands;
+  ShownBoxes boxes;
 };
 
 }  // namespace korvane
