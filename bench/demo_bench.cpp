@@ -1,10 +1,15 @@
-// Loading, saving with modes and translating a demo of 2000 frames, in
-// process, with the screen model but no terminal.
+// Loading, translating, marking and saving a demo of 2000 frames in
+// process, with the screen model and the real memory query but no
+// terminal, each against the floor of the same bytes read or written by
+// the plainest means; and the panel commands, whose time per command stays
+// flat as their number grows.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
+#include "floors.h"
 #include "editor/demo/load_demo.h"
 #include "editor/demo/save_menu.h"
+#include "editor/translate/marking.h"
 #include "editor/translate/translator.h"
 #include "format/demo_scan.h"
 
@@ -18,33 +23,33 @@ struct LoadedDemo : BenchProgram {
     p.store.CutFrom = 1;
     p.store.CutTo = p.store.FrameCount;
   }
+  std::filesystem::path Path(const char* name) const { return dir.path() / name; }
 };
 
+void Nothing() {}
+
+// Floor: one read() of the file.
 void Load2000Frames(benchmark::State& state) {
-  BenchProgram b;
-  b.dir.Write("BIG.DEM", BigDemo(Frames));
-  for (auto _ : state) {
-    b.p.store = FrameStore();
-    LoadDemo(b.p, "BIG.DEM");
-    benchmark::DoNotOptimize(b.p.store.FrameCount);
-  }
+  LoadedDemo b;
+  AgainstFloor(
+      state, 20, Nothing,
+      [&] {
+        b.p.store = FrameStore();
+        LoadDemo(b.p, "BIG.DEM");
+        benchmark::DoNotOptimize(b.p.store.FrameCount);
+      },
+      [&] { benchmark::DoNotOptimize(PlainRead(b.Path("BIG.DEM"))); });
 }
 BENCHMARK(Load2000Frames)->Unit(benchmark::kMillisecond);
 
-void SaveWithModes2000Frames(benchmark::State& state) {
-  LoadedDemo b;
-  for (auto _ : state) WriteDemo(b.p, "OUT.DEM", SaveAnswers{true, true, false});
-}
-BENCHMARK(SaveWithModes2000Frames)->Unit(benchmark::kMillisecond);
-
 // A roll over the whole demo, a spin and a turbulence over long stretches,
-// a MACRO on every tenth frame and a panel switch.
+// a MACRO on every tenth frame and a panel switch. Floor: a read and a
+// write of the same bytes.
 void Translate2000Frames(benchmark::State& state) {
   LoadedDemo b;
   b.p.macros.entries[1] = {"frame comment", "\x47\x48"};
   b.p.macros.MacroCount = 1;
-  for (auto _ : state) {
-    state.PauseTiming();
+  const auto comments = [&] {
     FrameStore& store = b.p.store;
     for (int i = 5; i <= Frames; i += 10) store.FrameComment(i) = "frame comment";
     store.FrameComment(1) = "roll(left)";
@@ -54,11 +59,59 @@ void Translate2000Frames(benchmark::State& state) {
     store.FrameComment(200) = "turb(high)";
     store.FrameComment(1800) = "turb(off)";
     store.FrameComment(300) = "panel(on)";
-    state.ResumeTiming();
-    Translate(b.p);
-  }
+  };
+  AgainstFloor(state, 20, comments, [&] { Translate(b.p); },
+               [&] { PlainWrite(b.Path("COPY.DEM"), PlainRead(b.Path("BIG.DEM")), false); });
 }
 BENCHMARK(Translate2000Frames)->Unit(benchmark::kMillisecond);
+
+// Marking and unmarking in turn. Floor: one read() of the file.
+void Mark2000Frames(benchmark::State& state) {
+  LoadedDemo b;
+  bool mark = true;
+  AgainstFloor(
+      state, 20, Nothing,
+      [&] {
+        Mark(b.p, mark ? MarkFlag::Mark : MarkFlag::Unmark);
+        mark = !mark;
+      },
+      [&] { benchmark::DoNotOptimize(PlainRead(b.Path("BIG.DEM"))); });
+}
+BENCHMARK(Mark2000Frames)->Unit(benchmark::kMillisecond);
+
+// The save with modes, synced and renamed into place, the memory status
+// shown on every frame. Floor: the saved bytes written, synced and renamed.
+void SaveWithModes2000Frames(benchmark::State& state) {
+  LoadedDemo b;
+  const SaveAnswers answers{true, true, false};
+  WriteDemo(b.p, "OUT.DEM", answers);
+  const std::string saved = PlainRead(b.Path("OUT.DEM"));
+  AgainstFloor(state, 2, Nothing, [&] { WriteDemo(b.p, "OUT.DEM", answers); },
+               [&] { PlainWrite(b.Path("FLOOR.DEM"), saved, true); });
+}
+BENCHMARK(SaveWithModes2000Frames)->Unit(benchmark::kMillisecond);
+
+// The given number of panel commands spread over the 2000 frames, then
+// translated and saved with their mode copies. The time per command is
+// reported; it stays flat when the number of commands grows.
+void PanelCommands(benchmark::State& state) {
+  LoadedDemo b;
+  const int commands = static_cast<int>(state.range(0));
+  const int step = Frames / commands;
+  const SaveAnswers answers{true, true, false};
+  for (auto _ : state) {
+    state.PauseTiming();
+    b.p.store.ModeCount = 1;
+    for (int i = 1; i <= commands; ++i) b.p.store.FrameComment(i * step) = i % 2 ? "panel(on)" : "panel(off)";
+    state.ResumeTiming();
+    Translate(b.p);
+    WriteDemo(b.p, "OUT.DEM", answers);
+  }
+  state.counters["modes"] = b.p.store.ModeCount;
+  state.counters["per_command"] = benchmark::Counter(
+      commands, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(PanelCommands)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace korvane::bench

@@ -2,7 +2,6 @@
 // about 60 times a second, as often as a terminal can show a picture.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 
 namespace korvane {
@@ -18,7 +17,7 @@ class PicturePace {
   std::uint64_t Pictures() const { return pictures_; }
 
  private:
-  std::chrono::steady_clock::time_point lastShown_{};
+  std::int64_t lastShown_ = 0;  // in nanoseconds of the coarse clock
   std::uint64_t pictures_ = 0;
 };
 

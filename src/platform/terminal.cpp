@@ -60,6 +60,9 @@ struct Pen {
 struct Capabilities {
   const char* cup = nullptr;    // cursor to a row and column
   const char* hpa = nullptr;    // cursor to a column of the same row
+  const char* cub1 = nullptr;   // one column back
+  const char* cr = nullptr;     // to the first column
+  const char* cud1 = nullptr;   // one row down
   const char* sgr0 = nullptr;   // all attributes off
   const char* op = nullptr;     // the terminal's own colours
   const char* bold = nullptr;
@@ -111,18 +114,20 @@ using State = Terminal::State;
 
 // Adds a capability's bytes to the picture. Padding ($<5>) was for
 // terminals of old that needed time to carry out a command; it is left out.
-void Send(State& st, const char* capability) {
+void Append(std::string& out, const char* capability) {
   if (!capability) return;
   std::string_view rest = capability;
   for (;;) {
     const std::size_t pad = rest.find("$<");
     const std::size_t close = pad == std::string_view::npos ? pad : rest.find('>', pad);
     if (close == std::string_view::npos) break;
-    st.out += rest.substr(0, pad);
+    out += rest.substr(0, pad);
     rest.remove_prefix(close + 1);
   }
-  st.out += rest;
+  out += rest;
 }
+
+void Send(State& st, const char* capability) { Append(st.out, capability); }
 
 const char* Capability(const char* name) {
   const char* value = tigetstr(name);
@@ -136,6 +141,9 @@ Capabilities ReadCapabilities() {
   Capabilities caps;
   caps.cup = Capability("cup");
   caps.hpa = Capability("hpa");
+  caps.cub1 = Capability("cub1");
+  caps.cr = Capability("cr");
+  caps.cud1 = Capability("cud1");
   caps.sgr0 = Capability("sgr0");
   caps.op = Capability("op");
   caps.bold = Capability("bold");
@@ -215,12 +223,29 @@ void SetPen(State& st, const Pen& pen) {
   st.penKnown = true;
 }
 
+// The bytes of a capability as they would be sent.
+std::string Sent(const char* capability) {
+  std::string bytes;
+  Append(bytes, capability);
+  return bytes;
+}
+
+// Moves the cursor the shortest way the terminal offers: to the start of
+// the next row, one column back, to a column of the same row, or anywhere.
 void MoveCursor(State& st, int y, int x) {
   if (st.cursorKnown && st.cursorY == y && st.cursorX == x) return;
-  if (st.cursorKnown && st.cursorY == y && st.caps.hpa)
-    Send(st, tiparm(st.caps.hpa, x));
-  else
-    Send(st, tiparm(st.caps.cup, y, x));
+  std::string move = Sent(tiparm(st.caps.cup, y, x));
+  const auto consider = [&](std::string candidate) {
+    if (!candidate.empty() && candidate.size() < move.size()) move = std::move(candidate);
+  };
+  if (st.cursorKnown && st.cursorY == y) {
+    if (st.caps.hpa) consider(Sent(tiparm(st.caps.hpa, x)));
+    if (x == st.cursorX - 1) consider(Sent(st.caps.cub1));
+  }
+  // A row below the cursor exists, so going down never scrolls.
+  if (st.cursorKnown && y == st.cursorY + 1 && y < LINES && x == 0 && st.caps.cr && st.caps.cud1)
+    consider(Sent(st.caps.cr) + Sent(st.caps.cud1));
+  st.out += move;
   st.cursorY = y;
   st.cursorX = x;
   st.cursorKnown = true;

@@ -26,15 +26,16 @@ void DrawProgressBox(Screen& s, const std::string& title, int start, const std::
 
 // The figure measured for the picture being drawn: a loop that checks the
 // memory on every frame measures it again only once a picture was shown.
-const std::string& FreeMemoryText(Program& p) {
+const MemorySample& FreeMemory(Program& p) {
   MemorySample& sample = p.boxes.freeMemory;
   const std::uint64_t picture = p.platform.console.Pictures();
   if (!sample.taken || sample.picture != picture) {
     sample.text = RealText(static_cast<float>(p.platform.clock.FreeMemory()));
+    sample.band = " " + sample.text + " ";
     sample.picture = picture;
     sample.taken = true;
   }
-  return sample.text;
+  return sample;
 }
 
 }  // namespace
@@ -45,7 +46,13 @@ void PrintFrame(Program& p, std::string& title, const std::string& label, std::i
   s.Colour(15, 9, 3);
   if (title.size() > 34) title = title.substr(0, 52) + "... ";
   const int start = 4 + static_cast<int>(std::floor((55 - static_cast<int>(label.size())) / 2.0));
-  const std::string band = " " + label + ": " + PrintedNumber(number);
+  // The band is built in a text kept from step to step.
+  std::string& band = p.boxes.progressBand;
+  band.assign(1, ' ');
+  band += label;
+  band += ": ";
+  AppendNumberText(band, number);
+  band += ' ';
   ShownBox& box = p.boxes.progress;
   if (box.Shows(s, title, label) && box.ChangeBand(s, start, band)) {
     s.Locate(13, 1);
@@ -65,18 +72,18 @@ void PrintFrame(Program& p, const std::string& title, const std::string& label, 
 void CheckMem(Program& p) {
   Screen& s = p.screen;
   p.shell.ModuleName = "CheckMem module";
-  const std::string& message = FreeMemoryText(p);
-  const int start = 8 + static_cast<int>(std::floor((59 - static_cast<int>(message.size())) / 2.0));
+  const MemorySample& sample = FreeMemory(p);
+  const int start = 8 + static_cast<int>(std::floor((59 - static_cast<int>(sample.text.size())) / 2.0));
   ShownBox& box = p.boxes.memory;
-  if (box.Shows(s, MemoryTitle, "") && box.ChangeBand(s, start, " " + message + " ")) {
+  if (box.Shows(s, MemoryTitle, "") && box.ChangeBand(s, start, sample.band)) {
     // Where the message box would leave the screen.
     p.shell.ModuleName = "Warning$ module";
     s.ResetScrollRegion();
     NormalColours(s);
     return;
   }
-  Warning(p, WaitFlag::NoWait, MemoryTitle, message, "", "");
-  box.Drawn(s, MemoryTitle, "", start, " " + message + " ");
+  Warning(p, WaitFlag::NoWait, MemoryTitle, sample.text, "", "");
+  box.Drawn(s, MemoryTitle, "", start, sample.band);
 }
 
 }  // namespace korvane

@@ -7,7 +7,8 @@ namespace korvane {
 namespace {
 
 constexpr Cell InsideCell{' ', 1, 3};
-constexpr std::uint8_t BandForeground = 15, BandBackground = 4;
+// The band: bright white on red.
+Cell BandCell(char ch) { return Cell{static_cast<std::uint8_t>(ch), 15, 4}; }
 
 }  // namespace
 
@@ -24,13 +25,21 @@ bool ShownBox::Inside(int start, std::size_t length) const {
 
 bool ShownBox::ChangeBand(Screen& screen, int start, std::string_view band) {
   if (!Inside(start, band.size()) || !Inside(start_, band_.size())) return false;
-  const int from = std::min(start, start_);
-  const int to = std::max(start + static_cast<int>(band.size()), start_ + static_cast<int>(band_.size())) - 1;
-  for (int column = from; column <= to; ++column) {
-    const int i = column - start;
-    const bool inBand = i >= 0 && i < static_cast<int>(band.size());
-    screen.Put(BandRow(), column,
-               inBand ? Cell{static_cast<std::uint8_t>(band[i]), BandForeground, BandBackground} : InsideCell);
+  if (start == start_ && band.size() == band_.size()) {
+    // The usual step: a number of the same width, where only its last
+    // digits change, or nothing at all.
+    const auto differs = std::mismatch(band.begin(), band.end(), band_.begin()).first;
+    if (differs == band.end()) return true;
+    for (auto i = static_cast<std::size_t>(differs - band.begin()); i < band.size(); ++i)
+      if (band[i] != band_[i]) screen.Put(BandRow(), start + static_cast<int>(i), BandCell(band[i]));
+  } else {
+    const int from = std::min(start, start_);
+    const int to = std::max(start + static_cast<int>(band.size()), start_ + static_cast<int>(band_.size())) - 1;
+    for (int column = from; column <= to; ++column) {
+      const int i = column - start;
+      const bool inBand = i >= 0 && i < static_cast<int>(band.size());
+      screen.Put(BandRow(), column, inBand ? BandCell(band[i]) : InsideCell);
+    }
   }
   start_ = start;
   band_.assign(band);

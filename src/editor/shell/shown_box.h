@@ -46,11 +46,13 @@ struct MemorySample {
   bool taken = false;
   std::uint64_t picture = 0;
   std::string text;
+  std::string band;  // the text as the band shows it, a blank either side
 };
 
 struct ShownBoxes {
   ShownBox progress{10, 5, 63};
   ShownBox memory{18, 9, 67};
+  std::string progressBand;  // built anew on every step, in the same text
   MemorySample freeMemory;
 };
 
