@@ -91,27 +91,52 @@ void SaveWithModes2000Frames(benchmark::State& state) {
 }
 BENCHMARK(SaveWithModes2000Frames)->Unit(benchmark::kMillisecond);
 
-// The given number of panel commands spread over the 2000 frames, then
-// translated and saved with their mode copies. The time per command is
-// reported; it stays flat when the number of commands grows.
+// The given number of panel commands on frames 2 to 2000 (frame 1 holds the
+// demo's first mode, which they copy), translated and then written with
+// their mode copies into memory. The floor is the same translation and
+// writing without any command; what the commands add, divided by their
+// number, stays flat when their number grows.
 void PanelCommands(benchmark::State& state) {
   LoadedDemo b;
   const int commands = static_cast<int>(state.range(0));
-  const int step = Frames / commands;
   const SaveAnswers answers{true, true, false};
+  const Bytes source = b.p.files.ReadAll("BIG.DEM");
+  const auto write = [&] {
+    std::size_t bytes = 0;
+    WriteSavedDemo(
+        b.p.store, source, answers, [&](std::string_view chunk) { bytes += chunk.size(); }, [](int) {});
+    benchmark::DoNotOptimize(bytes);
+  };
+  // Only the given number of frames carry a command.
+  const auto place = [&](int count) {
+    b.p.store.ModeCount = 1;
+    for (int f = 2; f <= Frames; ++f) b.p.store.FrameComment(f).clear();
+    for (int i = 0; i < count; ++i)
+      b.p.store.FrameComment(2 + i * (Frames - 1) / count) = i % 2 ? "panel(off)" : "panel(on)";
+  };
+  std::vector<double> works, floors;
+  bool allTaken = true;
   for (auto _ : state) {
     state.PauseTiming();
-    b.p.store.ModeCount = 1;
-    for (int i = 1; i <= commands; ++i) b.p.store.FrameComment(i * step) = i % 2 ? "panel(on)" : "panel(off)";
+    place(0);
+    floors.push_back(Microseconds([&] {
+      Translate(b.p);
+      write();
+    }));
+    place(commands);
     state.ResumeTiming();
-    Translate(b.p);
-    WriteDemo(b.p, "OUT.DEM", answers);
+    works.push_back(Microseconds([&] {
+      Translate(b.p);
+      write();
+    }));
+    allTaken = allTaken && b.p.store.ModeCount == commands + 1;
   }
-  state.counters["modes"] = b.p.store.ModeCount;
-  state.counters["per_command"] = benchmark::Counter(
-      commands, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  if (!allTaken) state.SkipWithError("the panel commands were not all taken");
+  state.counters["work_ms"] = Median(works) / 1000;
+  state.counters["floor_ms"] = Median(floors) / 1000;
+  state.counters["per_command_us"] = (Median(works) - Median(floors)) / commands;
 }
-BENCHMARK(PanelCommands)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PanelCommands)->Arg(250)->Arg(500)->Arg(1000)->Arg(1999)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace korvane::bench

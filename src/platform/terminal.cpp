@@ -63,6 +63,9 @@ struct Capabilities {
   const char* cub1 = nullptr;   // one column back
   const char* cr = nullptr;     // to the first column
   const char* cud1 = nullptr;   // one row down
+  const char* home = nullptr;   // to the first row and column
+  const char* sc = nullptr;     // save the cursor's place (and the pen)
+  const char* rc = nullptr;     // back to the saved place, with the saved pen
   const char* sgr0 = nullptr;   // all attributes off
   const char* op = nullptr;     // the terminal's own colours
   const char* bold = nullptr;
@@ -144,6 +147,9 @@ Capabilities ReadCapabilities() {
   caps.cub1 = Capability("cub1");
   caps.cr = Capability("cr");
   caps.cud1 = Capability("cud1");
+  caps.home = Capability("home");
+  caps.sc = Capability("sc");
+  caps.rc = Capability("rc");
   caps.sgr0 = Capability("sgr0");
   caps.op = Capability("op");
   caps.bold = Capability("bold");
@@ -230,10 +236,11 @@ std::string Sent(const char* capability) {
   return bytes;
 }
 
-// Moves the cursor the shortest way the terminal offers: to the start of
-// the next row, one column back, to a column of the same row, or anywhere.
-void MoveCursor(State& st, int y, int x) {
-  if (st.cursorKnown && st.cursorY == y && st.cursorX == x) return;
+// The shortest way the terminal offers to move the cursor: to the start of
+// the next row, one column back, to a column of the same row, home, or
+// anywhere.
+std::string CursorMove(const State& st, int y, int x) {
+  if (st.cursorKnown && st.cursorY == y && st.cursorX == x) return "";
   std::string move = Sent(tiparm(st.caps.cup, y, x));
   const auto consider = [&](std::string candidate) {
     if (!candidate.empty() && candidate.size() < move.size()) move = std::move(candidate);
@@ -243,9 +250,14 @@ void MoveCursor(State& st, int y, int x) {
     if (x == st.cursorX - 1) consider(Sent(st.caps.cub1));
   }
   // A row below the cursor exists, so going down never scrolls.
-  if (st.cursorKnown && y == st.cursorY + 1 && y < LINES && x == 0 && st.caps.cr && st.caps.cud1)
+  if (st.cursorKnown && y == st.cursorY + 1 && x == 0 && st.caps.cr && st.caps.cud1)
     consider(Sent(st.caps.cr) + Sent(st.caps.cud1));
-  st.out += move;
+  if (y == 0 && x == 0) consider(Sent(st.caps.home));
+  return move;
+}
+
+void MoveCursor(State& st, int y, int x) {
+  st.out += CursorMove(st, y, x);
   st.cursorY = y;
   st.cursorX = x;
   st.cursorKnown = true;
@@ -410,15 +422,40 @@ void ShowEnlargeNotice(State& st) {
   Forget(st);
 }
 
+// Draws what changed and puts the cursor where the screen has it. Where
+// the cursor stood there already, saving its place before and restoring it
+// after is often shorter than moving back; restoring also brings back the
+// pen it had.
+void DrawPicture(State& st, const Screen& screen) {
+  const int y = screen.CursorRow() - 1, x = std::min(screen.CursorColumn(), ScreenColumns) - 1;
+  const bool inPlace = st.cursorKnown && st.cursorY == y && st.cursorX == x;
+  const Pen pen = st.pen;
+  const bool penKnown = st.penKnown;
+  const std::size_t start = st.out.size();
+  DrawCells(st, screen);
+  DrawBorder(st, screen.Border());
+  const std::string move = CursorMove(st, y, x);
+  const std::string save = Sent(st.caps.sc), restore = Sent(st.caps.rc);
+  if (inPlace && !save.empty() && !restore.empty() && save.size() + restore.size() < move.size()) {
+    st.out.insert(start, save);
+    st.out += restore;
+    st.pen = pen;
+    st.penKnown = penKnown;
+  } else {
+    st.out += move;
+  }
+  st.cursorY = y;
+  st.cursorX = x;
+  st.cursorKnown = true;
+}
+
 void Present(State& st, const Screen& screen) {
   if (TooSmall()) {
     ShowEnlargeNotice(st);
   } else {
-    DrawCells(st, screen);
-    DrawBorder(st, screen.Border());
+    DrawPicture(st, screen);
     st.drawnValid = true;
     st.noticeShown = false;
-    MoveCursor(st, screen.CursorRow() - 1, std::min(screen.CursorColumn(), ScreenColumns) - 1);
     Flush(st);
   }
   st.pace.Shown();
