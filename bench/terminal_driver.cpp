@@ -8,11 +8,6 @@
 // code in a pseudo-terminal of their own, with a step slower than a picture.
 // Also the time to the first menu and the peak memory.
 // Usage: korvane-terminal-driver [PATH-TO-KORVANE]
-#include <poll.h>
-#include <pty.h>
-#include <sys/ioctl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,9 +22,12 @@
 #include "editor/shell/main_program.h"
 #include "editor/shell/progress.h"
 #include "platform/terminal.h"
+#include "support/pseudo_terminal.h"
 
 namespace korvane::bench {
 namespace {
+
+using test::PseudoTerminal;
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -49,108 +47,6 @@ void CountFrames(const std::filesystem::path& directory) {
     usleep(25'000);
   }
 }
-
-class PseudoTerminal {
- public:
-  // Runs the binary, or without one the frame count above.
-  PseudoTerminal(const std::string& binary, const std::filesystem::path& directory) {
-    struct winsize size {};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    child_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (child_ < 0) std::exit(1);
-    if (child_ == 0) {
-      if (chdir(directory.c_str()) != 0) _exit(126);
-      setenv("TERM", "xterm-256color", 1);
-      setenv("LC_ALL", "C.UTF-8", 1);
-      if (binary.empty()) {
-        CountFrames(directory);
-        _exit(0);
-      }
-      execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-
-  // Every picture until the program ends: output that comes together,
-  // apart from the next by a pause.
-  std::vector<std::string> Pictures() {
-    std::vector<std::string> pictures;
-    std::string picture;
-    for (;;) {
-      struct pollfd fd {master_, POLLIN, 0};
-      if (poll(&fd, 1, 10) <= 0) {
-        if (!picture.empty()) pictures.push_back(std::move(picture));
-        picture.clear();
-        continue;
-      }
-      char buffer[4096];
-      const ssize_t got = read(master_, buffer, sizeof buffer);
-      if (got <= 0) break;
-      picture.append(buffer, static_cast<std::size_t>(got));
-    }
-    if (!picture.empty()) pictures.push_back(std::move(picture));
-    waitpid(child_, nullptr, 0);
-    return pictures;
-  }
-
-  // Reads until the text has been seen (at once for an empty text) and no
-  // more output comes for a while; returns the bytes read.
-  std::string ReadUntil(const std::string& text, int quietMilliseconds = 150) {
-    std::string seen;
-    const auto deadline = SteadyClock::now() + std::chrono::seconds(20);
-    while (SteadyClock::now() < deadline) {
-      const bool found = seen.find(text) != std::string::npos;
-      struct pollfd fd {master_, POLLIN, 0};
-      if (poll(&fd, 1, found ? quietMilliseconds : 50) <= 0) {
-        if (found) return seen;
-        continue;
-      }
-      char buffer[4096];
-      const ssize_t got = read(master_, buffer, sizeof buffer);
-      if (got <= 0) {
-        if (found) return seen;
-        std::fprintf(stderr, "the editor ended before \"%s\"\n", text.c_str());
-        std::exit(1);
-      }
-      seen.append(buffer, static_cast<std::size_t>(got));
-    }
-    std::fprintf(stderr, "timed out waiting for \"%s\" after %zu bytes\n", text.c_str(), seen.size());
-    std::fwrite(seen.data(), 1, seen.size(), stderr);
-    std::exit(1);
-  }
-
-  void Send(const std::string& keys) const {
-    if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) std::exit(1);
-  }
-
-  // Sends the keys and returns what the terminal receives until it is quiet.
-  std::string Answer(const std::string& keys, const std::string& text = "") {
-    Send(keys);
-    return ReadUntil(text);
-  }
-
-  void Resize(int columns, int rows) const {
-    struct winsize size {};
-    size.ws_row = static_cast<unsigned short>(rows);
-    size.ws_col = static_cast<unsigned short>(columns);
-    ioctl(master_, TIOCSWINSZ, &size);
-  }
-
-  // Waits for the editor to end; returns its peak resident memory in KiB.
-  long Finish() {
-    ReadUntil("");
-    int status = 0;
-    waitpid(child_, &status, 0);
-    struct rusage usage {};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return usage.ru_maxrss;
-  }
-
- private:
-  int master_ = -1;
-  pid_t child_ = -1;
-};
 
 // The same keys played in process: the screen model at every key wait.
 class RecordingConsole : public Console {
@@ -258,7 +154,7 @@ int main(int argc, char** argv) {
   std::printf("|%s|%s|%s|%s|\n", std::string(52, '-').c_str(), std::string(10, '-').c_str(),
               std::string(38, '-').c_str(), std::string(6, '-').c_str());
   for (std::size_t bytes : typed) Row("one typed character in a line edit", bytes, "8", bytes <= 8);
-  PseudoTerminal counting("", dir.path());
+  PseudoTerminal counting([&] { CountFrames(dir.path()); }, dir.path());
   std::vector<std::string> updates = counting.Pictures();
   // The first picture is the whole screen with the new box; the last gives the terminal back.
   if (updates.size() < 3) {

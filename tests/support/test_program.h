@@ -68,8 +68,12 @@ class FixedClock : public Clock {
  public:
   double seconds = 36000;
   double memory = 123456;
+  int memoryQueries = 0;
   double SecondsSinceMidnight() override { return seconds; }
-  double FreeMemory() override { return memory; }
+  double FreeMemory() override {
+    ++memoryQueries;
+    return memory;
+  }
 };
 
 // The working directory of one test.
