@@ -465,7 +465,7 @@ void Present(State& st, const Screen& screen) {
 
 std::string Extended(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
 
-// The PC scan codes of the special keys.
+// The scan codes of the special keys.
 const std::array<std::pair<int, int>, 26> ScanCodes = {{
     {KEY_UP, 72},     {KEY_DOWN, 80},   {KEY_LEFT, 75},   {KEY_RIGHT, 77},  {KEY_HOME, 71},   {KEY_END, 79},
     {KEY_PPAGE, 73},  {KEY_NPAGE, 81},  {KEY_IC, 82},     {KEY_DC, 83},     {KEY_F(1), 59},   {KEY_F(2), 60},
@@ -479,11 +479,11 @@ std::optional<std::string> SpecialKey(wint_t code) {
   if (code == KEY_BACKSPACE) return "\b";
   for (const auto& [key, scanCode] : ScanCodes)
     if (static_cast<wint_t>(key) == code) return Extended(scanCode);
-  return std::nullopt;  // a key the PC keyboard does not have
+  return std::nullopt;  // a key with no scan code of its own
 }
 
-// Enter gives CR and Backspace BS as on the PC; Ctrl-@ is the PC's extended
-// key 3; a typed character becomes its code page 437 character or nothing.
+// Enter gives CR and Backspace BS; Ctrl-@ is the extended key of scan code
+// 3; a typed character becomes its code page 437 character or nothing.
 std::optional<std::string> TypedKey(wint_t code) {
   if (code == '\r' || code == '\n') return "\r";
   if (code == 127 || code == '\b') return "\b";
@@ -495,8 +495,9 @@ std::optional<std::string> TypedKey(wint_t code) {
 
 // Reads one event, waiting up to the given time. A resize clears the
 // terminal through curses at once (so that curses has nothing of its own
-// left to show) and makes the next picture a full one. Keys typed while the terminal is too small to show
-// the screen are dropped: nobody should answer a question unseen.
+// left to show) and makes the next picture a full one. Keys typed while the
+// terminal is too small to show the screen are dropped: nobody should
+// answer a question unseen.
 Event ReadEvent(State& st, int waitMilliseconds) {
   timeout(waitMilliseconds);
   wint_t code = 0;
