@@ -1,5 +1,6 @@
-// A Program for the benchmarks: a temporary working directory and null
-// devices that answer every key with the space bar.
+// A Program for the benchmarks: a temporary working directory, null devices
+// that answer every key with the space bar and show pictures at a
+// terminal's pace, and the real clock with its real memory query.
 #pragma once
 
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "editor/shell/program.h"
 #include "format/record_coding.h"
+#include "platform/devices.h"
 #include "support/null_devices.h"
 #include "support/temporary_directory.h"
 
@@ -48,7 +50,8 @@ inline std::string BigDemo(int frames) {
 struct BenchProgram {
   BenchDirectory dir;
   NullDevices devices{" "};
-  Program p{devices.AsPlatform(), Files(dir.path())};
+  SystemClock clock;  // the memory status asks the system, as in a real run
+  Program p{Platform{devices, devices, devices, clock}, Files(dir.path())};
   BenchProgram() { p.shell.ProgramTitle = "KORVANE v 1.0"; }
 };
 

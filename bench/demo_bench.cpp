@@ -1,8 +1,12 @@
-// Loading, saving with modes and translating a demo of 2000 frames, in
-// process, with the screen model but no terminal.
+// Loading, translating, marking and saving a demo of 2000 frames in
+// process, with the screen model and the real memory query but no
+// terminal, each against the floor of the same bytes read or written by
+// the plainest means; and the panel commands, whose time per command stays
+// flat as their number grows.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
+#include "floors.h"
 #include "editor/demo/load_demo.h"
 #include "editor/demo/save_menu.h"
 #include "editor/translate/command_passes.h"
@@ -18,33 +22,33 @@ struct LoadedDemo : BenchProgram {
     p.store.CutFrom = 1;
     p.store.CutTo = p.store.FrameCount;
   }
+  std::filesystem::path Path(const char* name) const { return dir.path() / name; }
 };
 
+void Nothing() {}
+
+// Floor: one read() of the file.
 void Load2000Frames(benchmark::State& state) {
-  BenchProgram b;
-  b.dir.Write("BIG.DEM", BigDemo(Frames));
-  for (auto _ : state) {
-    b.p.store = FrameStore();
-    LoadDemo(b.p, "BIG.DEM");
-    benchmark::DoNotOptimize(b.p.store.FrameCount);
-  }
+  LoadedDemo b;
+  AgainstFloor(
+      state, 20, Nothing,
+      [&] {
+        b.p.store = FrameStore();
+        LoadDemo(b.p, "BIG.DEM");
+        benchmark::DoNotOptimize(b.p.store.FrameCount);
+      },
+      [&] { benchmark::DoNotOptimize(PlainRead(b.Path("BIG.DEM"))); });
 }
 BENCHMARK(Load2000Frames)->Unit(benchmark::kMillisecond);
 
-void SaveWithModes2000Frames(benchmark::State& state) {
-  LoadedDemo b;
-  for (auto _ : state) WriteDemo(b.p, "OUT.DEM", SaveAnswers{true, true, false});
-}
-BENCHMARK(SaveWithModes2000Frames)->Unit(benchmark::kMillisecond);
-
 // A roll over the whole demo, a spin and a turbulence over long stretches,
-// a MACRO on every tenth frame and a panel switch.
+// a MACRO on every tenth frame and a panel switch. Floor: a read and a
+// write of the same bytes.
 void Translate2000Frames(benchmark::State& state) {
   LoadedDemo b;
   b.p.macros.entries[1] = {"frame comment", "\x47\x48"};
   b.p.macros.MacroCount = 1;
-  for (auto _ : state) {
-    state.PauseTiming();
+  const auto comments = [&] {
     FrameStore& store = b.p.store;
     for (int i = 5; i <= Frames; i += 10) store.FrameComment(i) = "frame comment";
     store.FrameComment(1) = "roll(left)";
@@ -54,11 +58,83 @@ void Translate2000Frames(benchmark::State& state) {
     store.FrameComment(200) = "turb(high)";
     store.FrameComment(1800) = "turb(off)";
     store.FrameComment(300) = "panel(on)";
-    state.ResumeTiming();
-    Translate(b.p);
-  }
+  };
+  AgainstFloor(state, 20, comments, [&] { Translate(b.p); },
+               [&] { PlainWrite(b.Path("COPY.DEM"), PlainRead(b.Path("BIG.DEM")), false); });
 }
 BENCHMARK(Translate2000Frames)->Unit(benchmark::kMillisecond);
+
+// Marking and unmarking in turn. Floor: one read() of the file.
+void Mark2000Frames(benchmark::State& state) {
+  LoadedDemo b;
+  bool mark = true;
+  AgainstFloor(
+      state, 20, Nothing,
+      [&] {
+        Mark(b.p, mark ? MarkFlag::Mark : MarkFlag::Unmark);
+        mark = !mark;
+      },
+      [&] { benchmark::DoNotOptimize(PlainRead(b.Path("BIG.DEM"))); });
+}
+BENCHMARK(Mark2000Frames)->Unit(benchmark::kMillisecond);
+
+// The save with modes, synced and renamed into place, the memory status
+// shown on every frame. Floor: the saved bytes written, synced and renamed.
+void SaveWithModes2000Frames(benchmark::State& state) {
+  LoadedDemo b;
+  const SaveAnswers answers{true, true, false};
+  WriteDemo(b.p, "OUT.DEM", answers);
+  const std::string saved = PlainRead(b.Path("OUT.DEM"));
+  AgainstFloor(state, 2, Nothing, [&] { WriteDemo(b.p, "OUT.DEM", answers); },
+               [&] { PlainWrite(b.Path("FLOOR.DEM"), saved, true); });
+}
+BENCHMARK(SaveWithModes2000Frames)->Unit(benchmark::kMillisecond);
+
+// The given number of panel commands on frames 2 to 2000 (frame 1 holds the
+// demo's first mode, which they copy), translated and then written with
+// their mode copies into memory. The floor is the same translation and
+// writing without any command; what the commands add, divided by their
+// number, stays flat when their number grows.
+void PanelCommands(benchmark::State& state) {
+  LoadedDemo b;
+  const int commands = static_cast<int>(state.range(0));
+  const SaveAnswers answers{true, true, false};
+  const auto write = [&] {
+    std::size_t bytes = 0;
+    WriteSavedDemo(
+        b.p.store, answers, [&](std::string_view chunk) { bytes += chunk.size(); }, [](int) {});
+    benchmark::DoNotOptimize(bytes);
+  };
+  // Only the given number of frames carry a command.
+  const auto place = [&](int count) {
+    b.p.store.ModeCount = 1;
+    for (int f = 2; f <= Frames; ++f) b.p.store.FrameComment(f).clear();
+    for (int i = 0; i < count; ++i)
+      b.p.store.FrameComment(2 + i * (Frames - 1) / count) = i % 2 ? "panel(off)" : "panel(on)";
+  };
+  std::vector<double> works, floors;
+  bool allTaken = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    place(0);
+    floors.push_back(Microseconds([&] {
+      Translate(b.p);
+      write();
+    }));
+    place(commands);
+    state.ResumeTiming();
+    works.push_back(Microseconds([&] {
+      Translate(b.p);
+      write();
+    }));
+    allTaken = allTaken && b.p.store.ModeCount == commands + 1;
+  }
+  if (!allTaken) state.SkipWithError("the panel commands were not all taken");
+  state.counters["work_ms"] = Median(works) / 1000;
+  state.counters["floor_ms"] = Median(floors) / 1000;
+  state.counters["per_command_us"] = (Median(works) - Median(floors)) / commands;
+}
+BENCHMARK(PanelCommands)->Arg(250)->Arg(500)->Arg(1000)->Arg(1999)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace korvane::bench

@@ -1,5 +1,6 @@
 // The progress box and the memory status.
 #include "editor/shell/progress.h"
+#include "editor/shell/dialogs.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,101 @@ TEST(CheckMem, ShowsTheFigureBelowTheBoxAndRestoresNormalColours) {
   EXPECT_EQ(t.p.screen.Background(), 7);
   EXPECT_EQ(t.p.shell.ModuleName, "Warning$ module");
   EXPECT_TRUE(t.speaker.tones.empty());
+}
+
+// Everything a test can see of the screen: cells, cursor and colours.
+void ExpectSameScreen(const Screen& a, const Screen& b, const std::string& trace) {
+  for (int row = 1; row <= ScreenRows; ++row)
+    for (int column = 1; column <= ScreenColumns; ++column)
+      EXPECT_EQ(a.At(row, column), b.At(row, column)) << trace << " at " << row << "," << column;
+  EXPECT_EQ(a.CursorRow(), b.CursorRow()) << trace;
+  EXPECT_EQ(a.CursorColumn(), b.CursorColumn()) << trace;
+  EXPECT_EQ(a.Foreground(), b.Foreground()) << trace;
+  EXPECT_EQ(a.Background(), b.Background()) << trace;
+  EXPECT_EQ(a.Border(), b.Border()) << trace;
+  EXPECT_EQ(a.ScrollRegionSet(), b.ScrollRegionSet()) << trace;
+}
+
+// A step that only changes the number writes only the band's row, and
+// leaves the same screen as a box drawn whole: also where the number grows
+// or shrinks, and where the band was wider than the box.
+TEST(PrintFrame, AStepChangesOnlyTheNumberAndLeavesTheSameScreen) {
+  struct Case {
+    std::string label;
+    std::int16_t from, to;
+  };
+  const Case cases[] = {
+      {"Frame", 1, 2},       {"Frame", 9, 10},    {"Frame", 100, -3}, {"Frame", 1999, 2000},
+      {"Frame", 5, 5},       {"Command #", 99, 100}, {std::string(56, 'l'), 1, 2000},
+  };
+  for (const Case& c : cases) {
+    const std::string trace = c.label.substr(0, 9) + " " + std::to_string(c.from) + " to " + std::to_string(c.to);
+    TestProgram stepped, whole;
+    for (TestProgram* t : {&stepped, &whole}) {
+      t->p.screen.Colour(0, 7, 3);
+      t->p.screen.Clear();
+      PrintFrame(t->p, "Loading TRIP.DEM", c.label, c.from);
+    }
+    Screen& s = whole.p.screen;
+    s.Put(11, 5, Cell{'x', 1, 3});  // written over: the next step draws the box whole
+    std::uint64_t stamps[5];
+    for (int row = 10; row <= 14; ++row) stamps[row - 10] = stepped.p.screen.RowStamp(row);
+    PrintFrame(stepped.p, "Loading TRIP.DEM", c.label, c.to);
+    PrintFrame(whole.p, "Loading TRIP.DEM", c.label, c.to);
+    ExpectSameScreen(stepped.p.screen, whole.p.screen, trace);
+    if (c.label.size() < 40) {
+      for (int row : {10, 11, 13, 14}) EXPECT_EQ(stepped.p.screen.RowStamp(row), stamps[row - 10]) << trace << row;
+    }
+    EXPECT_EQ(stepped.p.shell.ModuleName, "PrintFrame module");
+    EXPECT_EQ(stepped.console.updates, 2) << trace;
+  }
+}
+
+TEST(PrintFrame, ANewTitleOrLabelOrAnOverwrittenBoxIsDrawnWhole) {
+  TestProgram t;
+  PrintFrame(t.p, "Loading TRIP.DEM", "Frame", 40);
+  PrintFrame(t.p, "TRIP.DEM status report...", "(-)  Com: 7  Frames", 40);
+  EXPECT_EQ(t.Text(10, 7, 25), "TRIP.DEM status report...");
+  EXPECT_EQ(t.Text(12, 22, 26), " (-)  Com: 7  Frames:  40 ");
+  EXPECT_EQ(t.p.screen.At(12, 21).bg, 3);
+  t.p.screen.Colour(0, 7, 3);
+  t.p.screen.Clear();
+  PrintFrame(t.p, "TRIP.DEM status report...", "(-)  Com: 7  Frames", 41);
+  EXPECT_EQ(t.p.screen.At(10, 4).ch, 201);
+  EXPECT_EQ(t.p.screen.At(14, 64).ch, 188);
+  EXPECT_EQ(t.Text(12, 22, 26), " (-)  Com: 7  Frames:  41 ");
+}
+
+// The memory figure is asked for once per picture: steps between two
+// pictures show the figure already measured.
+TEST(CheckMem, MeasuresOncePerPictureAndShowsTheNewFigureAfterIt) {
+  TestProgram t;
+  t.clock.memory = 54321;
+  PrintFrame(t.p, "T", "Frame", 1);
+  for (int step = 0; step < 3; ++step) CheckMem(t.p);
+  EXPECT_EQ(t.clock.memoryQueries, 1);
+  t.clock.memory = 7;
+  CheckMem(t.p);
+  EXPECT_NE(t.Row(20).find(" 54321 "), std::string::npos);
+  PrintFrame(t.p, "T", "Frame", 2);  // a picture
+  CheckMem(t.p);
+  EXPECT_EQ(t.clock.memoryQueries, 2);
+  EXPECT_EQ(t.Row(20).find("54321"), std::string::npos);
+  EXPECT_EQ(t.Text(20, 36, 4), "  7 ");
+  EXPECT_EQ(t.p.screen.At(20, 35).bg, 3);
+  EXPECT_EQ(t.p.screen.At(20, 36).bg, 4);
+  EXPECT_EQ(t.p.shell.ModuleName, "Warning$ module");
+  EXPECT_EQ(t.p.screen.Foreground(), 0);
+  EXPECT_EQ(t.p.screen.Background(), 7);
+  EXPECT_EQ(t.p.screen.CursorRow(), 1);
+  EXPECT_EQ(t.p.screen.CursorColumn(), 1);
+  EXPECT_FALSE(t.p.screen.ScrollRegionSet());
+
+  // Once something has written over the box, it is drawn whole again.
+  Warning(t.p, WaitFlag::NoWait, "Other", "x", "", "");
+  CheckMem(t.p);
+  EXPECT_EQ(t.Text(18, 10, 18), " Memory Status... ");
+  EXPECT_EQ(t.Text(20, 36, 4), "  7 ");
 }
 
 }  // namespace

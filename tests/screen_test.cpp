@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace korvane::test {
 namespace {
 
@@ -69,6 +72,38 @@ TEST(Screen, ClearInTheRegionKeepsTheMenuBarAndUsesTheBackground) {
   s.Clear();
   EXPECT_EQ(s.At(1, 1).ch, ' ');
   EXPECT_EQ(s.At(1, 1).bg, 7);
+}
+
+TEST(Screen, RowStampsMoveOnlyWhereACellChanged) {
+  Screen s;
+  const auto stamps = [&] {
+    std::vector<std::uint64_t> all;
+    for (int row = 1; row <= ScreenRows; ++row) all.push_back(s.RowStamp(row));
+    return all;
+  };
+  std::vector<std::uint64_t> before = stamps();
+  s.Locate(5, 1);
+  s.Print("  ");  // blanks over blanks of the same colours: nothing changes
+  s.Put(6, 3, s.At(6, 3));
+  s.Colour(0, 7, 3);
+  EXPECT_EQ(stamps(), before);
+  s.Print("x");
+  s.Put(7, 80, Cell{'y', 1, 3});
+  std::vector<std::uint64_t> after = stamps();
+  for (int row = 1; row <= ScreenRows; ++row) EXPECT_EQ(after[row - 1] != before[row - 1], row == 5 || row == 7) << row;
+  EXPECT_EQ(s.At(7, 80), (Cell{'y', 1, 3}));
+  EXPECT_EQ(s.CursorRow(), 5);
+  EXPECT_EQ(s.CursorColumn(), 4);
+  EXPECT_EQ(ErrorCodeOf([&] { s.Put(26, 1, Cell{}); }), 5);
+  EXPECT_EQ(ErrorCodeOf([&] { s.Put(1, 81, Cell{}); }), 5);
+
+  // A scroll moves the rows of the region, never the menu bar's.
+  before = stamps();
+  s.SetScrollRegion();
+  s.Locate(25, 1);
+  s.NewLine();
+  after = stamps();
+  for (int row = 1; row <= ScreenRows; ++row) EXPECT_EQ(after[row - 1] != before[row - 1], row >= 4) << row;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cctype>
+#include <charconv>
 #include <algorithm>
 #include <limits>
 
@@ -39,12 +40,25 @@ std::int16_t Wrap16(std::int64_t value) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
 }
 
-std::string NumberText(std::int64_t value) {
-  std::string digits = std::to_string(value);
-  return value >= 0 ? " " + digits : digits;
+void AppendNumberText(std::string& text, std::int64_t value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  if (value >= 0) text += ' ';
+  text.append(digits, end);
 }
 
-std::string PrintedNumber(std::int64_t value) { return NumberText(value) + " "; }
+std::string NumberText(std::int64_t value) {
+  std::string text;
+  AppendNumberText(text, value);
+  return text;
+}
+
+std::string PrintedNumber(std::int64_t value) {
+  std::string text;
+  AppendNumberText(text, value);
+  text += ' ';
+  return text;
+}
 
 std::string RealText(float value) {
   const char* sign = value < 0 ? "-" : " ";

@@ -25,6 +25,9 @@ inline std::int32_t Mod(std::int32_t value, std::int32_t divisor) { return value
 
 // " 7", " 0", "-3".
 std::string NumberText(std::int64_t value);
+// The same added to the end of a text, for a loop that builds its line anew
+// on every step.
+void AppendNumberText(std::string& text, std::int64_t value);
 // A single-precision real as a number text: " 950", " .5", " 1.234568E+07".
 std::string RealText(float value);
 // A number on screen or printer: its number text followed by one blank.

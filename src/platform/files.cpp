@@ -117,9 +117,13 @@ std::uint8_t Bytes::At(std::int64_t position) const {
 }
 
 std::string Bytes::Read(std::int64_t position, std::size_t count) const {
+  // The bytes inside the data are copied at once; those outside stay 0.
   std::string out(count, '\0');
-  for (std::size_t i = 0; i < count; ++i)
-    out[i] = static_cast<char>(At(position + static_cast<std::int64_t>(i)));
+  const std::int64_t first = std::max<std::int64_t>(position, 1);
+  const std::int64_t last = std::min<std::int64_t>(position + static_cast<std::int64_t>(count) - 1, Length());
+  if (first <= last)
+    data_.copy(out.data() + (first - position), static_cast<std::size_t>(last - first + 1),
+               static_cast<std::size_t>(first - 1));
   return out;
 }
 

@@ -18,6 +18,9 @@ class Console {
   virtual std::string WaitKey(const Screen& screen) = 0;
   // Called on every step of a long loop; shows the screen now and then.
   virtual void Update(const Screen& screen) = 0;
+  // How many pictures have been shown: what changes faster than a picture
+  // is measured again only once per picture.
+  virtual std::uint64_t Pictures() const = 0;
 };
 
 class Speaker {

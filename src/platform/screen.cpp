@@ -1,4 +1,5 @@
-// The text screen model: cursor, colours, wrap and scroll inside the region.
+// The text screen model: cursor, colours, wrap and scroll inside the region,
+// and the stamps of the rows that changed.
 #include "platform/screen.h"
 
 #include "base/errors.h"
@@ -36,10 +37,21 @@ void Screen::Print(std::string_view text) {
 
 void Screen::PutChar(std::uint8_t ch) {
   if (column_ > ScreenColumns) NewLine();
-  cells_[row_ - 1][column_ - 1] = Cell{ch, static_cast<std::uint8_t>(fg_),
-                                       static_cast<std::uint8_t>(bg_)};
-  ++version_;
+  Store(row_, column_, Cell{ch, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)});
   ++column_;  // past column 80 the wrap waits for the next character
+}
+
+void Screen::Put(int row, int column, Cell cell) {
+  if (row < 1 || row > ScreenRows || column < 1 || column > ScreenColumns)
+    throw ErrorCode(ErrorNumber::ArgumentOutOfRange);
+  Store(row, column, cell);
+}
+
+void Screen::Store(int row, int column, Cell cell) {
+  Cell& shown = cells_[row - 1][column - 1];
+  if (shown == cell) return;  // the same cell again changes nothing
+  shown = cell;
+  Changed(row);
 }
 
 void Screen::NewLine() {
@@ -53,20 +65,20 @@ void Screen::NewLine() {
 
 void Screen::ScrollUp() {
   for (int r = top_; r < ScreenRows; ++r) cells_[r - 1] = cells_[r];
+  for (int r = top_; r < ScreenRows; ++r) Changed(r);
   FillRow(ScreenRows);
-  ++version_;
 }
 
 void Screen::FillRow(int row) {
   for (auto& cell : cells_[row - 1])
     cell = Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+  Changed(row);
 }
 
 void Screen::Clear() {
   for (int r = top_; r <= ScreenRows; ++r) FillRow(r);
   row_ = top_;
   column_ = 1;
-  ++version_;
 }
 
 void Screen::SetScrollRegion() {

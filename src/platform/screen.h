@@ -1,6 +1,6 @@
-// The in-memory 80 x 25 text screen with the semantics of a PC colour text
-// screen: cells of code page 437 characters and colours, a cursor, a border
-// colour and the rows 4-25 scroll region under the menu bar.
+// The in-memory 80 x 25 text screen: cells of code page 437 characters in
+// the 16 text colours, a cursor, a border colour and the rows 4-25 scroll
+// region under the menu bar; each row knows when it last changed.
 #pragma once
 
 #include <array>
@@ -51,17 +51,28 @@ class Screen {
   void ResetScrollRegion();
   bool ScrollRegionSet() const { return top_ != 1; }
 
+  // Writes one cell without moving the cursor or changing the colours; a
+  // position off the screen fails with error code 5.
+  void Put(int row, int column, Cell cell);
+
   const Cell& At(int row, int column) const;
   // The characters of a row (columns first..last) as bytes.
   std::string RowText(int row, int first = 1, int last = ScreenColumns) const;
 
-  // Counts every change so that a presenter can tell whether to redraw.
+  // Counts every change of a cell, a scroll or the border, so that a
+  // presenter can tell whether to redraw.
   std::uint64_t Version() const { return version_; }
+  // The count at the last change of a row's cells: a presenter looks only
+  // at the rows whose stamp moved since its last picture, and a box that
+  // is drawn again sees whether anything else has written over it.
+  std::uint64_t RowStamp(int row) const { return rowStamps_[row - 1]; }
 
  private:
   void PutChar(std::uint8_t ch);
+  void Store(int row, int column, Cell cell);
   void ScrollUp();
   void FillRow(int row);
+  void Changed(int row) { rowStamps_[row - 1] = ++version_; }
 
   std::array<std::array<Cell, ScreenColumns>, ScreenRows> cells_{};
   int row_ = 1;
@@ -71,6 +82,7 @@ class Screen {
   int border_ = 0;
   int top_ = 1;
   std::uint64_t version_ = 0;
+  std::array<std::uint64_t, ScreenRows> rowStamps_{};
 };
 
 }  // namespace korvane

@@ -1,6 +1,9 @@
-// The ncursesw presenter of the screen model: code page 437 glyphs and PC
-// colours on a real terminal, keys in the PC's codes, the bell, resizing, and
-// giving the terminal back on every way out, signals included.
+// The ncursesw presenter of the screen model: code page 437 glyphs in the 16
+// text colours on a real terminal, keys in their scan codes, the bell,
+// resizing, and giving the terminal back on every way out, signals included.
+// Curses reads the keys and knows the terminal; the pictures are sent by the
+// presenter itself, so that a picture holds only the cells that changed and
+// an attribute only where it differs from the one the terminal has now.
 #include "platform/terminal.h"
 
 #define NCURSES_WIDECHAR 1
@@ -13,7 +16,7 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -24,21 +27,18 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/picture_pace.h"
 #include "platform/screen.h"
 
 namespace korvane {
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-
-// Long loops show their progress at most this often.
-constexpr auto FrameInterval = std::chrono::microseconds(16667);
 // The key wait sleeps this long at a time, then looks for a noted signal.
 constexpr int KeyPollMilliseconds = 100;
 // Esc alone is told from the start of an arrow key's sequence this fast.
 constexpr int EscDelayMilliseconds = 25;
 
-// How the terminal can show the 16 PC colours.
+// How the terminal can show the 16 text colours.
 enum class Palette {
   Sixteen,  // 16 colours: the bright foregrounds are colours of their own
   Eight,    // 8 colours (TERM=xterm, TERM=linux): bright is base colour + bold
@@ -47,27 +47,98 @@ enum class Palette {
 
 enum class Event { None, Resize, Key };
 
+// The attributes of the terminal's pen: bold, reverse, the alternate
+// (line-drawing) character set and the colours (-1 where there are none).
+struct Pen {
+  bool bold = false;
+  bool reverse = false;
+  bool alternate = false;
+  short fg = -1;
+  short bg = -1;
+  bool operator==(const Pen&) const = default;
+};
+
+// The capabilities of the terminal that the pictures use; null where the
+// terminal has none.
+struct Capabilities {
+  const char* cup = nullptr;    // cursor to a row and column
+  const char* hpa = nullptr;    // cursor to a column of the same row
+  const char* cub1 = nullptr;   // one column back
+  const char* cr = nullptr;     // to the first column
+  const char* cud1 = nullptr;   // one row down
+  const char* home = nullptr;   // to the first row and column
+  const char* sc = nullptr;     // save the cursor's place (and the pen)
+  const char* rc = nullptr;     // back to the saved place, with the saved pen
+  const char* sgr0 = nullptr;   // all attributes off
+  const char* op = nullptr;     // the terminal's own colours
+  const char* bold = nullptr;
+  const char* rev = nullptr;
+  const char* smacs = nullptr;  // into the line-drawing set
+  const char* rmacs = nullptr;
+  const char* setaf = nullptr;
+  const char* setab = nullptr;
+  bool autoMargin = false;      // writing the last column moves to the next row
+  bool wrapWaits = false;       // ... only when the next character comes
+};
+
+// What one character of code page 437 sends: its bytes, and whether they
+// are letters of the line-drawing set.
+struct Glyph {
+  std::string bytes;
+  bool alternate = false;
+};
+
 }  // namespace
 
 struct Terminal::State {
   bool active = false;
   bool bell = true;
   Palette palette = Palette::None;
-  // The glyph of each character: a wide character, or a letter of the
-  // terminal's line-drawing set where that stands in for it.
-  std::array<wchar_t, 256> glyph{};
-  std::array<char, 256> lineDrawing{};
-  // What the terminal shows now, so that only changed cells are sent.
+  Capabilities caps;
+  std::array<Glyph, 256> glyphs;
+  // What the terminal shows now, so that only changed cells are sent, and
+  // the screen's row stamps at the last picture, so that only rows that
+  // changed are looked at.
   std::array<std::array<Cell, ScreenColumns>, ScreenRows> drawn{};
+  std::array<std::uint64_t, ScreenRows> drawnStamps{};
   int drawnBorder = 0;
   bool drawnValid = false;  // false at the start and after a resize or a notice
-  SteadyClock::time_point lastShown{};
+  bool noticeShown = false;
+  // The terminal's pen and cursor, where known.
+  Pen pen;
+  bool penKnown = false;
+  int cursorY = 0, cursorX = 0;
+  bool cursorKnown = false;
+  std::string out;  // the bytes of the picture being made
+  PicturePace pace;
   std::deque<std::string> typedAhead;  // keys read while a long loop ran
 };
 
 namespace {
 
 using State = Terminal::State;
+
+// Adds a capability's bytes to the picture. Padding ($<5>) was for
+// terminals of old that needed time to carry out a command; it is left out.
+void Append(std::string& out, const char* capability) {
+  if (!capability) return;
+  std::string_view rest = capability;
+  for (;;) {
+    const std::size_t pad = rest.find("$<");
+    const std::size_t close = pad == std::string_view::npos ? pad : rest.find('>', pad);
+    if (close == std::string_view::npos) break;
+    out += rest.substr(0, pad);
+    rest.remove_prefix(close + 1);
+  }
+  out += rest;
+}
+
+void Send(State& st, const char* capability) { Append(st.out, capability); }
+
+const char* Capability(const char* name) {
+  const char* value = tigetstr(name);
+  return value == reinterpret_cast<char*>(-1) ? nullptr : value;
+}
 
 // --- Giving the terminal back after a fault ---
 
@@ -79,18 +150,12 @@ bool settingsKept = false;
 std::array<char, 256> leaveSequence{};
 std::size_t leaveLength = 0;
 
-void AppendCapability(const char* name) {
-  const char* sequence = tigetstr(name);
-  if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) return;
-  const std::size_t length = std::strlen(sequence);
-  if (leaveLength + length > leaveSequence.size()) return;
-  std::memcpy(leaveSequence.data() + leaveLength, sequence, length);
-  leaveLength += length;
-}
-
+// The shell gets back its own colours too, as after a run that ends well.
 void KeepLeaveSequence() {
-  leaveLength = 0;
-  for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) AppendCapability(name);
+  std::string sequence;
+  for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) Append(sequence, Capability(name));
+  leaveLength = std::min(sequence.size(), leaveSequence.size());
+  std::memcpy(leaveSequence.data(), sequence.data(), leaveLength);
 }
 
 void GiveBackInHaste() {
@@ -100,50 +165,129 @@ void GiveBackInHaste() {
 }
 
 // A terminal such as TERM=dumb cannot show a full screen at all.
-bool CanPlaceCursor() {
-  const char* cup = tigetstr("cup");
-  return cup != nullptr && cup != reinterpret_cast<char*>(-1);
+bool CanPlaceCursor() { return Capability("cup") != nullptr; }
+
+Capabilities ReadCapabilities() {
+  Capabilities caps;
+  caps.cup = Capability("cup");
+  caps.hpa = Capability("hpa");
+  caps.cub1 = Capability("cub1");
+  caps.cr = Capability("cr");
+  caps.cud1 = Capability("cud1");
+  caps.home = Capability("home");
+  caps.sc = Capability("sc");
+  caps.rc = Capability("rc");
+  caps.sgr0 = Capability("sgr0");
+  caps.op = Capability("op");
+  caps.bold = Capability("bold");
+  caps.rev = Capability("rev");
+  caps.smacs = Capability("smacs");
+  caps.rmacs = Capability("rmacs");
+  caps.setaf = Capability("setaf");
+  caps.setab = Capability("setab");
+  caps.autoMargin = tigetflag("am") > 0;
+  caps.wrapWaits = tigetflag("xenl") > 0;
+  return caps;
+}
+
+// Writes the bytes to the terminal, all of them.
+void Flush(State& st) {
+  std::size_t sent = 0;
+  while (sent < st.out.size()) {
+    const ssize_t wrote = write(STDOUT_FILENO, st.out.data() + sent, st.out.size() - sent);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) break;  // a terminal that is gone: nothing more to show
+    sent += static_cast<std::size_t>(wrote);
+  }
+  st.out.clear();
 }
 
 // --- Colours ---
 
-// The curses colour of each PC colour 0-7 (PC 1 is blue, 4 red, 6 brown).
+// The terminal colour of each text colour 0-7 (1 is blue, 4 red, 6 brown).
 constexpr std::array<short, 8> CursesColour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                                COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-int Shades(Palette palette) { return palette == Palette::Sixteen ? 16 : 8; }
-
-// Bright PC colours are the curses colours 8-15 on a 16-colour terminal.
-short TerminalColour(int pc) { return static_cast<short>(CursesColour[pc & 7] + (pc & 8)); }
-
-Palette ChoosePalette() {
-  if (!has_colors() || start_color() == ERR) return Palette::None;
+Palette ChoosePalette(const Capabilities& caps) {
+  if (!has_colors() || start_color() == ERR || !caps.setaf || !caps.setab) return Palette::None;
   if (COLORS >= 16 && COLOR_PAIRS >= 256) return Palette::Sixteen;
   if (COLORS >= 8 && COLOR_PAIRS >= 64) return Palette::Eight;
   return Palette::None;
 }
 
-// Pair fg * shades + bg for every pair but black on black, which needs no
-// pair of its own (it shows as a blank), leaving pair 0 to the terminal.
-void InitPairs(Palette palette) {
-  const int shades = Shades(palette);
-  for (int fg = 0; fg < shades; ++fg)
-    for (int bg = 0; bg < shades; ++bg)
-      if (fg != 0 || bg != 0) init_pair(static_cast<short>(fg * shades + bg), TerminalColour(fg), TerminalColour(bg));
+Pen PenOf(Palette palette, Cell cell, bool alternate) {
+  Pen pen;
+  pen.alternate = alternate;
+  switch (palette) {
+    case Palette::Sixteen:
+      pen.fg = static_cast<short>(CursesColour[cell.fg & 7] + (cell.fg & 8));
+      pen.bg = CursesColour[cell.bg & 7];
+      break;
+    case Palette::Eight:
+      pen.bold = (cell.fg & 8) != 0;
+      pen.fg = CursesColour[cell.fg & 7];
+      pen.bg = CursesColour[cell.bg & 7];
+      break;
+    case Palette::None:
+      pen.bold = (cell.fg & 8) != 0;
+      pen.reverse = cell.bg != 0;
+      break;
+  }
+  return pen;
 }
 
-struct Look {
-  attr_t attributes;
-  short pair;
-};
-
-Look LookOf(Palette palette, int fg, int bg) {
-  switch (palette) {
-    case Palette::Sixteen: return {A_NORMAL, static_cast<short>(fg * 16 + bg)};
-    case Palette::Eight: return {fg & 8 ? A_BOLD : A_NORMAL, static_cast<short>((fg & 7) * 8 + (bg & 7))};
-    case Palette::None: break;
+// Changes the terminal's pen to the one given, sending only what differs;
+// bold and reverse can only be taken away by turning everything off.
+void SetPen(State& st, const Pen& pen) {
+  if (st.penKnown && st.pen == pen) return;
+  Pen& now = st.pen;
+  if (!st.penKnown || (now.bold && !pen.bold) || (now.reverse && !pen.reverse)) {
+    Send(st, st.caps.sgr0);
+    now = Pen{};  // turning everything off also leaves the line-drawing set
+    now.alternate = !st.caps.sgr0;
+    now.fg = now.bg = -2;  // the terminal's own colours
   }
-  return {static_cast<attr_t>((fg & 8 ? A_BOLD : A_NORMAL) | (bg != 0 ? A_REVERSE : A_NORMAL)), 0};
+  if (pen.bold && !now.bold) Send(st, st.caps.bold);
+  if (pen.reverse && !now.reverse) Send(st, st.caps.rev);
+  if (pen.alternate != now.alternate) Send(st, pen.alternate ? st.caps.smacs : st.caps.rmacs);
+  if (pen.fg >= 0 && pen.fg != now.fg) Send(st, tiparm(st.caps.setaf, pen.fg));
+  if (pen.bg >= 0 && pen.bg != now.bg) Send(st, tiparm(st.caps.setab, pen.bg));
+  now = pen;
+  st.penKnown = true;
+}
+
+// The bytes of a capability as they would be sent.
+std::string Sent(const char* capability) {
+  std::string bytes;
+  Append(bytes, capability);
+  return bytes;
+}
+
+// The shortest way the terminal offers to move the cursor: to the start of
+// the next row, one column back, to a column of the same row, home, or
+// anywhere.
+std::string CursorMove(const State& st, int y, int x) {
+  if (st.cursorKnown && st.cursorY == y && st.cursorX == x) return "";
+  std::string move = Sent(tiparm(st.caps.cup, y, x));
+  const auto consider = [&](std::string candidate) {
+    if (!candidate.empty() && candidate.size() < move.size()) move = std::move(candidate);
+  };
+  if (st.cursorKnown && st.cursorY == y) {
+    if (st.caps.hpa) consider(Sent(tiparm(st.caps.hpa, x)));
+    if (x == st.cursorX - 1) consider(Sent(st.caps.cub1));
+  }
+  // A row below the cursor exists, so going down never scrolls.
+  if (st.cursorKnown && y == st.cursorY + 1 && x == 0 && st.caps.cr && st.caps.cud1)
+    consider(Sent(st.caps.cr) + Sent(st.caps.cud1));
+  if (y == 0 && x == 0) consider(Sent(st.caps.home));
+  return move;
+}
+
+void MoveCursor(State& st, int y, int x) {
+  st.out += CursorMove(st, y, x);
+  st.cursorY = y;
+  st.cursorX = x;
+  st.cursorKnown = true;
 }
 
 // --- Glyphs ---
@@ -169,25 +313,32 @@ char LineDrawingLetter(int character) {
   return 0;
 }
 
-bool Encodable(wchar_t glyph) {
+// The bytes of a glyph in the locale's encoding; "?" where it has no way
+// to write it.
+std::string Encoded(wchar_t glyph) {
   char bytes[MB_LEN_MAX];
   std::mbstate_t state{};
-  return std::wcrtomb(bytes, glyph, &state) != static_cast<std::size_t>(-1);
+  const std::size_t length = std::wcrtomb(bytes, glyph, &state);
+  return std::string(length == static_cast<std::size_t>(-1) ? "?" : std::string_view(bytes, length));
 }
 
 // In a UTF-8 locale every character shows its own glyph. Elsewhere the box
-// characters use the terminal's line-drawing set (curses puts ASCII in its
-// place where the terminal has none); other glyphs show where the locale can
-// encode them, else as "?" so that no character becomes a blank cell.
+// characters use the terminal's line-drawing set (curses names an ASCII
+// stand-in where the terminal has none); other glyphs show where the locale
+// can encode them, else as "?" so that no character becomes a blank cell.
 void ChooseGlyphs(State& st) {
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   for (int character = 0; character < 256; ++character) {
-    const auto glyph = static_cast<wchar_t>(Cp437ToUnicode(static_cast<std::uint8_t>(character)));
-    st.lineDrawing[character] = utf8 ? 0 : LineDrawingLetter(character);
-    if (character == 0 || character == 255)
-      st.glyph[character] = L' ';
-    else
-      st.glyph[character] = utf8 || Encodable(glyph) ? glyph : L'?';
+    Glyph& glyph = st.glyphs[character];
+    const char letter = utf8 ? 0 : LineDrawingLetter(character);
+    if (letter) {
+      const chtype drawn = NCURSES_ACS(letter);
+      glyph.bytes = std::string(1, static_cast<char>(drawn & A_CHARTEXT));
+      glyph.alternate = (drawn & A_ALTCHARSET) != 0 && st.caps.smacs && st.caps.rmacs;
+      continue;
+    }
+    const auto wide = static_cast<wchar_t>(Cp437ToUnicode(static_cast<std::uint8_t>(character)));
+    glyph.bytes = character == 0 || character == 255 ? std::string(" ") : Encoded(wide);
   }
 }
 
@@ -195,25 +346,52 @@ void ChooseGlyphs(State& st) {
 
 bool TooSmall() { return LINES < ScreenRows || COLS < ScreenColumns; }
 
-void PutCell(const State& st, int y, int x, Cell cell) {
-  if (st.palette != Palette::None && cell.fg == 0 && cell.bg == 0) cell = Cell{' ', 7, 0};
-  const Look look = LookOf(st.palette, cell.fg, cell.bg);
-  if (const char letter = st.lineDrawing[cell.ch]) {
-    mvaddch(y, x, NCURSES_ACS(letter) | look.attributes | COLOR_PAIR(look.pair));
-    return;
-  }
-  const wchar_t text[2] = {st.glyph[cell.ch], L'\0'};
-  cchar_t wide;
-  setcchar(&wide, text, look.attributes, look.pair, nullptr);
-  mvadd_wch(y, x, &wide);
+// Black on black shows as a blank on the terminal's black.
+Cell AsShown(const State& st, Cell cell) {
+  return st.palette != Palette::None && cell.fg == 0 && cell.bg == 0 ? Cell{' ', 7, 0} : cell;
 }
 
+// Sends one cell at a 0-based position. Past the last column the cursor's
+// place is left unknown, as terminals differ there; the bottom-right cell
+// of a terminal that would scroll on writing it is left alone.
+void PutCell(State& st, int y, int x, Cell cell) {
+  const bool lastColumn = x == COLS - 1;
+  if (lastColumn && y == LINES - 1 && st.caps.autoMargin && !st.caps.wrapWaits) return;
+  cell = AsShown(st, cell);
+  const Glyph& glyph = st.glyphs[cell.ch];
+  MoveCursor(st, y, x);
+  SetPen(st, PenOf(st.palette, cell, glyph.alternate));
+  st.out += glyph.bytes;
+  st.cursorX = x + 1;
+  if (lastColumn) st.cursorKnown = false;
+}
+
+// A few unchanged cells between the cursor and the next changed cell of its
+// row are sent again when that is shorter than moving the cursor past them
+// and they need no change of the pen.
+void CloseGap(State& st, int y, int x) {
+  constexpr std::size_t MoveBytes = 4;  // about what the shortest cursor move costs
+  if (!st.cursorKnown || !st.penKnown || st.cursorY != y || st.cursorX >= x) return;
+  std::size_t bytes = 0;
+  for (int gap = st.cursorX; gap < x; ++gap) {
+    const Cell cell = AsShown(st, st.drawn[y][gap]);
+    const Glyph& glyph = st.glyphs[cell.ch];
+    bytes += glyph.bytes.size();
+    if (bytes > MoveBytes || !(PenOf(st.palette, cell, glyph.alternate) == st.pen)) return;
+  }
+  for (int gap = st.cursorX; gap < x; ++gap) PutCell(st, y, gap, st.drawn[y][gap]);
+}
+
+// Sends the cells of the rows that changed since the last picture.
 void DrawCells(State& st, const Screen& screen) {
   for (int row = 1; row <= ScreenRows; ++row) {
+    if (st.drawnValid && st.drawnStamps[row - 1] == screen.RowStamp(row)) continue;
+    st.drawnStamps[row - 1] = screen.RowStamp(row);
     for (int column = 1; column <= ScreenColumns; ++column) {
       const Cell& cell = screen.At(row, column);
       Cell& shown = st.drawn[row - 1][column - 1];
       if (st.drawnValid && shown == cell) continue;
+      CloseGap(st, row - 1, column - 1);
       PutCell(st, row - 1, column - 1, cell);
       shown = cell;
     }
@@ -221,7 +399,7 @@ void DrawCells(State& st, const Screen& screen) {
 }
 
 // A terminal larger than the screen shows the border colour right of it and
-// below it, as the PC shows it around the text area.
+// below it, as the text area is shown within its border.
 void DrawBorder(State& st, int border) {
   if (st.drawnValid && st.drawnBorder == border) return;
   const Cell blank{' ', 0, static_cast<std::uint8_t>(border)};
@@ -245,35 +423,76 @@ std::vector<std::string> WrapWords(const std::string& text, int width) {
   return lines;
 }
 
+// Curses has cleared the terminal: the next picture sends every cell.
+void Forget(State& st) {
+  st.drawnValid = false;
+  st.penKnown = false;
+  st.cursorKnown = false;
+}
+
+// The notice is drawn by curses on a cleared terminal; the next picture
+// starts again from nothing known.
 void ShowEnlargeNotice(State& st) {
-  erase();
+  if (st.noticeShown) {
+    erase();
+  } else {
+    clear();  // curses does not know the picture on the terminal
+  }
   const std::string notice = "Please enlarge the terminal to 80 x 25 (it is now " + std::to_string(COLS) + " x " +
                              std::to_string(LINES) + "), or press Ctrl-C to stop; unsaved changes are kept";
   const std::vector<std::string> lines = WrapWords(notice, COLS);
   int y = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
   for (const std::string& line : lines)
     mvaddnstr(y++, std::max(0, (COLS - static_cast<int>(line.size())) / 2), line.c_str(), COLS);
-  st.drawnValid = false;
+  refresh();
+  st.noticeShown = true;
+  Forget(st);
+}
+
+// Draws what changed and puts the cursor where the screen has it. Where
+// the cursor stood there already, saving its place before and restoring it
+// after is often shorter than moving back; restoring also brings back the
+// pen it had.
+void DrawPicture(State& st, const Screen& screen) {
+  const int y = screen.CursorRow() - 1, x = std::min(screen.CursorColumn(), ScreenColumns) - 1;
+  const bool inPlace = st.cursorKnown && st.cursorY == y && st.cursorX == x;
+  const Pen pen = st.pen;
+  const bool penKnown = st.penKnown;
+  const std::size_t start = st.out.size();
+  DrawCells(st, screen);
+  DrawBorder(st, screen.Border());
+  const std::string move = CursorMove(st, y, x);
+  const std::string save = Sent(st.caps.sc), restore = Sent(st.caps.rc);
+  if (inPlace && !save.empty() && !restore.empty() && save.size() + restore.size() < move.size()) {
+    st.out.insert(start, save);
+    st.out += restore;
+    st.pen = pen;
+    st.penKnown = penKnown;
+  } else {
+    st.out += move;
+  }
+  st.cursorY = y;
+  st.cursorX = x;
+  st.cursorKnown = true;
 }
 
 void Present(State& st, const Screen& screen) {
   if (TooSmall()) {
     ShowEnlargeNotice(st);
   } else {
-    DrawCells(st, screen);
-    DrawBorder(st, screen.Border());
+    DrawPicture(st, screen);
     st.drawnValid = true;
-    move(screen.CursorRow() - 1, std::min(screen.CursorColumn(), ScreenColumns) - 1);
+    st.noticeShown = false;
+    Flush(st);
   }
-  refresh();
-  st.lastShown = SteadyClock::now();
+  st.pace.Shown();
 }
 
 // --- Keys ---
 
 std::string Extended(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
 
-// The PC scan codes of the special keys.
+// The scan codes of the special keys.
 const std::array<std::pair<int, int>, 26> ScanCodes = {{
     {KEY_UP, 72},     {KEY_DOWN, 80},   {KEY_LEFT, 75},   {KEY_RIGHT, 77},  {KEY_HOME, 71},   {KEY_END, 79},
     {KEY_PPAGE, 73},  {KEY_NPAGE, 81},  {KEY_IC, 82},     {KEY_DC, 83},     {KEY_F(1), 59},   {KEY_F(2), 60},
@@ -287,11 +506,11 @@ std::optional<std::string> SpecialKey(wint_t code) {
   if (code == KEY_BACKSPACE) return "\b";
   for (const auto& [key, scanCode] : ScanCodes)
     if (static_cast<wint_t>(key) == code) return Extended(scanCode);
-  return std::nullopt;  // a key the PC keyboard does not have
+  return std::nullopt;  // a key with no scan code of its own
 }
 
-// Enter gives CR and Backspace BS as on the PC; Ctrl-@ is the PC's extended
-// key 3; a typed character becomes its code page 437 character or nothing.
+// Enter gives CR and Backspace BS; Ctrl-@ is the extended key of scan code
+// 3; a typed character becomes its code page 437 character or nothing.
 std::optional<std::string> TypedKey(wint_t code) {
   if (code == '\r' || code == '\n') return "\r";
   if (code == 127 || code == '\b') return "\b";
@@ -324,8 +543,9 @@ Event ReadEvent(State& st, int waitMilliseconds) {
     return Event::None;
   }
   if (kind == KEY_CODE_YES && code == KEY_RESIZE) {
-    st.drawnValid = false;
     clear();
+    refresh();
+    Forget(st);
     return Event::Resize;
   }
   const std::optional<std::string> key = kind == KEY_CODE_YES ? SpecialKey(code) : TypedKey(code);
@@ -355,18 +575,24 @@ Terminal::Terminal() : state_(std::make_unique<State>()) {
   noecho();
   keypad(stdscr, TRUE);
   if (!std::getenv("ESCDELAY")) set_escdelay(EscDelayMilliseconds);
-  st.palette = ChoosePalette();
-  if (st.palette != Palette::None) InitPairs(st.palette);
+  st.caps = ReadCapabilities();
+  st.palette = ChoosePalette(st.caps);
   ChooseGlyphs(st);
+  refresh();  // the alternate screen and the keypad mode, and a clear terminal
 }
 
 Terminal::~Terminal() { Restore(); }
 
 void Terminal::Restore() {
-  if (!state_->active) return;
+  State& st = *state_;
+  if (!st.active) return;
+  // The shell gets the terminal back with its own colours.
+  Send(st, st.caps.sgr0);
+  Send(st, st.caps.op);
+  Flush(st);
   endwin();
   DefaultStopSignals();
-  state_->active = false;
+  st.active = false;
 }
 
 std::string Terminal::WaitKey(const Screen& screen) {
@@ -387,7 +613,7 @@ std::string Terminal::WaitKey(const Screen& screen) {
 void Terminal::Update(const Screen& screen) {
   State& st = *state_;
   CheckStopSignal();
-  if (SteadyClock::now() - st.lastShown < FrameInterval) return;
+  if (!st.pace.Due()) return;
   while (ReadEvent(st, 0) != Event::None) {
   }
   CheckStopSignal();
@@ -395,6 +621,8 @@ void Terminal::Update(const Screen& screen) {
 }
 
 void Terminal::Show(const Screen& screen) { Present(*state_, screen); }
+
+std::uint64_t Terminal::Pictures() const { return state_->pace.Pictures(); }
 
 // The terminal has no speaker: tones are silent, and only the alert of a
 // refused key or of the error report rings the bell.

@@ -32,6 +32,7 @@ class Terminal : public Console, public Speaker {
   void Update(const Screen& screen) override;
   // Shows the screen now (the last picture before the terminal is given back).
   void Show(const Screen& screen);
+  std::uint64_t Pictures() const override;
   void Tone(double frequency, double ticks) override;
   void Alert() override;
 

@@ -1,10 +1,12 @@
 // Devices that show nothing, sound nothing and print nothing, for running
 // the editor's procedures without a terminal (benchmarks, fuzzing). Every
-// key asked for is the one given, or ends the run when none is given.
+// key asked for is the one given, or ends the run when none is given. The
+// pictures that are not shown come at a terminal's pace.
 #pragma once
 
 #include <string>
 
+#include "platform/picture_pace.h"
 #include "platform/platform.h"
 
 namespace korvane {
@@ -15,10 +17,14 @@ class NullDevices : public Console, public Speaker, public Printer, public Clock
  public:
   explicit NullDevices(std::string answer = "") : answer_(std::move(answer)) {}
   std::string WaitKey(const Screen&) override {
+    pace_.Shown();
     if (answer_.empty()) throw NoMoreKeys{};
     return answer_;
   }
-  void Update(const Screen&) override {}
+  void Update(const Screen&) override {
+    if (pace_.Due()) pace_.Shown();
+  }
+  std::uint64_t Pictures() const override { return pace_.Pictures(); }
   void Tone(double, double) override {}
   void Alert() override {}
   void PrintLine(const std::string&) override {}
@@ -28,6 +34,7 @@ class NullDevices : public Console, public Speaker, public Printer, public Clock
 
  private:
   std::string answer_;
+  PicturePace pace_;
 };
 
 }  // namespace korvane

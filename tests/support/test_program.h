@@ -3,6 +3,7 @@
 // clock, and a temporary working directory; all owned by one TestProgram.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <filesystem>
@@ -29,11 +30,14 @@ class ScriptConsole : public Console {
  public:
   std::deque<std::string> keys;
   int updates = 0;
+  // Every key wait and every update shows a picture, so that a test sees each step.
+  std::uint64_t pictures = 0;
   // Called on every step of a long loop, to look at the screen mid-loop.
   std::function<void(const Screen&)> onUpdate;
   // Called at every key wait, to look at the screen the next key answers.
   std::function<void(const Screen&)> onWait;
   std::string WaitKey(const Screen& screen) override {
+    ++pictures;
     if (onWait) onWait(screen);
     if (keys.empty()) throw ScriptRanDry();
     std::string key = keys.front();
@@ -42,8 +46,10 @@ class ScriptConsole : public Console {
   }
   void Update(const Screen& screen) override {
     ++updates;
+    ++pictures;
     if (onUpdate) onUpdate(screen);
   }
+  std::uint64_t Pictures() const override { return pictures; }
 };
 
 class RecordingSpeaker : public Speaker {
@@ -65,8 +71,12 @@ class FixedClock : public Clock {
  public:
   double seconds = 36000;
   double memory = 123456;
+  int memoryQueries = 0;
   double SecondsSinceMidnight() override { return seconds; }
-  double FreeMemory() override { return memory; }
+  double FreeMemory() override {
+    ++memoryQueries;
+    return memory;
+  }
 };
 
 // The working directory of one test.

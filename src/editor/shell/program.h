@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/shell/shown_box.h"
 #include "engine/engine.h"
 #include "format/frame_store.h"
 #include "format/macro_list.h"
@@ -56,6 +57,7 @@ struct Program {
   FrameStore store;
   MacroList macros;
   CommandState commands;
+  ShownBoxes boxes;
   ScreenReport report{*this};
 };
 

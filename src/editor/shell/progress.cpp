@@ -1,4 +1,5 @@
-// PrintFrame and CheckMem.
+// PrintFrame and CheckMem. A step that shows the same box again changes only
+// the cells of its number; the free memory is measured once per picture.
 #include "editor/shell/progress.h"
 
 #include <cmath>
@@ -8,20 +9,57 @@
 #include "editor/shell/program.h"
 
 namespace korvane {
-void PrintFrame(Program& p, std::string& title, const std::string& label, std::int16_t number) {
-  Screen& s = p.screen;
-  p.shell.ModuleName = "PrintFrame module";
-  s.Colour(15, 9, 3);
-  if (title.size() > 34) title = title.substr(0, 52) + "... ";
+namespace {
+
+const std::string MemoryTitle = "Memory Status...";
+
+void DrawProgressBox(Screen& s, const std::string& title, int start, const std::string& band) {
   DrawBox(s, 10, 4, 14, 64);
   // The title sits in the top edge from its second character on.
   PrintAt(s, 10, 6, (" " + title + " ").substr(0, 58));
   s.Colour(1, 3);
   for (int row = 11; row <= 13; ++row) PrintAt(s, row, 5, std::string(59, ' '));
-  const int start = 4 + static_cast<int>(std::floor((55 - static_cast<int>(label.size())) / 2.0));
   s.Colour(15, 4);
-  PrintAt(s, 12, start, " " + label + ": " + PrintedNumber(number));
+  PrintAt(s, 12, start, band);
   s.NewLine();
+}
+
+// The figure measured for the picture being drawn: a loop that checks the
+// memory on every frame measures it again only once a picture was shown.
+const MemorySample& FreeMemory(Program& p) {
+  MemorySample& sample = p.boxes.freeMemory;
+  const std::uint64_t picture = p.platform.console.Pictures();
+  if (!sample.taken || sample.picture != picture) {
+    sample.text = RealText(static_cast<float>(p.platform.clock.FreeMemory()));
+    sample.band = " " + sample.text + " ";
+    sample.picture = picture;
+    sample.taken = true;
+  }
+  return sample;
+}
+
+}  // namespace
+
+void PrintFrame(Program& p, std::string& title, const std::string& label, std::int16_t number) {
+  Screen& s = p.screen;
+  p.shell.ModuleName = "PrintFrame module";
+  s.Colour(15, 9, 3);
+  if (title.size() > 34) title = title.substr(0, 52) + "... ";
+  const int start = 4 + static_cast<int>(std::floor((55 - static_cast<int>(label.size())) / 2.0));
+  // The band is built in a text kept from step to step.
+  std::string& band = p.boxes.progressBand;
+  band.assign(1, ' ');
+  band += label;
+  band += ": ";
+  AppendNumberText(band, number);
+  band += ' ';
+  ShownBox& box = p.boxes.progress;
+  if (box.Shows(s, title, label) && box.ChangeBand(s, start, band)) {
+    s.Locate(13, 1);
+  } else {
+    DrawProgressBox(s, title, start, band);
+    box.Drawn(s, title, label, start, band);
+  }
   s.Colour(1, 3, 3);
   p.platform.console.Update(s);
 }
@@ -32,9 +70,20 @@ void PrintFrame(Program& p, const std::string& title, const std::string& label, 
 }
 
 void CheckMem(Program& p) {
+  Screen& s = p.screen;
   p.shell.ModuleName = "CheckMem module";
-  const float figure = static_cast<float>(p.platform.clock.FreeMemory());
-  Warning(p, WaitFlag::NoWait, "Memory Status...", RealText(figure), "", "");
+  const MemorySample& sample = FreeMemory(p);
+  const int start = 8 + static_cast<int>(std::floor((59 - static_cast<int>(sample.text.size())) / 2.0));
+  ShownBox& box = p.boxes.memory;
+  if (box.Shows(s, MemoryTitle, "") && box.ChangeBand(s, start, sample.band)) {
+    // Where the message box would leave the screen.
+    p.shell.ModuleName = "Warning$ module";
+    s.ResetScrollRegion();
+    NormalColours(s);
+    return;
+  }
+  Warning(p, WaitFlag::NoWait, MemoryTitle, sample.text, "", "");
+  box.Drawn(s, MemoryTitle, "", start, sample.band);
 }
 
 }  // namespace korvane

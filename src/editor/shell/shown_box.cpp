@@ -1,0 +1,64 @@
+// The change-only update of a box's band.
+#include "editor/shell/shown_box.h"
+
+#include <algorithm>
+
+namespace korvane {
+namespace {
+
+constexpr Cell InsideCell{' ', 1, 3};
+// The band: bright white on red.
+Cell BandCell(char ch) { return Cell{static_cast<std::uint8_t>(ch), 15, 4}; }
+
+}  // namespace
+
+bool ShownBox::Shows(const Screen& screen, std::string_view title, std::string_view label) const {
+  if (!drawn_ || title != title_ || label != label_) return false;
+  for (int i = 0; i < Rows; ++i)
+    if (screen.RowStamp(top_ + i) != stamps_[i]) return false;
+  return true;
+}
+
+bool ShownBox::Inside(int start, std::size_t length) const {
+  return start >= first_ && start + static_cast<int>(length) - 1 <= last_;
+}
+
+bool ShownBox::ChangeBand(Screen& screen, int start, std::string_view band) {
+  if (!Inside(start, band.size()) || !Inside(start_, band_.size())) return false;
+  if (start == start_ && band.size() == band_.size()) {
+    // The usual step: a number of the same width, where only its last
+    // digits change, or nothing at all.
+    const auto differs = std::mismatch(band.begin(), band.end(), band_.begin()).first;
+    if (differs == band.end()) return true;
+    for (auto i = static_cast<std::size_t>(differs - band.begin()); i < band.size(); ++i)
+      if (band[i] != band_[i]) screen.Put(BandRow(), start + static_cast<int>(i), BandCell(band[i]));
+  } else {
+    const int from = std::min(start, start_);
+    const int to = std::max(start + static_cast<int>(band.size()), start_ + static_cast<int>(band_.size())) - 1;
+    for (int column = from; column <= to; ++column) {
+      const int i = column - start;
+      const bool inBand = i >= 0 && i < static_cast<int>(band.size());
+      screen.Put(BandRow(), column, inBand ? BandCell(band[i]) : InsideCell);
+    }
+  }
+  start_ = start;
+  band_.assign(band);
+  Stamp(screen);
+  return true;
+}
+
+void ShownBox::Drawn(const Screen& screen, std::string_view title, std::string_view label, int start,
+                     std::string_view band) {
+  drawn_ = true;
+  title_.assign(title);
+  label_.assign(label);
+  start_ = start;
+  band_.assign(band);
+  Stamp(screen);
+}
+
+void ShownBox::Stamp(const Screen& screen) {
+  for (int i = 0; i < Rows; ++i) stamps_[i] = screen.RowStamp(top_ + i);
+}
+
+}  // namespace korvane

@@ -1,0 +1,59 @@
+// What the progress box and the memory box last drew, so that a long loop's
+// next step changes only the cells of its number, and the memory figure
+// measured once per picture.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/screen.h"
+
+namespace korvane {
+
+// A five-row box with one band of text across its inside.
+class ShownBox {
+ public:
+  // The box's rows, the row of its band and the columns of its inside.
+  ShownBox(int top, int first, int last) : top_(top), first_(first), last_(last) {}
+
+  // Whether the box stands on the screen as it was last drawn, with this
+  // title and label, and nothing else has written over its rows since.
+  bool Shows(const Screen& screen, std::string_view title, std::string_view label) const;
+  // Writes only the cells where the new band differs from the one shown,
+  // when both lie inside the box; false when the box must be drawn whole.
+  bool ChangeBand(Screen& screen, int start, std::string_view band);
+  // Notes the box just drawn whole.
+  void Drawn(const Screen& screen, std::string_view title, std::string_view label, int start, std::string_view band);
+
+ private:
+  static constexpr int Rows = 5;
+  int BandRow() const { return top_ + 2; }
+  bool Inside(int start, std::size_t length) const;
+  void Stamp(const Screen& screen);
+
+  int top_, first_, last_;
+  bool drawn_ = false;
+  std::string title_, label_, band_;
+  int start_ = 0;
+  std::array<std::uint64_t, Rows> stamps_{};
+};
+
+// The last measure of free memory and its text, and the picture it was
+// taken for.
+struct MemorySample {
+  bool taken = false;
+  std::uint64_t picture = 0;
+  std::string text;
+  std::string band;  // the text as the band shows it, a blank either side
+};
+
+struct ShownBoxes {
+  ShownBox progress{10, 5, 63};
+  ShownBox memory{18, 9, 67};
+  std::string progressBand;  // built anew on every step, in the same text
+  MemorySample freeMemory;
+};
+
+}  // namespace korvane
