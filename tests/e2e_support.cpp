@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -135,17 +136,20 @@ std::string BestTerminalType() {
 
 // The pane's command: the optional line and set-up first, then the editor
 // (through its launcher, if any) in a known environment (no sound, printer
-// or Esc delay settings of the user).
+// or Esc delay settings of the user). tmux 3.3 can close a pane whose
+// process has just ended before that process's last output has reached it,
+// and the restored screen and the last lines are then lost on a busy
+// machine; so the pane's shell waits for the editor, gives tmux a moment to
+// read to the end, and ends with the editor's status.
 std::string EditorCommand(const SessionOptions& options) {
   std::string command;
   if (!options.before.empty()) command += "printf '%s\\n' " + ShellQuote(options.before) + "; ";
-  command += "exec";
-  for (const std::string& word : options.launcher) command += " " + ShellQuote(word);
-  command += " env -u KORVANE_SOUND -u KORVANE_PRINTER -u ESCDELAY LC_ALL=" + ShellQuote(options.locale);
+  for (const std::string& word : options.launcher) command += ShellQuote(word) + " ";
+  command += "env -u KORVANE_SOUND -u KORVANE_PRINTER -u ESCDELAY LC_ALL=" + ShellQuote(options.locale);
   for (const std::string& setting : options.environment) command += " " + ShellQuote(setting);
   command += " " + ShellQuote(options.program.empty() ? std::string(KORVANE_BINARY) : options.program.string());
   for (const std::string& argument : options.arguments) command += " " + ShellQuote(argument);
-  return command + " " + options.redirections;
+  return command + " " + options.redirections + "; status=$?; sleep 0.2; exit $status";
 }
 
 std::string UniqueSocket() {
@@ -258,7 +262,13 @@ void TerminalSession::Resize(int columns, int rows) {
   RunTmux({"resize-window", "-t", Target, "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }
 
-void TerminalSession::Signal(int signal) { kill(std::stoi(Format("#{pane_pid}")), signal); }
+// The editor is the one child of the pane's shell.
+void TerminalSession::Signal(int signal) {
+  const std::string shell = Format("#{pane_pid}");
+  std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
+  pid_t editor = 0;
+  if (children >> editor) kill(editor, signal);
+}
 
 void TerminalSession::Close() { RunTmux({"kill-pane", "-t", Target}); }
 
