@@ -1,4 +1,5 @@
-// Parsing the command line with CLI11 into one command with its input and
+// Parsing the command line with CLI11 (the only file that includes it: its
+// headers are the slowest to compile) into one command with its input and
 // options, the usage messages, and running the command from its input to
 // its output, as it reads.
 #include "demtool/command_line.h"
@@ -99,6 +100,56 @@ std::string CommandNames() {
   for (std::size_t i = 0; i < std::size(CommandForms); ++i)
     names += (i == 0 ? "" : i + 1 == std::size(CommandForms) ? " or " : ", ") + std::string(CommandForms[i].name);
   return names;
+}
+
+// The options of edit: its steps, kept in the order given, and its save
+// options.
+void AddEditOptions(CLI::App& edit, EditOptions& options) {
+  edit.add_option("--import", options.imports, "import a comment list (the main menu's I)")->type_name("LIST");
+  edit.add_option("--comment", options.comments, "replace the comment of frame N (70 characters at most)")
+      ->type_name("N=TEXT");
+  edit.add_option("--keys-of", options.keysOf, "replace the key series of frame N, e.g. 5=70,80")
+      ->type_name("N=CODES");
+  edit.add_flag("--clear-keys")->description("clear every key series (the frame menu's Ctrl-K)");
+  edit.add_flag("--mark")->description("mark frames without a comment with #N (M)");
+  edit.add_flag("--unmark")->description("remove the #N marks (Ctrl-U)");
+  edit.add_flag("--translate")->description("translate the commands in the comments (T)");
+  edit.add_option("--keys", options.keys, "the MACRO list; without it KORVANE.KEY beside the input")
+      ->type_name("FILE");
+  edit.add_flag("--no-modes", options.noModes, "save without the mode records (N to \"with modes?\")");
+  edit.add_flag("--centre", options.centre, "centre the comments (Y to \"Messages centered?\")");
+  edit.add_flag("--startup", options.startup, "also write fs4.dem beside the output");
+  edit.add_option("--seed", options.seed, "the time of day in seconds that seeds the turbulence")->type_name("N");
+  edit.add_flag("--force", options.force, "replace an existing output");
+}
+
+// Puts the steps into the order they were given, after the parse.
+void OrderEditSteps(const CLI::App& edit, EditOptions& options) {
+  struct Source {
+    const char* name;
+    EditStep::Kind kind;
+    const std::vector<std::string>* values;
+    std::size_t used = 0;
+  };
+  Source sources[] = {{"--import", EditStep::Import, &options.imports},
+                      {"--comment", EditStep::Comment, &options.comments},
+                      {"--keys-of", EditStep::KeysOf, &options.keysOf},
+                      {"--clear-keys", EditStep::ClearKeys, nullptr},
+                      {"--mark", EditStep::Mark, nullptr},
+                      {"--unmark", EditStep::Unmark, nullptr},
+                      {"--translate", EditStep::Translate, nullptr}};
+  for (const CLI::Option* option : edit.parse_order())
+    for (Source& source : sources)
+      if (option->check_lname(source.name + 2))
+        options.steps.push_back({source.kind, source.values ? (*source.values)[source.used++] : ""});
+}
+
+// The options of splice: its second file, --mode-only and --force.
+void AddSpliceOptions(CLI::App& splice, SpliceOptions& options) {
+  splice.add_option("SECOND", options.second, "the demo put after the first file")->required()->type_name("");
+  splice.add_flag("--mode-only", options.modeOnly,
+                  "take only the first demo's mode record (M to \"(S)plice whole demo or just steal (M)ode?\")");
+  splice.add_flag("--force", options.force, "replace an existing output");
 }
 
 // The parser of the whole command line: one subcommand for each command,

@@ -1,9 +1,8 @@
-// The edit command: its options, the load, the steps and the save through
+// The edit command: the load, the steps and the save through
 // the engines the editor's screens run, reporting to nothing but notes on
 // standard error.
 #include "demtool/edit_command.h"
 
-#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <ostream>
 
@@ -192,45 +191,6 @@ int Edit(const fs::path& input, const fs::path& output, const EditOptions& optio
 }
 
 }  // namespace
-
-void AddEditOptions(CLI::App& edit, EditOptions& options) {
-  edit.add_option("--import", options.imports, "import a comment list (the main menu's I)")->type_name("LIST");
-  edit.add_option("--comment", options.comments, "replace the comment of frame N (70 characters at most)")
-      ->type_name("N=TEXT");
-  edit.add_option("--keys-of", options.keysOf, "replace the key series of frame N, e.g. 5=70,80")
-      ->type_name("N=CODES");
-  edit.add_flag("--clear-keys")->description("clear every key series (the frame menu's Ctrl-K)");
-  edit.add_flag("--mark")->description("mark frames without a comment with #N (M)");
-  edit.add_flag("--unmark")->description("remove the #N marks (Ctrl-U)");
-  edit.add_flag("--translate")->description("translate the commands in the comments (T)");
-  edit.add_option("--keys", options.keys, "the MACRO list; without it KORVANE.KEY beside the input")
-      ->type_name("FILE");
-  edit.add_flag("--no-modes", options.noModes, "save without the mode records (N to \"with modes?\")");
-  edit.add_flag("--centre", options.centre, "centre the comments (Y to \"Messages centered?\")");
-  edit.add_flag("--startup", options.startup, "also write fs4.dem beside the output");
-  edit.add_option("--seed", options.seed, "the time of day in seconds that seeds the turbulence")->type_name("N");
-  edit.add_flag("--force", options.force, "replace an existing output");
-}
-
-void OrderEditSteps(const CLI::App& edit, EditOptions& options) {
-  struct Source {
-    const char* name;
-    EditStep::Kind kind;
-    const std::vector<std::string>* values;
-    std::size_t used = 0;
-  };
-  Source sources[] = {{"--import", EditStep::Import, &options.imports},
-                      {"--comment", EditStep::Comment, &options.comments},
-                      {"--keys-of", EditStep::KeysOf, &options.keysOf},
-                      {"--clear-keys", EditStep::ClearKeys, nullptr},
-                      {"--mark", EditStep::Mark, nullptr},
-                      {"--unmark", EditStep::Unmark, nullptr},
-                      {"--translate", EditStep::Translate, nullptr}};
-  for (const CLI::Option* option : edit.parse_order())
-    for (Source& source : sources)
-      if (option->check_lname(source.name + 2))
-        options.steps.push_back({source.kind, source.values ? (*source.values)[source.used++] : ""});
-}
 
 int RunEdit(const std::string& input, const std::string& output, const EditOptions& options, std::ostream& err) {
   return RunCommand(err, [&] { return Edit(input, output, options, err); });

@@ -9,10 +9,6 @@
 #include <string>
 #include <vector>
 
-namespace CLI {
-class App;
-}
-
 namespace korvane {
 
 // One step, with its value for --import, --comment and --keys-of.
@@ -33,11 +29,6 @@ struct EditOptions {
   // The values of the step options while CLI11 parses.
   std::vector<std::string> imports, comments, keysOf;
 };
-
-// The options of edit on its subcommand.
-void AddEditOptions(CLI::App& edit, EditOptions& options);
-// Puts the steps into the order they were given, after the parse.
-void OrderEditSteps(const CLI::App& edit, EditOptions& options);
 
 // Runs edit; notes and failures go to err, the status is returned.
 int RunEdit(const std::string& input, const std::string& output, const EditOptions& options, std::ostream& err);

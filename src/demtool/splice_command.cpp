@@ -3,7 +3,6 @@
 // and the copy by the splice engine.
 #include "demtool/splice_command.h"
 
-#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <ostream>
 
@@ -91,13 +90,6 @@ int Splice(const std::string& firstName, const std::string& output, const Splice
 }
 
 }  // namespace
-
-void AddSpliceOptions(CLI::App& splice, SpliceOptions& options) {
-  splice.add_option("SECOND", options.second, "the demo put after the first file")->required()->type_name("");
-  splice.add_flag("--mode-only", options.modeOnly,
-                  "take only the first demo's mode record (M to \"(S)plice whole demo or just steal (M)ode?\")");
-  splice.add_flag("--force", options.force, "replace an existing output");
-}
 
 int RunSplice(const std::string& first, const std::string& output, const SpliceOptions& options, std::ostream& err) {
   return RunCommand(err, [&] { return Splice(first, output, options, err); });

@@ -6,10 +6,6 @@
 #include <iosfwd>
 #include <string>
 
-namespace CLI {
-class App;
-}
-
 namespace korvane {
 
 struct SpliceOptions {
@@ -17,8 +13,6 @@ struct SpliceOptions {
   bool modeOnly = false;
   bool force = false;
 };
-
-void AddSpliceOptions(CLI::App& splice, SpliceOptions& options);
 
 // Runs splice; the proposal, notes and failures go to err.
 int RunSplice(const std::string& first, const std::string& output, const SpliceOptions& options, std::ostream& err);
