@@ -1,6 +1,8 @@
 // Frame record decoding and encoding, and the mode pair probes.
 #include "format/record_coding.h"
 
+#include <algorithm>
+
 #include "base/numbers.h"
 
 namespace korvane {
@@ -62,18 +64,20 @@ std::string EncodeStateBlock(const FrameRecord& record) {
 }
 
 VariablePart SplitVariablePart(std::string_view bytes) {
+  constexpr char Opens = static_cast<char>(CommentStart);
+  constexpr char CommentStops[] = {Opens, static_cast<char>(CommentEnd)};
   VariablePart part;
+  // Run by run: key codes up to a comment's start, the comment up to its end
+  // or to another start, which begins the comment anew.
   bool inComment = false;
-  for (char c : bytes) {
-    auto b = static_cast<std::uint8_t>(c);
-    if (b == CommentStart) {
-      inComment = true;
-      part.comment.clear();
-    } else if (inComment && b == CommentEnd) {
-      inComment = false;
-    } else {
-      (inComment ? part.comment : part.keys) += c;
-    }
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t stop = std::min(
+        inComment ? bytes.find_first_of(std::string_view(CommentStops, 2), at) : bytes.find(Opens, at), bytes.size());
+    (inComment ? part.comment : part.keys).append(bytes.substr(at, stop - at));
+    if (stop == bytes.size()) break;
+    inComment = bytes[stop] == Opens;
+    if (inComment) part.comment.clear();
+    at = stop + 1;
   }
   return part;
 }

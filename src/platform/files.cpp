@@ -127,6 +127,13 @@ std::string Bytes::Read(std::int64_t position, std::size_t count) const {
   return out;
 }
 
+std::string_view Bytes::Window(std::int64_t position, std::size_t count, std::string& padded) const {
+  if (position >= 1 && position - 1 + static_cast<std::int64_t>(count) <= Length())
+    return std::string_view(data_).substr(static_cast<std::size_t>(position - 1), count);
+  padded = Read(position, count);
+  return padded;
+}
+
 FileDescriptor::FileDescriptor(FileDescriptor&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, -1)) {}
 
