@@ -10,7 +10,7 @@ namespace {
 
 // Message 3 comes before the frame store refuses frame 2001, message 1
 // after it has taken the frame.
-void StoreFrame(FrameStore& store, FrameScan frame, LoadChecks& checks) {
+void StoreFrame(FrameStore& store, FrameScan&& frame, LoadChecks& checks) {
   if (frame.SecondByteWrong) checks.Message(LoadMessage(3));
   const bool nothingNext = frame.Next == NextRecord::None;
   StoreScannedFrame(store, std::move(frame));

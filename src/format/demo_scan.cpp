@@ -25,8 +25,8 @@ int FirstFramePair(std::string_view window, int from) {
   return 0;
 }
 
-FrameScan ScanFrame(std::int64_t demoLength, std::int64_t readPos, std::string_view window) {
-  FrameScan frame;
+// Reads the frame into a pass's frame scan, which is still as made.
+void ScanFrame(std::int64_t demoLength, std::int64_t readPos, std::string_view window, FrameScan& frame) {
   std::copy_n(window.begin(), StateBlock::Size, frame.Block.begin());
   frame.SecondByteWrong = static_cast<std::uint8_t>(window[1]) != SecondMarker;
   DecodeStateBlock(frame.BlockBytes(), frame.Record);
@@ -45,7 +45,6 @@ FrameScan ScanFrame(std::int64_t demoLength, std::int64_t readPos, std::string_v
   }
   if (frame.NextAt > VariablePartStart)
     frame.Part = SplitVariablePart(window.substr(StateBlock::Size, frame.NextAt - VariablePartStart));
-  return frame;
 }
 
 bool Refused(const LoadPass& pass) {
@@ -89,7 +88,7 @@ LoadPass ScanPass(const Bytes& demo, std::int64_t demoLength, std::int64_t readP
     case FiveSecondMarker:
     case JointMarker:
       pass.Start = PassStart::Frame;
-      pass.FrameRead = ScanFrame(demoLength, pass.ReadPos, window);
+      ScanFrame(demoLength, pass.ReadPos, window, pass.FrameRead);
       // With no record found (NextAt 0) the next pass starts one byte back.
       pass.NextPos = pass.ReadPos + pass.FrameRead.NextAt - 1;
       pass.LoadEnd = pass.FrameRead.Next == NextRecord::LastFrame;

@@ -6,7 +6,7 @@
 
 namespace korvane {
 
-void StoreScannedFrame(FrameStore& store, FrameScan frame) {
+void StoreScannedFrame(FrameStore& store, FrameScan&& frame) {
   switch (RecogniseSaveMark(frame.BlockBytes(), store.MarkBase)) {
     case SaveMark::Motion: ++store.MotionMarkCount; break;
     case SaveMark::Plain: ++store.PlainMarkCount; break;
