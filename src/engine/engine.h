@@ -23,7 +23,8 @@ struct CommandState {
 class EngineReport {
  public:
   virtual ~EngineReport() = default;
-  // The procedure entered, for the error report's module name.
+  // The procedure entered, for the error report's module name: a literal,
+  // kept without a copy.
   virtual void Enter(const char* moduleName) = 0;
   // One step of a loop over frames: the progress box.
   virtual void Progress(const std::string& title, const std::string& label, std::int16_t number) = 0;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "editor/shell/shown_box.h"
 #include "engine/engine.h"
@@ -19,7 +20,9 @@ namespace korvane {
 // The shared texts of the shell and the error report.
 struct ShellState {
   std::string ProgramTitle;
-  std::string ModuleName;
+  // The procedure entered last, named by a text of the program itself (a
+  // literal, which lives for the whole run): entering one costs no copy.
+  std::string_view ModuleName;
   std::string LastMenuTitle;
   std::string LastMenuKey;
   std::string OutputName;

@@ -2,8 +2,6 @@
 // the cells of its number; the free memory is measured once per picture.
 #include "editor/shell/progress.h"
 
-#include <cmath>
-
 #include "base/numbers.h"
 #include "editor/shell/dialogs.h"
 #include "editor/shell/program.h"
@@ -38,14 +36,16 @@ const MemorySample& FreeMemory(Program& p) {
   return sample;
 }
 
-}  // namespace
+// A title longer than this is cut to 52 characters and gets "... ".
+constexpr std::size_t TitleLimit = 34;
+std::string CutTitle(const std::string& title) { return title.substr(0, 52) + "... "; }
 
-void PrintFrame(Program& p, std::string& title, const std::string& label, std::int16_t number) {
+// The box for a title already cut to its length.
+void ShowProgress(Program& p, const std::string& title, const std::string& label, std::int16_t number) {
   Screen& s = p.screen;
   p.shell.ModuleName = "PrintFrame module";
   s.Colour(15, 9, 3);
-  if (title.size() > 34) title = title.substr(0, 52) + "... ";
-  const int start = 4 + static_cast<int>(std::floor((55 - static_cast<int>(label.size())) / 2.0));
+  const int start = 4 + FloorHalf(55 - static_cast<int>(label.size()));
   // The band is built in a text kept from step to step.
   std::string& band = p.boxes.progressBand;
   band.assign(1, ' ');
@@ -64,16 +64,26 @@ void PrintFrame(Program& p, std::string& title, const std::string& label, std::i
   p.platform.console.Update(s);
 }
 
+}  // namespace
+
+void PrintFrame(Program& p, std::string& title, const std::string& label, std::int16_t number) {
+  if (title.size() > TitleLimit) title = CutTitle(title);
+  ShowProgress(p, title, label, number);
+}
+
 void PrintFrame(Program& p, const std::string& title, const std::string& label, std::int16_t number) {
-  std::string copy = title;
-  PrintFrame(p, copy, label, number);
+  if (title.size() > TitleLimit) {
+    ShowProgress(p, CutTitle(title), label, number);
+  } else {
+    ShowProgress(p, title, label, number);
+  }
 }
 
 void CheckMem(Program& p) {
   Screen& s = p.screen;
   p.shell.ModuleName = "CheckMem module";
   const MemorySample& sample = FreeMemory(p);
-  const int start = 8 + static_cast<int>(std::floor((59 - static_cast<int>(sample.text.size())) / 2.0));
+  const int start = 8 + FloorHalf(59 - static_cast<int>(sample.text.size()));
   ShownBox& box = p.boxes.memory;
   if (box.Shows(s, MemoryTitle, "") && box.ChangeBand(s, start, sample.band)) {
     // Where the message box would leave the screen.

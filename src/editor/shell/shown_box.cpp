@@ -27,19 +27,23 @@ bool ShownBox::ChangeBand(Screen& screen, int start, std::string_view band) {
   if (!Inside(start, band.size()) || !Inside(start_, band_.size())) return false;
   if (start == start_ && band.size() == band_.size()) {
     // The usual step: a number of the same width, where only its last
-    // digits change, or nothing at all.
-    const auto differs = std::mismatch(band.begin(), band.end(), band_.begin()).first;
-    if (differs == band.end()) return true;
-    for (auto i = static_cast<std::size_t>(differs - band.begin()); i < band.size(); ++i)
-      if (band[i] != band_[i]) screen.Put(BandRow(), start + static_cast<int>(i), BandCell(band[i]));
-  } else {
-    const int from = std::min(start, start_);
-    const int to = std::max(start + static_cast<int>(band.size()), start_ + static_cast<int>(band_.size())) - 1;
-    for (int column = from; column <= to; ++column) {
-      const int i = column - start;
-      const bool inBand = i >= 0 && i < static_cast<int>(band.size());
-      screen.Put(BandRow(), column, inBand ? BandCell(band[i]) : InsideCell);
+    // digits change, or nothing at all; only the band's row can change.
+    for (std::size_t i = 0; i < band.size(); ++i) {
+      if (band[i] == band_[i]) continue;
+      band_[i] = band[i];
+      screen.Put(BandRow(), start + static_cast<int>(i), BandCell(band[i]));
     }
+    stamps_[BandRow() - top_] = screen.RowStamp(BandRow());
+    return true;
+  }
+  // A band that moved or changed its width: the old band's cells are
+  // cleared where the new one does not cover them.
+  const int from = std::min(start, start_);
+  const int to = std::max(start + static_cast<int>(band.size()), start_ + static_cast<int>(band_.size())) - 1;
+  for (int column = from; column <= to; ++column) {
+    const int i = column - start;
+    const bool inBand = i >= 0 && i < static_cast<int>(band.size());
+    screen.Put(BandRow(), column, inBand ? BandCell(band[i]) : InsideCell);
   }
   start_ = start;
   band_.assign(band);
