@@ -40,26 +40,37 @@ const MemorySample& FreeMemory(Program& p) {
 constexpr std::size_t TitleLimit = 34;
 std::string CutTitle(const std::string& title) { return title.substr(0, 52) + "... "; }
 
-// The box for a title already cut to its length.
-void ShowProgress(Program& p, const std::string& title, const std::string& label, std::int16_t number) {
+// The whole band " label: number ", changed in the box when it is shown
+// with this title and label, else drawn with the whole box.
+void ShowBand(Program& p, const std::string& title, const std::string& label, const std::string& end, bool shown) {
   Screen& s = p.screen;
-  p.shell.ModuleName = "PrintFrame module";
-  s.Colour(15, 9, 3);
   const int start = 4 + FloorHalf(55 - static_cast<int>(label.size()));
-  // The band is built in a text kept from step to step.
   std::string& band = p.boxes.progressBand;
   band.assign(1, ' ');
   band += label;
   band += ": ";
-  AppendNumberText(band, number);
-  band += ' ';
+  band += end;
   ShownBox& box = p.boxes.progress;
-  if (box.Shows(s, title, label) && box.ChangeBand(s, start, band)) {
-    s.Locate(13, 1);
-  } else {
-    DrawProgressBox(s, title, start, band);
-    box.Drawn(s, title, label, start, band);
-  }
+  if (shown && box.ChangeBand(s, start, band)) return;
+  DrawProgressBox(s, title, start, band);
+  box.Drawn(s, title, label, start, band);
+}
+
+// The box for a title already cut to its length. A step that shows the
+// same box again builds only the end of its band, the number and a blank.
+void ShowProgress(Program& p, const std::string& title, const std::string& label, std::int16_t number) {
+  Screen& s = p.screen;
+  p.shell.ModuleName = "PrintFrame module";
+  s.Colour(15, 9, 3);
+  std::string& end = p.boxes.progressEnd;
+  end.clear();
+  AppendNumberText(end, number);
+  end += ' ';
+  const bool shown = p.boxes.progress.Shows(s, title, label);
+  const std::size_t labelPart = label.size() + 3;  // " label: "
+  if (!shown || !p.boxes.progress.ChangeBandEnd(s, labelPart, end)) ShowBand(p, title, label, end, shown);
+  // Where a box drawn whole leaves the cursor too.
+  s.Locate(13, 1);
   s.Colour(1, 3, 3);
   p.platform.console.Update(s);
 }

@@ -26,14 +26,9 @@ bool ShownBox::Inside(int start, std::size_t length) const {
 bool ShownBox::ChangeBand(Screen& screen, int start, std::string_view band) {
   if (!Inside(start, band.size()) || !Inside(start_, band_.size())) return false;
   if (start == start_ && band.size() == band_.size()) {
-    // The usual step: a number of the same width, where only its last
-    // digits change, or nothing at all; only the band's row can change.
-    for (std::size_t i = 0; i < band.size(); ++i) {
-      if (band[i] == band_[i]) continue;
-      band_[i] = band[i];
-      screen.Put(BandRow(), start + static_cast<int>(i), BandCell(band[i]));
-    }
-    stamps_[BandRow() - top_] = screen.RowStamp(BandRow());
+    // A number of the same width, where only its last digits change, or
+    // nothing at all.
+    WriteChanged(screen, 0, band);
     return true;
   }
   // A band that moved or changed its width: the old band's cells are
@@ -49,6 +44,23 @@ bool ShownBox::ChangeBand(Screen& screen, int start, std::string_view band) {
   band_.assign(band);
   Stamp(screen);
   return true;
+}
+
+bool ShownBox::ChangeBandEnd(Screen& screen, std::size_t kept, std::string_view end) {
+  if (kept + end.size() != band_.size() || !Inside(start_, band_.size())) return false;
+  WriteChanged(screen, kept, end);
+  return true;
+}
+
+// Only the band's row can change.
+void ShownBox::WriteChanged(Screen& screen, std::size_t from, std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char& shown = band_[from + i];
+    if (text[i] == shown) continue;
+    shown = text[i];
+    screen.Put(BandRow(), start_ + static_cast<int>(from + i), BandCell(text[i]));
+  }
+  stamps_[BandRow() - top_] = screen.RowStamp(BandRow());
 }
 
 void ShownBox::Drawn(const Screen& screen, std::string_view title, std::string_view label, int start,
