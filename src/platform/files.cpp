@@ -364,6 +364,7 @@ void AtomicFile::WriteOut(std::string_view bytes) {
 // Small writes gather in the buffer; a block or more goes out as it is.
 void AtomicFile::Write(std::string_view bytes) {
   if (!file_.IsOpen()) throw ErrorCode(ErrorNumber::BadFileMode);
+  if (!bytes.empty()) synced_ = false;
   if (buffer_.size() + bytes.size() < BlockSize) {
     buffer_.append(bytes);
     return;
@@ -380,7 +381,10 @@ void AtomicFile::Flush() {
   if (!file_.IsOpen()) throw ErrorCode(ErrorNumber::BadFileMode);
   WriteOut(buffer_);
   buffer_.clear();
-  if (Uninterrupted([&] { return fsync(file_.Get()); }) != 0) Fail(errno);
+  // A file flushed again with nothing written since (a save's commit after
+  // both its files were flushed) is on the disk already.
+  if (!synced_ && Uninterrupted([&] { return fsync(file_.Get()); }) != 0) Fail(errno);
+  synced_ = true;
   // The target may have changed since the file was begun.
   try {
     CheckedTarget(directory_.Handle(), target_);

@@ -165,6 +165,7 @@ class AtomicFile {
   std::string temporary_;
   FileDescriptor file_;
   std::string buffer_;
+  bool synced_ = false;  // every byte written so far is on the disk
 };
 
 }  // namespace korvane
