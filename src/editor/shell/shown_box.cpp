@@ -52,8 +52,10 @@ bool ShownBox::ChangeBandEnd(Screen& screen, std::size_t kept, std::string_view 
   return true;
 }
 
-// Only the band's row can change.
+// Only the band's row can change; a band shown as it was (the memory
+// figure between two pictures) changes nothing, and the stamps still hold.
 void ShownBox::WriteChanged(Screen& screen, std::size_t from, std::string_view text) {
+  if (std::string_view(band_).substr(from) == text) return;
   for (std::size_t i = 0; i < text.size(); ++i) {
     char& shown = band_[from + i];
     if (text[i] == shown) continue;
