@@ -27,8 +27,9 @@ bool ShownBox::ChangeBand(Screen& screen, int start, std::string_view band) {
   if (!Inside(start, band.size()) || !Inside(start_, band_.size())) return false;
   if (start == start_ && band.size() == band_.size()) {
     // A number of the same width, where only its last digits change, or
-    // nothing at all.
-    WriteChanged(screen, 0, band);
+    // nothing at all (the memory figure between two pictures): then
+    // nothing is written, and the stamps still hold.
+    if (band != band_) WriteChanged(screen, 0, band);
     return true;
   }
   // A band that moved or changed its width: the old band's cells are
@@ -52,10 +53,8 @@ bool ShownBox::ChangeBandEnd(Screen& screen, std::size_t kept, std::string_view 
   return true;
 }
 
-// Only the band's row can change; a band shown as it was (the memory
-// figure between two pictures) changes nothing, and the stamps still hold.
+// Only the band's row can change.
 void ShownBox::WriteChanged(Screen& screen, std::size_t from, std::string_view text) {
-  if (std::string_view(band_).substr(from) == text) return;
   for (std::size_t i = 0; i < text.size(); ++i) {
     char& shown = band_[from + i];
     if (text[i] == shown) continue;
