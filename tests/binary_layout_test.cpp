@@ -111,7 +111,8 @@ TEST(BinaryLayout, FrameExampleDecodesToItsDescription) {
   EXPECT_EQ(record.PosZ, 16383.5f);
   EXPECT_EQ(record.Heading, 270.0f);
   EXPECT_EQ(EncodeStateBlock(record), bytes.substr(0, StateBlock::Size));
-  const VariablePart part = SplitVariablePart(std::string_view(bytes).substr(StateBlock::Size));
+  VariablePart part;
+  SplitVariablePart(std::string_view(bytes).substr(StateBlock::Size), part);
   EXPECT_EQ(part.comment, "hi");
   EXPECT_EQ(part.keys, "\x39");
 }
@@ -132,7 +133,8 @@ TEST(BinaryLayout, VariablePartSplitsKeysFromTheLastComment) {
       {"", "", ""},
   };
   for (const auto& [bytes, keys, comment] : cases) {
-    const VariablePart part = SplitVariablePart(bytes);
+    VariablePart part;
+    SplitVariablePart(bytes, part);
     EXPECT_EQ(part.keys, keys) << bytes;
     EXPECT_EQ(part.comment, comment) << bytes;
   }

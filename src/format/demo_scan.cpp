@@ -44,7 +44,7 @@ void ScanFrame(std::int64_t demoLength, std::int64_t readPos, std::string_view w
     frame.NextAt = FindByte(window, VariablePartStart, CommentEnd);
   }
   if (frame.NextAt > VariablePartStart)
-    frame.Part = SplitVariablePart(window.substr(StateBlock::Size, frame.NextAt - VariablePartStart));
+    SplitVariablePart(window.substr(StateBlock::Size, frame.NextAt - VariablePartStart), frame.Part);
 }
 
 bool Refused(const LoadPass& pass) {

@@ -85,10 +85,9 @@ void AppendStateBlock(std::string& out, const FrameRecord& record) {
   out.append(block, sizeof block);
 }
 
-VariablePart SplitVariablePart(std::string_view bytes) {
+void SplitVariablePart(std::string_view bytes, VariablePart& part) {
   constexpr char Opens = static_cast<char>(CommentStart);
   constexpr char CommentStops[] = {Opens, static_cast<char>(CommentEnd)};
-  VariablePart part;
   // Run by run: key codes up to a comment's start, the comment up to its end
   // or to another start, which begins the comment anew.
   bool inComment = false;
@@ -101,7 +100,6 @@ VariablePart SplitVariablePart(std::string_view bytes) {
     if (inComment) part.comment.clear();
     at = stop + 1;
   }
-  return part;
 }
 
 int ProbeKind(std::uint8_t first, std::uint8_t second, BlockForm form) {

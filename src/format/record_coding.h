@@ -30,8 +30,9 @@ struct VariablePart {
   std::string keys;
   std::string comment;  // as found, leading blanks not yet removed
 };
-// Splits the bytes after the state block into key series and comment.
-VariablePart SplitVariablePart(std::string_view bytes);
+// Splits the bytes after the state block into key series and comment, in
+// a part that is still empty (a frame's part is filled where it stands).
+void SplitVariablePart(std::string_view bytes, VariablePart& part);
 
 // The kind a pair of bytes after a mode block of the given form gives
 // (joint byte, direct or joint frame), or 0.

@@ -42,7 +42,7 @@ std::string CutTitle(const std::string& title) { return title.substr(0, 52) + ".
 
 // The whole band " label: number ", changed in the box when it is shown
 // with this title and label, else drawn with the whole box.
-void ShowBand(Program& p, const std::string& title, const std::string& label, const std::string& end, bool shown) {
+void ShowBand(Program& p, const std::string& title, std::string_view label, const std::string& end, bool shown) {
   Screen& s = p.screen;
   const int start = 4 + FloorHalf(55 - static_cast<int>(label.size()));
   std::string& band = p.boxes.progressBand;
@@ -58,7 +58,7 @@ void ShowBand(Program& p, const std::string& title, const std::string& label, co
 
 // The box for a title already cut to its length. A step that shows the
 // same box again builds only the end of its band, the number and a blank.
-void ShowProgress(Program& p, const std::string& title, const std::string& label, std::int16_t number) {
+void ShowProgress(Program& p, const std::string& title, std::string_view label, std::int16_t number) {
   Screen& s = p.screen;
   p.shell.ModuleName = "PrintFrame module";
   s.Colour(15, 9, 3);
@@ -77,12 +77,12 @@ void ShowProgress(Program& p, const std::string& title, const std::string& label
 
 }  // namespace
 
-void PrintFrame(Program& p, std::string& title, const std::string& label, std::int16_t number) {
+void PrintFrame(Program& p, std::string& title, std::string_view label, std::int16_t number) {
   if (title.size() > TitleLimit) title = CutTitle(title);
   ShowProgress(p, title, label, number);
 }
 
-void PrintFrame(Program& p, const std::string& title, const std::string& label, std::int16_t number) {
+void PrintFrame(Program& p, const std::string& title, std::string_view label, std::int16_t number) {
   if (title.size() > TitleLimit) {
     ShowProgress(p, CutTitle(title), label, number);
   } else {
