@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "format/record_coding.h"
@@ -110,9 +111,33 @@ TEST(BinaryLayout, FrameExampleDecodesToItsDescription) {
   EXPECT_EQ(record.PosZ, 16383.5f);
   EXPECT_EQ(record.Heading, 270.0f);
   EXPECT_EQ(EncodeStateBlock(record), bytes.substr(0, StateBlock::Size));
-  const VariablePart part = SplitVariablePart(std::string_view(bytes).substr(StateBlock::Size));
+  VariablePart part;
+  SplitVariablePart(std::string_view(bytes).substr(StateBlock::Size), part);
   EXPECT_EQ(part.comment, "hi");
   EXPECT_EQ(part.keys, "\x39");
+}
+
+// Key codes are every byte outside a comment, a 0 among them; a comment is
+// what follows the last start up to its end or the end of the bytes.
+TEST(BinaryLayout, VariablePartSplitsKeysFromTheLastComment) {
+  const std::string start(1, static_cast<char>(CommentStart)), end(1, '\0');
+  const std::tuple<std::string, std::string, std::string> cases[] = {
+      {"\x46\x50", "\x46\x50", ""},
+      {"\x01" + start + "hi" + end + "\x02", "\x01\x02", "hi"},
+      {end + "\x05" + end, end + "\x05" + end, ""},
+      {start + "old" + start + "new" + end + "\x07", "\x07", "new"},
+      {start + "a" + end + start + "b" + end, "", "b"},
+      {start + "open to the end", "", "open to the end"},
+      {start + "cut" + start, "", ""},
+      {start + end + "\x03", "\x03", ""},
+      {"", "", ""},
+  };
+  for (const auto& [bytes, keys, comment] : cases) {
+    VariablePart part;
+    SplitVariablePart(bytes, part);
+    EXPECT_EQ(part.keys, keys) << bytes;
+    EXPECT_EQ(part.comment, comment) << bytes;
+  }
 }
 
 TEST(BinaryLayout, ModeTablesGiveSizesAndRewrittenPositions) {

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include <filesystem>
 
@@ -90,6 +91,17 @@ TEST(Files, BytesPastTheEndReadAsZero) {
   EXPECT_EQ(bytes.At(3), 0);
   EXPECT_EQ(bytes.At(0), 0);
   EXPECT_EQ(bytes.Read(2, 3), std::string("\x01\0\0", 3));
+}
+
+// A window inside the bytes views them; one that reaches past either end
+// reads its zeros into the padded text.
+TEST(Files, AWindowShowsWhatAReadGives) {
+  const Bytes bytes(std::string("\x8A\x01\x02\x03", 4));
+  const std::pair<std::int64_t, std::size_t> windows[] = {{1, 4}, {2, 2}, {4, 1}, {3, 4}, {0, 3}, {-2, 8}, {5, 2}};
+  for (const auto& [position, count] : windows) {
+    std::string padded = "left over";
+    EXPECT_EQ(bytes.Window(position, count, padded), bytes.Read(position, count)) << position << " " << count;
+  }
 }
 
 TEST(Files, PatternsMatchInAnyLetterCase) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace korvane::test {
 namespace {
@@ -34,6 +35,11 @@ TEST(Numbers, Wrap16AndTruncatingRemainder) {
   EXPECT_EQ(Wrap16(65536 + 5), 5);
   EXPECT_EQ(Mod(-10, 360), -10);
   EXPECT_EQ(Mod(370, 360), 10);
+}
+
+TEST(Numbers, FloorHalfRoundsDownOnBothSidesOfZero) {
+  const std::pair<int, int> cases[] = {{0, 0}, {1, 0}, {7, 3}, {8, 4}, {-1, -1}, {-2, -1}, {-3, -2}, {-8, -4}};
+  for (const auto& [value, half] : cases) EXPECT_EQ(FloorHalf(value), half) << value;
 }
 
 TEST(Numbers, NumberTexts) {

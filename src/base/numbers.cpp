@@ -41,10 +41,12 @@ std::int16_t Wrap16(std::int64_t value) {
 }
 
 void AppendNumberText(std::string& text, std::int64_t value) {
+  // The digits after room for the blank, added in one piece.
   char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  if (value >= 0) text += ' ';
-  text.append(digits, end);
+  char* start = digits + 1;
+  const auto end = std::to_chars(start, digits + sizeof digits, value).ptr;
+  if (value >= 0) *--start = ' ';
+  text.append(start, end);
 }
 
 std::string NumberText(std::int64_t value) {

@@ -22,6 +22,9 @@ std::int16_t RoundToInteger(double value);
 std::int16_t Wrap16(std::int64_t value);
 // Truncating remainder: the result has the sign of the dividend.
 inline std::int32_t Mod(std::int32_t value, std::int32_t divisor) { return value % divisor; }
+// Half the value rounded down, also below zero: where a text is centred
+// in a box or a line.
+inline int FloorHalf(int value) { return value >= 0 ? value / 2 : (value - 1) / 2; }
 
 // " 7", " 0", "-3".
 std::string NumberText(std::int64_t value);

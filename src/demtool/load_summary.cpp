@@ -35,7 +35,7 @@ void WidenRanges(LoadSummary& summary, const FrameRecord& record) {
 // A frame pass the frame store takes, counted as StoreFrame counts it.
 void AddFrame(LoadSummary& summary, const LoadPass& pass) {
   const FrameScan& frame = pass.FrameRead;
-  switch (RecogniseSaveMark(frame.Block, SaveMarkBase)) {
+  switch (RecogniseSaveMark(frame.BlockBytes(), SaveMarkBase)) {
     case SaveMark::Motion:
       ++summary.MotionMarkCount;
       break;

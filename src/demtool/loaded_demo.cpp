@@ -16,7 +16,7 @@ LoadedDemo LoadFrames(const DemoScan& scan) {
     for (const LoadPass& pass : scan.Passes) {
       if (!RunEndAt(pass).empty()) break;
       if (pass.Start == PassStart::Frame) {
-        StoreScannedFrame(store, pass.FrameRead);
+        StoreScannedFrame(store, FrameScan(pass.FrameRead));
       } else {
         EnterScannedMode(store, pass.ModeRead);
         if (pass.LoadEnd) store.TrailingMode = true;

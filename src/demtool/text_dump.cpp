@@ -79,7 +79,7 @@ std::string FrameTitle(const LoadPass& pass) {
 std::string FrameRemarks(const LoadPass& pass, std::int64_t fileLength) {
   const FrameScan& frame = pass.FrameRead;
   std::string out;
-  switch (RecogniseSaveMark(frame.Block, SaveMarkBase)) {
+  switch (RecogniseSaveMark(frame.BlockBytes(), SaveMarkBase)) {
     case SaveMark::Plain:
       out += "; plain save mark";
       break;

@@ -1,4 +1,5 @@
-// LoadIntoStore plays the passes of the demo's scan into the frame store.
+// LoadIntoStore stores the passes of the demo's scan in the frame store as
+// the scan finds them.
 #include "engine/demo_load.h"
 
 #include "engine/engine.h"
@@ -9,10 +10,11 @@ namespace {
 
 // Message 3 comes before the frame store refuses frame 2001, message 1
 // after it has taken the frame.
-void StoreFrame(FrameStore& store, const FrameScan& frame, LoadChecks& checks) {
+void StoreFrame(FrameStore& store, FrameScan&& frame, LoadChecks& checks) {
   if (frame.SecondByteWrong) checks.Message(LoadMessage(3));
-  StoreScannedFrame(store, frame);
-  if (frame.Next == NextRecord::None) checks.Message(LoadMessage(1));
+  const bool nothingNext = frame.Next == NextRecord::None;
+  StoreScannedFrame(store, std::move(frame));
+  if (nothingNext) checks.Message(LoadMessage(1));
 }
 
 }  // namespace
@@ -23,14 +25,17 @@ void LoadIntoStore(const Engine& e, const std::string& demoName, DemoFile demo, 
   store.ModeCount = 0;
   store.DemoLength = static_cast<float>(demo.length);
   store.CurrentFrame = 1;
-  const DemoScan scan = ScanDemo(demo);
+  // The store keeps the bytes before any check can end the load; each pass
+  // is scanned from them and stored as it is found.
   store.DemoBytes = std::move(demo.bytes);
-  checks.CheckMode(scan.LeadingMode);
+  PassScanner scan(store.DemoBytes, demo.length);
+  checks.CheckMode(scan.LeadingMode());
   const std::string title = "Loading " + demoName;
-  for (const LoadPass& pass : scan.Passes) {
+  while (scan.More()) {
+    LoadPass pass = scan.Next();
     e.report.Progress(title, "Frame", store.CurrentFrame);
     switch (pass.Start) {
-      case PassStart::Frame: StoreFrame(store, pass.FrameRead, checks); break;
+      case PassStart::Frame: StoreFrame(store, std::move(pass.FrameRead), checks); break;
       case PassStart::Mode:
         checks.CheckMode(pass.ModeRead);
         if (pass.LoadEnd) store.TrailingMode = true;

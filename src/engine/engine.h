@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "format/frame_store.h"
 #include "format/macro_list.h"
@@ -23,10 +24,11 @@ struct CommandState {
 class EngineReport {
  public:
   virtual ~EngineReport() = default;
-  // The procedure entered, for the error report's module name.
+  // The procedure entered, for the error report's module name: a literal,
+  // kept without a copy.
   virtual void Enter(const char* moduleName) = 0;
   // One step of a loop over frames: the progress box.
-  virtual void Progress(const std::string& title, const std::string& label, std::int16_t number) = 0;
+  virtual void Progress(const std::string& title, std::string_view label, std::int16_t number) = 0;
   // The memory status, shown with the progress of marking and saving.
   virtual void Memory() = 0;
   // A warning that is acknowledged and then goes on.

@@ -1,6 +1,7 @@
 // Mark: one pass over the frames putting or taking away the "#" marks.
 #include "engine/marking.h"
 
+#include <charconv>
 #include <string>
 
 #include "engine/engine.h"
@@ -11,6 +12,13 @@ namespace {
 // A mark is recognised by its form alone: "#" and at most four more characters.
 bool LooksLikeMark(const std::string& comment) {
   return !comment.empty() && comment[0] == '#' && comment.size() < 6;
+}
+
+// The mark of a frame: "#" and the frame's number, written into its comment.
+void PutMark(std::string& comment, std::int16_t frame) {
+  char digits[8];
+  comment.assign(1, '#');
+  comment.append(digits, std::to_chars(digits, digits + sizeof digits, frame).ptr);
 }
 
 }  // namespace
@@ -26,7 +34,7 @@ void Mark(const Engine& e, MarkFlag markFlag) {
     e.report.Memory();
     std::string& comment = store.FrameComment(f);
     if (markFlag == MarkFlag::Mark) {
-      if (comment.empty()) comment = "#" + std::to_string(f);
+      if (comment.empty()) PutMark(comment, f);
     } else if (LooksLikeMark(comment)) {
       comment.clear();
     }

@@ -1,43 +1,35 @@
-// The scan of a demo's bytes into passes, and the intake of a scanned frame
-// or mode into the frame store.
+// The scan of a demo's bytes into passes, one at a time as a load stores
+// them, or all of them for korvane-dem.
 #include "format/demo_scan.h"
 
 #include <algorithm>
-#include <string_view>
-
-#include "base/numbers.h"
-#include "format/save_mark.h"
 
 namespace korvane {
 namespace {
 
-const std::string OneSecondPair{static_cast<char>(OneSecondMarker), static_cast<char>(SecondMarker)};
-const std::string FiveSecondPair{static_cast<char>(FiveSecondMarker), static_cast<char>(SecondMarker)};
-
-// The 1-based window position where the bytes occur from a position on, or 0.
-int Find(const std::string& window, int from, std::string_view bytes) {
-  const std::size_t at = window.find(bytes, static_cast<std::size_t>(from - 1));
-  return at == std::string::npos ? 0 : static_cast<int>(at) + 1;
-}
-
-int FindByte(const std::string& window, int from, std::uint8_t byte) {
-  const char c = static_cast<char>(byte);
-  return Find(window, from, std::string_view(&c, 1));
+// The 1-based window position where the byte occurs from a position on, or 0.
+int FindByte(std::string_view window, int from, std::uint8_t byte) {
+  const std::size_t at = window.find(static_cast<char>(byte), static_cast<std::size_t>(from - 1));
+  return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
 }
 
 // Where the first frame marker pair (128, 130 or 129, 130, whichever comes
 // first) stands from a window position on, or 0.
-int FirstFramePair(const std::string& window, int from) {
-  const int one = Find(window, from, OneSecondPair);
-  const int five = Find(window, from, FiveSecondPair);
-  return one && five ? std::min(one, five) : std::max(one, five);
+int FirstFramePair(std::string_view window, int from) {
+  for (auto at = static_cast<std::size_t>(from - 1); at + 1 < window.size(); ++at) {
+    const auto first = static_cast<std::uint8_t>(window[at]);
+    if ((first == OneSecondMarker || first == FiveSecondMarker) &&
+        static_cast<std::uint8_t>(window[at + 1]) == SecondMarker)
+      return static_cast<int>(at) + 1;
+  }
+  return 0;
 }
 
-FrameScan ScanFrame(const DemoFile& demo, std::int64_t readPos, const std::string& window) {
-  FrameScan frame;
-  frame.Block = window.substr(0, StateBlock::Size);
+// Reads the frame into a pass's frame scan, which is still as made.
+void ScanFrame(std::int64_t demoLength, std::int64_t readPos, std::string_view window, FrameScan& frame) {
+  std::copy_n(window.begin(), StateBlock::Size, frame.Block.begin());
   frame.SecondByteWrong = static_cast<std::uint8_t>(window[1]) != SecondMarker;
-  DecodeStateBlock(frame.Block, frame.Record);
+  DecodeStateBlock(frame.BlockBytes(), frame.Record);
   frame.Record.FilePos = static_cast<std::int32_t>(readPos);
   if (const int pair = FirstFramePair(window, VariablePartStart)) {
     frame.Next = NextRecord::Frame;
@@ -45,15 +37,14 @@ FrameScan ScanFrame(const DemoFile& demo, std::int64_t readPos, const std::strin
   } else if (const int mode = FindByte(window, VariablePartStart, ModeMarker)) {
     frame.Next = NextRecord::Mode;
     frame.NextAt = mode;
-  } else if (demo.length - readPos < LastFrameReach) {
+  } else if (demoLength - readPos < LastFrameReach) {
     // Past the end of the file the window holds zeros, so a 0 is always
     // found here.
     frame.Next = NextRecord::LastFrame;
     frame.NextAt = FindByte(window, VariablePartStart, CommentEnd);
   }
   if (frame.NextAt > VariablePartStart)
-    frame.Part = SplitVariablePart(std::string_view(window).substr(StateBlock::Size, frame.NextAt - VariablePartStart));
-  return frame;
+    SplitVariablePart(window.substr(StateBlock::Size, frame.NextAt - VariablePartStart), frame.Part);
 }
 
 bool Refused(const LoadPass& pass) {
@@ -75,11 +66,12 @@ DemoFile OpenDemo(const Files& files, const std::string& name) {
   return demo;
 }
 
-LoadPass ScanPass(const DemoFile& demo, std::int64_t readPos, std::int16_t frame) {
+LoadPass ScanPass(const Bytes& demo, std::int64_t demoLength, std::int64_t readPos, std::int16_t frame) {
   LoadPass pass;
   pass.Frame = frame;
   pass.ReadPos = readPos;
-  std::string window = demo.bytes.Read(readPos, WindowSize);
+  std::string padded;  // for a window that reaches past the bytes held
+  std::string_view window = demo.Window(readPos, WindowSize, padded);
   if (frame == 1) {
     // The first frame is found as every later one is: by whichever pair
     // comes first, so a 5-second first frame is not passed over for a
@@ -87,7 +79,7 @@ LoadPass ScanPass(const DemoFile& demo, std::int64_t readPos, std::int16_t frame
     const int v = FirstFramePair(window, 1);
     if (v > 1) {
       pass.ReadPos += v - 1;
-      window = demo.bytes.Read(pass.ReadPos, WindowSize);
+      window = demo.Window(pass.ReadPos, WindowSize, padded);
     }
   }
   pass.NextPos = pass.ReadPos;
@@ -96,14 +88,14 @@ LoadPass ScanPass(const DemoFile& demo, std::int64_t readPos, std::int16_t frame
     case FiveSecondMarker:
     case JointMarker:
       pass.Start = PassStart::Frame;
-      pass.FrameRead = ScanFrame(demo, pass.ReadPos, window);
+      ScanFrame(demoLength, pass.ReadPos, window, pass.FrameRead);
       // With no record found (NextAt 0) the next pass starts one byte back.
       pass.NextPos = pass.ReadPos + pass.FrameRead.NextAt - 1;
       pass.LoadEnd = pass.FrameRead.Next == NextRecord::LastFrame;
       break;
     case ModeMarker:
       pass.Start = PassStart::Mode;
-      pass.ModeRead = ScanMode(demo.bytes, demo.length, pass.ReadPos);
+      pass.ModeRead = ScanMode(demo, demoLength, pass.ReadPos);
       pass.NextPos = pass.ModeRead.NextPos;
       pass.LoadEnd = pass.ModeRead.LoadEnd;
       break;
@@ -113,24 +105,32 @@ LoadPass ScanPass(const DemoFile& demo, std::int64_t readPos, std::int16_t frame
   return pass;
 }
 
+PassScanner::PassScanner(const Bytes& demo, std::int64_t demoLength)
+    : demo_(demo), demoLength_(demoLength), leadingMode_(ScanMode(demo, demoLength, 1)) {
+  more_ = !(leadingMode_.Found && leadingMode_.Kind == 0);
+  readPos_ = leadingMode_.NextPos;
+}
+
+// Every frame pass takes the next frame number, and a recognised mode is
+// always followed by a frame marker or the end of the file, so the passes
+// end by frame 2001 at the latest, also where frames without a following
+// record send the next pass one byte back again and again.
+LoadPass PassScanner::Next() {
+  LoadPass pass = ScanPass(demo_, demoLength_, readPos_, frame_);
+  if (Refused(pass) || (pass.Start == PassStart::Frame && ++frame_ > FrameCapacity + 1)) {
+    more_ = false;
+  } else {
+    readPos_ = pass.NextPos;
+    more_ = !pass.LoadEnd;
+  }
+  return pass;
+}
+
 DemoScan ScanDemo(const DemoFile& demo) {
+  PassScanner scanner(demo.bytes, demo.length);
   DemoScan scan;
-  scan.LeadingMode = ScanMode(demo.bytes, demo.length, 1);
-  if (scan.LeadingMode.Found && scan.LeadingMode.Kind == 0) return scan;
-  std::int64_t readPos = scan.LeadingMode.NextPos;
-  bool loadEnd = scan.LeadingMode.LoadEnd;
-  std::int16_t frame = 1;
-  // Every frame pass takes the next frame number, and a recognised mode is
-  // always followed by a frame marker or the end of the file, so the passes
-  // end by frame 2001 at the latest, also where frames without a following
-  // record send the next pass one byte back again and again.
-  do {
-    const LoadPass& pass = scan.Passes.emplace_back(ScanPass(demo, readPos, frame));
-    if (Refused(pass)) break;
-    if (pass.Start == PassStart::Frame && ++frame > FrameCapacity + 1) break;
-    readPos = pass.NextPos;
-    loadEnd = pass.LoadEnd;
-  } while (!loadEnd);
+  scan.LeadingMode = scanner.LeadingMode();
+  while (scanner.More()) scan.Passes.push_back(scanner.Next());
   return scan;
 }
 

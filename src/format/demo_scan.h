@@ -3,8 +3,10 @@
 // starts.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "format/frame_store.h"
@@ -50,12 +52,14 @@ enum class NextRecord {
 
 // A frame record as the loader reads it at the position of its pass.
 struct FrameScan {
-  std::string Block;             // the 20-byte state block as read
+  std::array<char, StateBlock::Size> Block{};  // the state block as read
   FrameRecord Record;            // decoded, FilePos at the frame's first byte
   bool SecondByteWrong = false;  // "LOAD MODULE: error code - 3"
   NextRecord Next = NextRecord::None;
   int NextAt = 0;                // window position where the next record (or the closing 0) stands; 0 for None
   VariablePart Part;             // window positions 21 to NextAt - 1
+
+  std::string_view BlockBytes() const { return {Block.data(), Block.size()}; }
 };
 
 // What a pass starts at: window byte 1.
@@ -87,7 +91,29 @@ struct DemoScan {
 
 // One pass at a read position for a frame number; while the number is 1
 // the pass first looks for the first frame's marker pair.
-LoadPass ScanPass(const DemoFile& demo, std::int64_t readPos, std::int16_t frame);
+LoadPass ScanPass(const Bytes& demo, std::int64_t demoLength, std::int64_t readPos, std::int16_t frame);
+
+// The passes of a demo one at a time, in the order of DemoScan's list, so
+// that a load can store each pass as it is found instead of listing them
+// all first.
+class PassScanner {
+ public:
+  // The bytes must outlive the scanner.
+  PassScanner(const Bytes& demo, std::int64_t demoLength);
+  const ModeScan& LeadingMode() const { return leadingMode_; }
+  // Whether a pass is still to come.
+  bool More() const { return more_; }
+  LoadPass Next();
+
+ private:
+  const Bytes& demo_;
+  std::int64_t demoLength_;
+  ModeScan leadingMode_;
+  bool more_ = true;
+  std::int64_t readPos_ = 0;
+  std::int16_t frame_ = 1;
+};
+
 DemoScan ScanDemo(const DemoFile& demo);
 
 }  // namespace korvane

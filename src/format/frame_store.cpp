@@ -5,20 +5,26 @@
 
 namespace korvane {
 
-FrameStore::FrameStore()
-    : records_(FrameCapacity), keys_(FrameCapacity), comments_(FrameCapacity), modes_(12) {}
+FrameStore::FrameStore() : frames_(FrameCapacity), modes_(12) {}
 
-std::size_t FrameStore::Slot(int frame) {
+namespace {
+
+std::size_t Index(int frame) {
   if (frame < 1 || frame > FrameCapacity) throw ErrorCode(ErrorNumber::SubscriptOutOfRange);
   return static_cast<std::size_t>(frame - 1);
 }
 
-FrameRecord& FrameStore::Record(int frame) { return records_[Slot(frame)]; }
-std::string& FrameStore::FrameKeys(int frame) { return keys_[Slot(frame)]; }
-std::string& FrameStore::FrameComment(int frame) { return comments_[Slot(frame)]; }
-const FrameRecord& FrameStore::Record(int frame) const { return records_[Slot(frame)]; }
-const std::string& FrameStore::FrameKeys(int frame) const { return keys_[Slot(frame)]; }
-const std::string& FrameStore::FrameComment(int frame) const { return comments_[Slot(frame)]; }
+}  // namespace
+
+FrameStore::Frame& FrameStore::Slot(int frame) { return frames_[Index(frame)]; }
+const FrameStore::Frame& FrameStore::Slot(int frame) const { return frames_[Index(frame)]; }
+
+FrameRecord& FrameStore::Record(int frame) { return Slot(frame).record; }
+std::string& FrameStore::FrameKeys(int frame) { return Slot(frame).keys; }
+std::string& FrameStore::FrameComment(int frame) { return Slot(frame).comment; }
+const FrameRecord& FrameStore::Record(int frame) const { return Slot(frame).record; }
+const std::string& FrameStore::FrameKeys(int frame) const { return Slot(frame).keys; }
+const std::string& FrameStore::FrameComment(int frame) const { return Slot(frame).comment; }
 
 ModeEntry& FrameStore::Mode(int element) {
   if (element < 0) throw ErrorCode(ErrorNumber::SubscriptOutOfRange);

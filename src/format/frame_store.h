@@ -1,6 +1,6 @@
-// The frame store: the one loaded demo in memory, as three arrays indexed by
-// frame number 1 to 2000 (records, key series, comments), the mode table and
-// the counters and flags every subsystem reads and writes.
+// The frame store: the one loaded demo in memory, indexed by frame number 1
+// to 2000 (record, key series and comment of each frame), the mode table
+// and the counters and flags every subsystem reads and writes.
 #pragma once
 
 #include <array>
@@ -76,11 +76,20 @@ class FrameStore {
   bool UnsavedChanges = false;
 
  private:
-  static std::size_t Slot(int frame);
+  // What the store holds of one frame, side by side, so that the store is
+  // one block that a load fills frame by frame.
+  struct Frame {
+    // Each member as it initialises itself: a frame made in the store's
+    // block is not zeroed whole first, as a value-initialised one would be.
+    Frame() {}
+    FrameRecord record;
+    std::string keys;
+    std::string comment;
+  };
+  Frame& Slot(int frame);
+  const Frame& Slot(int frame) const;
 
-  std::vector<FrameRecord> records_;
-  std::vector<std::string> keys_;
-  std::vector<std::string> comments_;
+  std::vector<Frame> frames_;
   std::vector<ModeEntry> modes_;
 };
 

@@ -1,12 +1,25 @@
 // Frame record decoding and encoding, and the mode pair probes.
 #include "format/record_coding.h"
 
+#include <algorithm>
+
 #include "base/numbers.h"
 
 namespace korvane {
 namespace {
 
 float DecodeAngle(std::uint16_t word) { return static_cast<float>(word / 65536.0 * 360.0); }
+
+// Numbers of a demo file stand lowest byte first.
+void PutLong(char* at, std::int32_t value) {
+  auto u = static_cast<std::uint32_t>(value);
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+}
+
+void PutWord(char* at, std::uint16_t value) {
+  at[0] = static_cast<char>(value & 0xFF);
+  at[1] = static_cast<char>(value >> 8);
+}
 
 }  // namespace
 
@@ -22,13 +35,15 @@ std::uint16_t ReadWord(std::string_view bytes, std::size_t offset) {
 }
 
 void AppendLong(std::string& out, std::int32_t value) {
-  auto u = static_cast<std::uint32_t>(value);
-  for (int i = 0; i < 4; ++i) out += static_cast<char>((u >> (8 * i)) & 0xFF);
+  char bytes[4];
+  PutLong(bytes, value);
+  out.append(bytes, sizeof bytes);
 }
 
 void AppendWord(std::string& out, std::uint16_t value) {
-  out += static_cast<char>(value & 0xFF);
-  out += static_cast<char>(value >> 8);
+  char bytes[2];
+  PutWord(bytes, value);
+  out.append(bytes, sizeof bytes);
 }
 
 void DecodeStateBlock(std::string_view block, FrameRecord& record) {
@@ -49,33 +64,42 @@ std::uint16_t EncodeAngle(float degrees) {
 
 std::string EncodeStateBlock(const FrameRecord& record) {
   std::string out;
-  out += static_cast<char>(record.Seconds == 5 ? FiveSecondMarker : OneSecondMarker);
-  out += static_cast<char>(SecondMarker);
-  // A position beyond the file's 32-bit range (a float near its top can
-  // round past it, a translation can push it there) is written as the
-  // largest value of its sign, so a save never stops half-way.
-  AppendLong(out, SaturatedLong((static_cast<double>(record.PosX) - 16384.0) * 65536.0));
-  AppendLong(out, SaturatedLong(static_cast<double>(record.PosY) * 65536.0 / 830.0));
-  AppendLong(out, SaturatedLong((static_cast<double>(record.PosZ) - 16384.0) * 65536.0));
-  for (float angle : {record.Pitch, record.Bank, record.Heading}) AppendWord(out, EncodeAngle(angle));
+  AppendStateBlock(out, record);
   return out;
 }
 
-VariablePart SplitVariablePart(std::string_view bytes) {
-  VariablePart part;
+void AppendStateBlock(std::string& out, const FrameRecord& record) {
+  // The block is put together in place and added in one piece.
+  char block[StateBlock::Size];
+  block[StateBlock::Marker] = static_cast<char>(record.Seconds == 5 ? FiveSecondMarker : OneSecondMarker);
+  block[StateBlock::Second] = static_cast<char>(SecondMarker);
+  // A position beyond the file's 32-bit range (a float near its top can
+  // round past it, a translation can push it there) is written as the
+  // largest value of its sign, so a save never stops half-way.
+  PutLong(block + StateBlock::PosX, SaturatedLong((static_cast<double>(record.PosX) - 16384.0) * 65536.0));
+  PutLong(block + StateBlock::PosY, SaturatedLong(static_cast<double>(record.PosY) * 65536.0 / 830.0));
+  PutLong(block + StateBlock::PosZ, SaturatedLong((static_cast<double>(record.PosZ) - 16384.0) * 65536.0));
+  PutWord(block + StateBlock::Pitch, EncodeAngle(record.Pitch));
+  PutWord(block + StateBlock::Bank, EncodeAngle(record.Bank));
+  PutWord(block + StateBlock::Heading, EncodeAngle(record.Heading));
+  out.append(block, sizeof block);
+}
+
+void SplitVariablePart(std::string_view bytes, VariablePart& part) {
+  constexpr char Opens = static_cast<char>(CommentStart);
+  constexpr char CommentStops[] = {Opens, static_cast<char>(CommentEnd)};
+  // Run by run: key codes up to a comment's start, the comment up to its end
+  // or to another start, which begins the comment anew.
   bool inComment = false;
-  for (char c : bytes) {
-    auto b = static_cast<std::uint8_t>(c);
-    if (b == CommentStart) {
-      inComment = true;
-      part.comment.clear();
-    } else if (inComment && b == CommentEnd) {
-      inComment = false;
-    } else {
-      (inComment ? part.comment : part.keys) += c;
-    }
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t stop = std::min(
+        inComment ? bytes.find_first_of(std::string_view(CommentStops, 2), at) : bytes.find(Opens, at), bytes.size());
+    (inComment ? part.comment : part.keys).append(bytes.substr(at, stop - at));
+    if (stop == bytes.size()) break;
+    inComment = bytes[stop] == Opens;
+    if (inComment) part.comment.clear();
+    at = stop + 1;
   }
-  return part;
 }
 
 int ProbeKind(std::uint8_t first, std::uint8_t second, BlockForm form) {

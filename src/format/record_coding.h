@@ -19,6 +19,9 @@ void DecodeStateBlock(std::string_view block, FrameRecord& record);
 // Encodes a record as its 20-byte state block: marker, 130, positions,
 // angles in whole degrees.
 std::string EncodeStateBlock(const FrameRecord& record);
+// The same added to the end of a text, for a writer that builds its records
+// in one text kept from record to record.
+void AppendStateBlock(std::string& out, const FrameRecord& record);
 // The two bytes of an angle: whole degrees taken modulo 360. A negative
 // remainder (left by a short roll or spin) is written after adding 360.
 std::uint16_t EncodeAngle(float degrees);
@@ -27,8 +30,9 @@ struct VariablePart {
   std::string keys;
   std::string comment;  // as found, leading blanks not yet removed
 };
-// Splits the bytes after the state block into key series and comment.
-VariablePart SplitVariablePart(std::string_view bytes);
+// Splits the bytes after the state block into key series and comment, in
+// a part that is still empty (a frame's part is filled where it stands).
+void SplitVariablePart(std::string_view bytes, VariablePart& part);
 
 // The kind a pair of bytes after a mode block of the given form gives
 // (joint byte, direct or joint frame), or 0.

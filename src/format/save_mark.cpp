@@ -8,17 +8,12 @@
 namespace korvane {
 namespace {
 
-using Triple = std::array<std::uint8_t, 3>;
-
+// The three 4-bit values of a variant as one number, the first lowest.
 // The plain variant is the three low nibbles of the base; the motion
 // variant their complement, so that no triple is both.
-Triple MarkTriple(std::int16_t markBase, bool motion) {
-  Triple t{};
-  for (int i = 0; i < 3; ++i) {
-    auto nibble = static_cast<std::uint8_t>((markBase >> (4 * i)) & 0xF);
-    t[i] = motion ? static_cast<std::uint8_t>(nibble ^ 0xF) : nibble;
-  }
-  return t;
+int MarkNibbles(std::int16_t markBase, bool motion) {
+  const int plain = markBase & 0xFFF;
+  return motion ? plain ^ 0xFFF : plain;
 }
 
 constexpr std::array<std::size_t, 3> MarkOffsets{StateBlock::Pitch, StateBlock::Bank, StateBlock::Heading};
@@ -26,18 +21,18 @@ constexpr std::array<std::size_t, 3> MarkOffsets{StateBlock::Pitch, StateBlock::
 }  // namespace
 
 void PutSaveMark(std::string& record, std::int16_t markBase, SaveMark variant) {
-  const Triple t = MarkTriple(markBase, variant == SaveMark::Motion);
+  const int nibbles = MarkNibbles(markBase, variant == SaveMark::Motion);
   for (int i = 0; i < 3; ++i) {
     auto& byte = reinterpret_cast<unsigned char&>(record[MarkOffsets[i]]);
-    byte = static_cast<unsigned char>((byte & 0xF0) | t[i]);
+    byte = static_cast<unsigned char>((byte & 0xF0) | ((nibbles >> (4 * i)) & 0xF));
   }
 }
 
 SaveMark RecogniseSaveMark(std::string_view record, std::int16_t markBase) {
-  Triple found{};
-  for (int i = 0; i < 3; ++i) found[i] = static_cast<std::uint8_t>(record[MarkOffsets[i]]) & 0xF;
-  if (found == MarkTriple(markBase, true)) return SaveMark::Motion;
-  if (found == MarkTriple(markBase, false)) return SaveMark::Plain;
+  int found = 0;
+  for (int i = 0; i < 3; ++i) found |= (static_cast<std::uint8_t>(record[MarkOffsets[i]]) & 0xF) << (4 * i);
+  if (found == MarkNibbles(markBase, true)) return SaveMark::Motion;
+  if (found == MarkNibbles(markBase, false)) return SaveMark::Plain;
   return SaveMark::None;
 }
 

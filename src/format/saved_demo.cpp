@@ -12,13 +12,13 @@ namespace {
 
 constexpr int CommentWidth = 75;
 
-// Blanks that centre a comment in 75 columns. A frame label ("#" and at
-// most four more characters) stays where it is, and a comment longer than
-// the 75 columns gets no blanks.
-std::string CentringBlanks(const std::string& comment, bool centre) {
+// How many blanks centre a comment in 75 columns. A frame label ("#" and
+// at most four more characters) stays where it is, and a comment longer
+// than the 75 columns gets no blanks.
+std::size_t CentringBlanks(const std::string& comment, bool centre) {
   const int length = static_cast<int>(comment.size());
-  if (!centre || length > CommentWidth || (comment[0] == '#' && length < 6)) return "";
-  return std::string(static_cast<std::size_t>((CommentWidth - length) / 2), ' ');
+  if (!centre || length > CommentWidth || (comment[0] == '#' && length < 6)) return 0;
+  return static_cast<std::size_t>((CommentWidth - length) / 2);
 }
 
 // The mode blocks standing before a frame, copied from the loaded demo
@@ -59,14 +59,18 @@ bool ResetImproperCuts(FrameStore& store) {
   return true;
 }
 
-std::string FrameBytes(const FrameStore& store, int frame, bool centre) {
-  std::string record = EncodeStateBlock(store.Record(frame));
+void FrameBytes(const FrameStore& store, int frame, bool centre, std::string& record) {
+  record.clear();
+  AppendStateBlock(record, store.Record(frame));
   if (IsMarkedFrame(frame)) PutSaveMark(record, store.MarkBase, store.MotionTranslated ? SaveMark::Motion : SaveMark::Plain);
   const std::string& comment = store.FrameComment(frame);
-  if (!comment.empty())
-    record += static_cast<char>(CommentStart) + CentringBlanks(comment, centre) + comment +
-              static_cast<char>(CommentEnd);
-  return record + store.FrameKeys(frame);
+  if (!comment.empty()) {
+    record += static_cast<char>(CommentStart);
+    record.append(CentringBlanks(comment, centre), ' ');
+    record += comment;
+    record += static_cast<char>(CommentEnd);
+  }
+  record += store.FrameKeys(frame);
 }
 
 void WriteSavedDemo(const FrameStore& store, const SaveAnswers& answers, const ByteSink& out,
@@ -74,10 +78,12 @@ void WriteSavedDemo(const FrameStore& store, const SaveAnswers& answers, const B
   const CutRange cut = SavedRange(store);
   const ModesByFrame modes(store);
   ModeCarry carry;
+  std::string record;
   for (int i = 1; i <= store.FrameCount; ++i) {
     if (answers.WithModes) WriteModes(store, modes.At(i), cut.Holds(i), carry, out);
     if (!cut.Holds(i)) continue;
-    out(FrameBytes(store, i, answers.CentreMessages));
+    FrameBytes(store, i, answers.CentreMessages, record);
+    out(record);
     written(i);
   }
   if (answers.WithModes && store.TrailingMode && cut.To == store.FrameCount)

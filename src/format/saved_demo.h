@@ -38,7 +38,9 @@ bool ResetImproperCuts(FrameStore& store);
 
 // The frame record as written: state block (with the save mark on frames
 // 1, 11, 21 ...), then the comment, centred when asked, then the key series.
-std::string FrameBytes(const FrameStore& store, int frame, bool centre);
+// It replaces what the record held, so that a writer keeps one text for
+// all its records.
+void FrameBytes(const FrameStore& store, int frame, bool centre, std::string& record);
 
 // Writes the demo: for each frame, the modes before it (copied from the
 // loaded demo's bytes, DemoBytes) when modes are saved, then its record when it

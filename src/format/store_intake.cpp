@@ -6,20 +6,21 @@
 
 namespace korvane {
 
-void StoreScannedFrame(FrameStore& store, const FrameScan& frame) {
-  switch (RecogniseSaveMark(frame.Block, store.MarkBase)) {
+void StoreScannedFrame(FrameStore& store, FrameScan&& frame) {
+  switch (RecogniseSaveMark(frame.BlockBytes(), store.MarkBase)) {
     case SaveMark::Motion: ++store.MotionMarkCount; break;
     case SaveMark::Plain: ++store.PlainMarkCount; break;
     case SaveMark::None: break;
   }
   const int i = store.CurrentFrame;
   store.Record(i) = frame.Record;
-  const std::string& comment = frame.Part.comment;
-  store.FrameKeys(i) = frame.Part.keys;
-  const std::size_t text = comment.find_first_not_of(' ');
-  store.FrameComment(i) = text == std::string::npos ? std::string() : comment.substr(text);
+  std::string& comment = frame.Part.comment;
   if (!comment.empty()) store.CommentCount = Wrap16(store.CommentCount + 1);
   store.KeyTotal = Wrap16(store.KeyTotal + static_cast<std::int64_t>(frame.Part.keys.size()));
+  store.FrameKeys(i) = std::move(frame.Part.keys);
+  // The comment is kept without its leading blanks.
+  comment.erase(0, comment.find_first_not_of(' '));
+  store.FrameComment(i) = std::move(comment);
   ++store.CurrentFrame;
 }
 

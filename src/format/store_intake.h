@@ -10,8 +10,9 @@
 namespace korvane {
 
 // Stores the frame as frame CurrentFrame (the 2001st fails with 9) and
-// counts its save mark, comment and key codes.
-void StoreScannedFrame(FrameStore& store, const FrameScan& frame);
+// counts its save mark, comment and key codes. The frame's texts move into
+// the store.
+void StoreScannedFrame(FrameStore& store, FrameScan&& frame);
 
 // Enters a found mode record in the mode table before frame CurrentFrame,
 // recognised or not (an unrecognised one has Kind 0 and ends the load).

@@ -127,6 +127,13 @@ std::string Bytes::Read(std::int64_t position, std::size_t count) const {
   return out;
 }
 
+std::string_view Bytes::Window(std::int64_t position, std::size_t count, std::string& padded) const {
+  if (position >= 1 && position - 1 + static_cast<std::int64_t>(count) <= Length())
+    return std::string_view(data_).substr(static_cast<std::size_t>(position - 1), count);
+  padded = Read(position, count);
+  return padded;
+}
+
 FileDescriptor::FileDescriptor(FileDescriptor&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, -1)) {}
 
@@ -357,6 +364,7 @@ void AtomicFile::WriteOut(std::string_view bytes) {
 // Small writes gather in the buffer; a block or more goes out as it is.
 void AtomicFile::Write(std::string_view bytes) {
   if (!file_.IsOpen()) throw ErrorCode(ErrorNumber::BadFileMode);
+  if (!bytes.empty()) synced_ = false;
   if (buffer_.size() + bytes.size() < BlockSize) {
     buffer_.append(bytes);
     return;
@@ -373,7 +381,10 @@ void AtomicFile::Flush() {
   if (!file_.IsOpen()) throw ErrorCode(ErrorNumber::BadFileMode);
   WriteOut(buffer_);
   buffer_.clear();
-  if (Uninterrupted([&] { return fsync(file_.Get()); }) != 0) Fail(errno);
+  // A file flushed again with nothing written since (a save's commit after
+  // both its files were flushed) is on the disk already.
+  if (!synced_ && Uninterrupted([&] { return fsync(file_.Get()); }) != 0) Fail(errno);
+  synced_ = true;
   // The target may have changed since the file was begun.
   try {
     CheckedTarget(directory_.Handle(), target_);

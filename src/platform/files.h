@@ -33,6 +33,11 @@ class Bytes {
   explicit Bytes(std::string data) : data_(std::move(data)) {}
   std::uint8_t At(std::int64_t position) const;
   std::string Read(std::int64_t position, std::size_t count) const;
+  // The same bytes as Read, without copying them when they all lie inside
+  // the data; otherwise they are read into padded, which the view then
+  // shows. A scan that looks through window after window of a demo does
+  // not allocate for each.
+  std::string_view Window(std::int64_t position, std::size_t count, std::string& padded) const;
   std::int64_t Length() const { return static_cast<std::int64_t>(data_.size()); }
   const std::string& Data() const { return data_; }
 
@@ -160,6 +165,7 @@ class AtomicFile {
   std::string temporary_;
   FileDescriptor file_;
   std::string buffer_;
+  bool synced_ = false;  // every byte written so far is on the disk
 };
 
 }  // namespace korvane

@@ -2,7 +2,6 @@
 #include "editor/shell/dialogs.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -18,8 +17,6 @@ namespace {
 constexpr int MaxLineLength = 255;
 
 void BlankRow(Screen& s, int row) { PrintAt(s, row, 1, std::string(ScreenColumns, ' ')); }
-
-int FloorHalf(int value) { return static_cast<int>(std::floor(value / 2.0)); }
 
 // Draws the edited text in the cells from the field's first column to
 // column 80, scrolled so that the edit position stays visible; cells past

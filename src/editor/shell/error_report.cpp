@@ -44,7 +44,7 @@ int FailureCode() {
 std::string ErrorReport(Program& p, int code) {
   p.platform.speaker.Tone(1500, 1);
   p.platform.speaker.Alert();
-  const std::string line = "Error code - " + PrintedNumber(code) + " in " + p.shell.ModuleName + " from " +
+  const std::string line = "Error code - " + PrintedNumber(code) + " in " + std::string(p.shell.ModuleName) + " from " +
                            p.shell.LastMenuTitle + "(" + p.shell.LastMenuKey + ")";
   Screen& s = p.screen;
   if (s.CursorColumn() > ScreenColumns) s.NewLine();

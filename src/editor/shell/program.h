@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "editor/shell/shown_box.h"
 #include "engine/engine.h"
@@ -19,7 +20,9 @@ namespace korvane {
 // The shared texts of the shell and the error report.
 struct ShellState {
   std::string ProgramTitle;
-  std::string ModuleName;
+  // The procedure entered last, named by a text of the program itself (a
+  // literal, which lives for the whole run): entering one costs no copy.
+  std::string_view ModuleName;
   std::string LastMenuTitle;
   std::string LastMenuKey;
   std::string OutputName;
@@ -35,7 +38,7 @@ class ScreenReport final : public EngineReport {
  public:
   explicit ScreenReport(Program& p) : p_(p) {}
   void Enter(const char* moduleName) override;
-  void Progress(const std::string& title, const std::string& label, std::int16_t number) override;
+  void Progress(const std::string& title, std::string_view label, std::int16_t number) override;
   void Memory() override;
   void Warn(const std::string& message) override;
   double SecondsSinceMidnight() override;

@@ -2,8 +2,6 @@
 // the cells of its number; the free memory is measured once per picture.
 #include "editor/shell/progress.h"
 
-#include <cmath>
-
 #include "base/numbers.h"
 #include "editor/shell/dialogs.h"
 #include "editor/shell/program.h"
@@ -38,42 +36,65 @@ const MemorySample& FreeMemory(Program& p) {
   return sample;
 }
 
-}  // namespace
+// A title longer than this is cut to 52 characters and gets "... ".
+constexpr std::size_t TitleLimit = 34;
+std::string CutTitle(const std::string& title) { return title.substr(0, 52) + "... "; }
 
-void PrintFrame(Program& p, std::string& title, const std::string& label, std::int16_t number) {
+// The whole band " label: number ", changed in the box when it is shown
+// with this title and label, else drawn with the whole box.
+void ShowBand(Program& p, const std::string& title, std::string_view label, const std::string& end, bool shown) {
   Screen& s = p.screen;
-  p.shell.ModuleName = "PrintFrame module";
-  s.Colour(15, 9, 3);
-  if (title.size() > 34) title = title.substr(0, 52) + "... ";
-  const int start = 4 + static_cast<int>(std::floor((55 - static_cast<int>(label.size())) / 2.0));
-  // The band is built in a text kept from step to step.
+  const int start = 4 + FloorHalf(55 - static_cast<int>(label.size()));
   std::string& band = p.boxes.progressBand;
   band.assign(1, ' ');
   band += label;
   band += ": ";
-  AppendNumberText(band, number);
-  band += ' ';
+  band += end;
   ShownBox& box = p.boxes.progress;
-  if (box.Shows(s, title, label) && box.ChangeBand(s, start, band)) {
-    s.Locate(13, 1);
-  } else {
-    DrawProgressBox(s, title, start, band);
-    box.Drawn(s, title, label, start, band);
-  }
+  if (shown && box.ChangeBand(s, start, band)) return;
+  DrawProgressBox(s, title, start, band);
+  box.Drawn(s, title, label, start, band);
+}
+
+// The box for a title already cut to its length. A step that shows the
+// same box again builds only the end of its band, the number and a blank.
+void ShowProgress(Program& p, const std::string& title, std::string_view label, std::int16_t number) {
+  Screen& s = p.screen;
+  p.shell.ModuleName = "PrintFrame module";
+  s.Colour(15, 9, 3);
+  std::string& end = p.boxes.progressEnd;
+  end.clear();
+  AppendNumberText(end, number);
+  end += ' ';
+  const bool shown = p.boxes.progress.Shows(s, title, label);
+  const std::size_t labelPart = label.size() + 3;  // " label: "
+  if (!shown || !p.boxes.progress.ChangeBandEnd(s, labelPart, end)) ShowBand(p, title, label, end, shown);
+  // Where a box drawn whole leaves the cursor too.
+  s.Locate(13, 1);
   s.Colour(1, 3, 3);
   p.platform.console.Update(s);
 }
 
-void PrintFrame(Program& p, const std::string& title, const std::string& label, std::int16_t number) {
-  std::string copy = title;
-  PrintFrame(p, copy, label, number);
+}  // namespace
+
+void PrintFrame(Program& p, std::string& title, std::string_view label, std::int16_t number) {
+  if (title.size() > TitleLimit) title = CutTitle(title);
+  ShowProgress(p, title, label, number);
+}
+
+void PrintFrame(Program& p, const std::string& title, std::string_view label, std::int16_t number) {
+  if (title.size() > TitleLimit) {
+    ShowProgress(p, CutTitle(title), label, number);
+  } else {
+    ShowProgress(p, title, label, number);
+  }
 }
 
 void CheckMem(Program& p) {
   Screen& s = p.screen;
   p.shell.ModuleName = "CheckMem module";
   const MemorySample& sample = FreeMemory(p);
-  const int start = 8 + static_cast<int>(std::floor((59 - static_cast<int>(sample.text.size())) / 2.0));
+  const int start = 8 + FloorHalf(59 - static_cast<int>(sample.text.size()));
   ShownBox& box = p.boxes.memory;
   if (box.Shows(s, MemoryTitle, "") && box.ChangeBand(s, start, sample.band)) {
     // Where the message box would leave the screen.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace korvane {
 
@@ -12,9 +13,9 @@ struct Program;
 // Draws the box with the title in its top edge and "label: number" in its
 // red band. A title longer than 34 characters is cut to 52 and gets "... ",
 // in the caller's variable.
-void PrintFrame(Program& p, std::string& title, const std::string& label, std::int16_t number);
+void PrintFrame(Program& p, std::string& title, std::string_view label, std::int16_t number);
 // The same for a title the caller does not keep.
-void PrintFrame(Program& p, const std::string& title, const std::string& label, std::int16_t number);
+void PrintFrame(Program& p, const std::string& title, std::string_view label, std::int16_t number);
 
 // Shows the free memory in the message box, without waiting.
 void CheckMem(Program& p);

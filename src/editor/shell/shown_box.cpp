@@ -26,25 +26,42 @@ bool ShownBox::Inside(int start, std::size_t length) const {
 bool ShownBox::ChangeBand(Screen& screen, int start, std::string_view band) {
   if (!Inside(start, band.size()) || !Inside(start_, band_.size())) return false;
   if (start == start_ && band.size() == band_.size()) {
-    // The usual step: a number of the same width, where only its last
-    // digits change, or nothing at all.
-    const auto differs = std::mismatch(band.begin(), band.end(), band_.begin()).first;
-    if (differs == band.end()) return true;
-    for (auto i = static_cast<std::size_t>(differs - band.begin()); i < band.size(); ++i)
-      if (band[i] != band_[i]) screen.Put(BandRow(), start + static_cast<int>(i), BandCell(band[i]));
-  } else {
-    const int from = std::min(start, start_);
-    const int to = std::max(start + static_cast<int>(band.size()), start_ + static_cast<int>(band_.size())) - 1;
-    for (int column = from; column <= to; ++column) {
-      const int i = column - start;
-      const bool inBand = i >= 0 && i < static_cast<int>(band.size());
-      screen.Put(BandRow(), column, inBand ? BandCell(band[i]) : InsideCell);
-    }
+    // A number of the same width, where only its last digits change, or
+    // nothing at all (the memory figure between two pictures): then
+    // nothing is written, and the stamps still hold.
+    if (band != band_) WriteChanged(screen, 0, band);
+    return true;
+  }
+  // A band that moved or changed its width: the old band's cells are
+  // cleared where the new one does not cover them.
+  const int from = std::min(start, start_);
+  const int to = std::max(start + static_cast<int>(band.size()), start_ + static_cast<int>(band_.size())) - 1;
+  for (int column = from; column <= to; ++column) {
+    const int i = column - start;
+    const bool inBand = i >= 0 && i < static_cast<int>(band.size());
+    screen.Put(BandRow(), column, inBand ? BandCell(band[i]) : InsideCell);
   }
   start_ = start;
   band_.assign(band);
   Stamp(screen);
   return true;
+}
+
+bool ShownBox::ChangeBandEnd(Screen& screen, std::size_t kept, std::string_view end) {
+  if (kept + end.size() != band_.size() || !Inside(start_, band_.size())) return false;
+  WriteChanged(screen, kept, end);
+  return true;
+}
+
+// Only the band's row can change.
+void ShownBox::WriteChanged(Screen& screen, std::size_t from, std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char& shown = band_[from + i];
+    if (text[i] == shown) continue;
+    shown = text[i];
+    screen.Put(BandRow(), start_ + static_cast<int>(from + i), BandCell(text[i]));
+  }
+  stamps_[BandRow() - top_] = screen.RowStamp(BandRow());
 }
 
 void ShownBox::Drawn(const Screen& screen, std::string_view title, std::string_view label, int start,

@@ -24,6 +24,11 @@ class ShownBox {
   // Writes only the cells where the new band differs from the one shown,
   // when both lie inside the box; false when the box must be drawn whole.
   bool ChangeBand(Screen& screen, int start, std::string_view band);
+  // The usual step of a loop: a band of the same start and width whose
+  // first `kept` characters the caller knows to be as shown (Shows found
+  // the same label in them); only the cells of its end that differ are
+  // written. False when the band would change its width.
+  bool ChangeBandEnd(Screen& screen, std::size_t kept, std::string_view end);
   // Notes the box just drawn whole.
   void Drawn(const Screen& screen, std::string_view title, std::string_view label, int start, std::string_view band);
 
@@ -31,6 +36,7 @@ class ShownBox {
   static constexpr int Rows = 5;
   int BandRow() const { return top_ + 2; }
   bool Inside(int start, std::size_t length) const;
+  void WriteChanged(Screen& screen, std::size_t from, std::string_view text);
   void Stamp(const Screen& screen);
 
   int top_, first_, last_;
@@ -52,7 +58,8 @@ struct MemorySample {
 struct ShownBoxes {
   ShownBox progress{10, 5, 63};
   ShownBox memory{18, 9, 67};
-  std::string progressBand;  // built anew on every step, in the same text
+  std::string progressEnd;   // the band's number and blank, built on every step
+  std::string progressBand;  // the whole band, built when the box or its width changes
   MemorySample freeMemory;
 };
 
