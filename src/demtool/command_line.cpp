@@ -399,6 +399,10 @@ int RunDemTool(const std::vector<std::string>& args, ToolStreams streams) {
   } catch (const ToolFailure& failure) {
     streams.err << ToolPrefix << failure.message << "\n";
     return failure.status;
+  } catch (const ErrorCode& error) {
+    // A file operation that no part of the command names.
+    streams.err << ToolPrefix << "error " << error.code() << ": " << ErrorWords(error.code()) << "\n";
+    return ToolBadInput;
   } catch (const std::bad_alloc&) {
     streams.err << ToolPrefix << FaultText(NumberOf(ErrorNumber::OutOfMemory)) << "\n";
     return ToolBadInput;

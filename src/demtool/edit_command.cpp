@@ -29,24 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// "error 62: input past end of file in the comment list LIST.BRD".
-[[noreturn]] void Fail(const ErrorCode& error, const std::string& where) {
-  throw CommandFailure{ErrorText(error.code(), where)};
-}
-
-// Runs a part of the edit, naming the file it works on in its failure.
-template <typename Step>
-auto Within(const std::string& where, Step&& step) {
-  try {
-    return step();
-  } catch (const ErrorCode& error) {
-    Fail(error, where);
-  } catch (const std::system_error& error) {
-    Fail(ErrorCode(FileErrorNumber(error.code().value())), where);
-  }
-}
-
-
 // No screen: the engines' progress is not shown, their warnings become notes.
 class QuietReport final : public EngineReport {
  public:
@@ -74,7 +56,7 @@ class QuietLoadChecks final : public LoadChecks {
   void Message(const std::string& message) override {
     err_ << ToolPrefix << "note: " << input_ << ": " << message << "\n";
   }
-  [[noreturn]] void Refuse(const std::string& message) override { throw CommandFailure{input_ + ": " + message}; }
+  [[noreturn]] void Refuse(const std::string& message) override { throw ToolFailure{ToolBadInput, input_ + ": " + message}; }
 
  private:
   FrameStore& store_;
@@ -90,7 +72,7 @@ std::pair<int, std::string> FrameAndLine(const FrameStore& store, const std::str
                      number.find_first_not_of("0123456789") == std::string::npos && number.size() <= 5;
   const int frame = whole ? std::stoi(number) : 0;
   if (frame < 1 || frame > store.FrameCount)
-    throw CommandFailure{option + " " + value + ": N must be a frame of the demo, 1 to " +
+    throw ToolFailure{ToolBadInput, option + " " + value + ": N must be a frame of the demo, 1 to " +
                          std::to_string(store.FrameCount)};
   return {frame, value.substr(equals + 1)};
 }
@@ -157,11 +139,13 @@ SaveAnswers Answers(const FrameStore& store, const EditOptions& options, std::os
 // The output must not be the input, and replaces an old file only with --force.
 void CheckOutput(const fs::path& input, const fs::path& output, bool force) {
   std::error_code ec;
-  if (fs::equivalent(input, output, ec)) throw CommandFailure{output.string() + " is the input demo"};
-  if (fs::exists(output, ec) && !force) throw CommandFailure{output.string() + " exists: give --force to replace it"};
+  if (fs::equivalent(input, output, ec)) throw ToolFailure{ToolBadInput, output.string() + " is the input demo"};
+  RefuseOldOutput(output, force);
 }
 
-int Edit(const fs::path& input, const fs::path& output, const EditOptions& options, std::ostream& err) {
+}  // namespace
+
+int RunEdit(const fs::path& input, const fs::path& output, const EditOptions& options, std::ostream& err) {
   CheckOutput(input, output, options.force);
   const std::string shown = input.string();
   DemoFile demo = Within("the demo " + shown, [&] { return OpenDemo(FilesBeside(input), input.filename().string()); });
@@ -182,18 +166,12 @@ int Edit(const fs::path& input, const fs::path& output, const EditOptions& optio
   const SaveAnswers answers = Answers(store, options, err);
   // As in the editor, a demo the loader would not read back is not written.
   if (const std::optional<UnreadableFrame> unreadable = ReadBackCheck(store, answers))
-    throw CommandFailure{output.string() + ": " + unreadable->Message() + "; nothing is written"};
+    throw ToolFailure{ToolBadInput, output.string() + ": " + unreadable->Message() + "; nothing is written"};
   Within("the output " + output.string(), [&] {
     SaveTargets targets(FilesBeside(output), output.filename().string(), answers.StartupCopy);
     WriteDemoTo(e, "", answers, targets);
   });
   return ToolSuccess;
-}
-
-}  // namespace
-
-int RunEdit(const std::string& input, const std::string& output, const EditOptions& options, std::ostream& err) {
-  return RunCommand(err, [&] { return Edit(input, output, options, err); });
 }
 
 }  // namespace korvane

@@ -4,6 +4,7 @@
 // by the editor's writer, byte for byte what the editor saves.
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -30,7 +31,8 @@ struct EditOptions {
   std::vector<std::string> imports, comments, keysOf;
 };
 
-// Runs edit; notes and failures go to err, the status is returned.
-int RunEdit(const std::string& input, const std::string& output, const EditOptions& options, std::ostream& err);
+// Runs edit; notes go to err, a failure is a ToolFailure and writes nothing.
+int RunEdit(const std::filesystem::path& input, const std::filesystem::path& output, const EditOptions& options,
+            std::ostream& err);
 
 }  // namespace korvane

@@ -34,13 +34,9 @@ FileSlot TakeFile(const std::string& given, const std::string& extension) {
   slot.extension = extension;
   slot.name = fs::absolute(given).string();
   // The leading mode record is all the selection looks at.
-  Bytes head;
-  try {
-    head = FilesBeside(given).ReadFirst(fs::path(given).filename().string(), LongModeSize + 2);
-  } catch (const ErrorCode& error) {
-    throw CommandFailure{ErrorText(error.code(), given)};
-  }
-  if (head.Length() == 0) throw CommandFailure{given + ": Improper selection (the file is empty)"};
+  const Bytes head =
+      Within(given, [&] { return FilesBeside(given).ReadFirst(fs::path(given).filename().string(), LongModeSize + 2); });
+  if (head.Length() == 0) throw ToolFailure{ToolBadInput, given + ": Improper selection (the file is empty)"};
   slot.status = 0;
   slot.modeResult = LeadingModeKind(head, 1);
   return slot;
@@ -48,7 +44,7 @@ FileSlot TakeFile(const std::string& given, const std::string& extension) {
 
 FileSlot FirstFile(const std::string& given) {
   const std::string extension = ExtensionOf(given);
-  if (extension != "MOD" && extension != "DEM") throw CommandFailure{given + ": Must be demo or mode"};
+  if (extension != "MOD" && extension != "DEM") throw ToolFailure{ToolBadInput, given + ": Must be demo or mode"};
   return TakeFile(given, extension);
 }
 
@@ -56,18 +52,20 @@ FileSlot FirstFile(const std::string& given) {
 // utility takes a typed name without one.
 FileSlot SecondFile(const std::string& given) {
   const std::string extension = ExtensionOf(given);
-  if (!extension.empty() && extension != "DEM") throw CommandFailure{given + ": Must be demo"};
+  if (!extension.empty() && extension != "DEM") throw ToolFailure{ToolBadInput, given + ": Must be demo"};
   return TakeFile(given, "DEM");
 }
 
 void CheckOutput(const fs::path& output, const std::string& first, const std::string& second, bool force) {
   std::error_code ec;
   if (fs::equivalent(output, first, ec) || fs::equivalent(output, second, ec))
-    throw CommandFailure{output.string() + ": Improper selection (it is an input)"};
-  if (fs::exists(output, ec) && !force) throw CommandFailure{output.string() + " exists: give --force to replace it"};
+    throw ToolFailure{ToolBadInput, output.string() + ": Improper selection (it is an input)"};
+  RefuseOldOutput(output, force);
 }
 
-int Splice(const std::string& firstName, const std::string& output, const SpliceOptions& options, std::ostream& err) {
+}  // namespace
+
+int RunSplice(const std::string& firstName, const std::string& output, const SpliceOptions& options, std::ostream& err) {
   const FileSlot first = FirstFile(firstName);
   const FileSlot second = SecondFile(options.second);
   CheckOutput(output, firstName, options.second, options.force);
@@ -79,20 +77,12 @@ int Splice(const std::string& firstName, const std::string& output, const Splice
   // The proposal names the files as they were given.
   const FileSlot shownFirst{firstName, first.extension}, shownSecond{options.second, second.extension};
   err << ToolPrefix << ProposalText(plan, shownFirst, shownSecond) << "\n";
-  if (!plan.Decided()) throw CommandFailure{"Mode file and moded demo cannot be spliced"};
-  try {
+  if (!plan.Decided()) throw ToolFailure{ToolBadInput, "Mode file and moded demo cannot be spliced"};
+  Within("the output " + output, [&] {
     WriteSplice(FilesBeside(output), plan, first, second, fs::path(output).filename().string(),
                 SpliceSteps{[](std::int64_t) {}, [](std::int64_t) {}, [](const FileSlot&, std::int64_t, std::int64_t) {}});
-  } catch (const ErrorCode& error) {
-    throw CommandFailure{ErrorText(error.code(), "the output " + output)};
-  }
+  });
   return ToolSuccess;
-}
-
-}  // namespace
-
-int RunSplice(const std::string& first, const std::string& output, const SpliceOptions& options, std::ostream& err) {
-  return RunCommand(err, [&] { return Splice(first, output, options, err); });
 }
 
 }  // namespace korvane

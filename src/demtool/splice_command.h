@@ -14,7 +14,8 @@ struct SpliceOptions {
   bool force = false;
 };
 
-// Runs splice; the proposal, notes and failures go to err.
+// Runs splice; the proposal and notes go to err, a refusal or failure is a
+// ToolFailure and writes nothing.
 int RunSplice(const std::string& first, const std::string& output, const SpliceOptions& options, std::ostream& err);
 
 }  // namespace korvane

@@ -19,4 +19,10 @@ std::string ErrorText(int code, const std::string& where) {
   return "error " + std::to_string(code) + ": " + std::string(ErrorWords(code)) + " in " + where;
 }
 
+void RefuseOldOutput(const std::filesystem::path& output, bool force) {
+  std::error_code ec;
+  if (std::filesystem::exists(output, ec) && !force)
+    throw ToolFailure{ToolBadInput, output.string() + " exists: give --force to replace it"};
+}
+
 }  // namespace korvane

@@ -1,14 +1,15 @@
 // What edit and splice share: the files they read by the path the shell
-// gives (the name found in any letter case, as the editor finds it), failures
-// in the editor's words, and how a failure ends them.
+// gives (the name found in any letter case, as the editor finds it), and
+// failures in the editor's words.
 #pragma once
 
 #include <filesystem>
-#include <ostream>
+#include <system_error>
 #include <string>
 
 #include "base/errors.h"
 #include "demtool/command_line.h"
+#include "demtool/tool_failure.h"
 #include "platform/files.h"
 
 namespace korvane {
@@ -28,23 +29,21 @@ Bytes ReadFileAt(const std::filesystem::path& path, std::int64_t limit);
 // past end of file in the comment list LIST.BRD".
 std::string ErrorText(int code, const std::string& where);
 
-// A refusal or failure of edit or splice: nothing is written.
-struct CommandFailure {
-  std::string message;
-};
-
-// Runs the command; a failure is told on err and gives status 1.
-template <typename Command>
-int RunCommand(std::ostream& err, Command&& command) {
+// Runs a part of edit or splice, naming the file it works on when a file
+// operation fails: "error 62: input past end of file in the comment list
+// LIST.BRD", status 1, nothing written.
+template <typename Step>
+auto Within(const std::string& where, Step&& step) {
   try {
-    return command();
-  } catch (const CommandFailure& failure) {
-    err << ToolPrefix << failure.message << "\n";
+    return step();
   } catch (const ErrorCode& error) {
-    // A file operation that no part of the command names.
-    err << ToolPrefix << "error " << error.code() << ": " << ErrorWords(error.code()) << "\n";
+    throw ToolFailure{ToolBadInput, ErrorText(error.code(), where)};
+  } catch (const std::system_error& error) {
+    throw ToolFailure{ToolBadInput, ErrorText(NumberOf(FileErrorNumber(error.code().value())), where)};
   }
-  return ToolBadInput;
 }
+
+// An output that exists already is replaced only with --force.
+void RefuseOldOutput(const std::filesystem::path& output, bool force);
 
 }  // namespace korvane
