@@ -154,9 +154,9 @@ int FinalLines(const RunEnd& end, const std::string& kept) {
   return end.status;
 }
 
-// Runs the editor on the terminal. The terminal is given back before
-// anything more is written, on every way out; the Program outlives it for
-// the recovery copy.
+// Runs the editor on the terminal. The recovery copy is written before the
+// terminal is given back, and the terminal is given back before anything
+// more is written, on every way out.
 int RunEditor(const StartPoint& start) {
   SystemClock clock;
   try {

@@ -54,6 +54,10 @@ std::string ErrorInWords(int number, std::string_view file) {
   return line;
 }
 
+std::string FaultText(int number) {
+  return std::string(ErrorWords(number)) + " (error code " + std::to_string(number) + ")";
+}
+
 ErrorCode::ErrorCode(ErrorNumber number, std::string file)
     : std::runtime_error("error code " + std::to_string(NumberOf(number))), number_(number), file_(std::move(file)) {}
 

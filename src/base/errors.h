@@ -48,6 +48,9 @@ std::string_view ErrorWords(int number);
 // the file where one is known: "error 53: file not found: KORVANE.KEY".
 std::string ErrorInWords(int number, std::string_view file = {});
 
+// The words and the number: "disk full (error code 61)".
+std::string FaultText(int number);
+
 // A failure with its error number, and the file it concerns where the
 // failing operation knows it; thrown where it happens and caught once, at
 // the top.
@@ -55,7 +58,6 @@ class ErrorCode : public std::runtime_error {
  public:
   explicit ErrorCode(ErrorNumber number, std::string file = {});
   int code() const { return NumberOf(number_); }
-  ErrorNumber number() const { return number_; }
   const std::string& file() const { return file_; }
 
  private:

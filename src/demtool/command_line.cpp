@@ -401,7 +401,7 @@ int RunDemTool(const std::vector<std::string>& args, ToolStreams streams) {
     return failure.status;
   } catch (const ErrorCode& error) {
     // A file operation that no part of the command names.
-    streams.err << ToolPrefix << "error " << error.code() << ": " << ErrorWords(error.code()) << "\n";
+    streams.err << ToolPrefix << ErrorInWords(error.code()) << "\n";
     return ToolBadInput;
   } catch (const std::bad_alloc&) {
     streams.err << ToolPrefix << FaultText(NumberOf(ErrorNumber::OutOfMemory)) << "\n";

@@ -1,13 +1,9 @@
-// The words of the error codes that korvane-dem reports.
+// The words of a failed write's error code.
 #include "demtool/tool_failure.h"
 
 #include "base/errors.h"
 
 namespace korvane {
-
-std::string FaultText(int code) {
-  return std::string(ErrorWords(code)) + " (error code " + std::to_string(code) + ")";
-}
 
 std::string WriteFaultText(int code) {
   if (code == NumberOf(ErrorNumber::FileNotFound)) return "no such directory (error code " + std::to_string(code) + ")";

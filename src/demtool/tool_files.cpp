@@ -5,18 +5,12 @@
 
 namespace korvane {
 
-std::filesystem::path DirectoryOf(const std::filesystem::path& path) {
-  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-}
-
-Files FilesBeside(const std::filesystem::path& path) { return Files(DirectoryOf(path)); }
-
 Bytes ReadFileAt(const std::filesystem::path& path, std::int64_t limit) {
   return FilesBeside(path).ReadAll(path.filename().string(), limit);
 }
 
 std::string ErrorText(int code, const std::string& where) {
-  return "error " + std::to_string(code) + ": " + std::string(ErrorWords(code)) + " in " + where;
+  return ErrorInWords(code) + " in " + where;
 }
 
 void RefuseOldOutput(const std::filesystem::path& output, bool force) {

@@ -14,12 +14,6 @@
 
 namespace korvane {
 
-// The directory a path names its file in: "." for a bare file name.
-std::filesystem::path DirectoryOf(const std::filesystem::path& path);
-
-// The files of the directory the path names its file in.
-Files FilesBeside(const std::filesystem::path& path);
-
 // The whole file, read as the editor reads its inputs: a missing one fails
 // with 53, one that is not a regular file with 75, one longer than the
 // limit with 7.

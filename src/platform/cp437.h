@@ -1,5 +1,5 @@
-// Code page 437: the glyph of each of its 256
-// characters as a Unicode code point, and the character of a typed one.
+// Code page 437: the glyph of each of its 256 characters as a Unicode code
+// point, the character of a typed one, and the UTF-8 form of a text.
 #pragma once
 
 #include <cstdint>

@@ -25,8 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What a new file collects before it goes to the disk, and the most an
-// input read takes at once.
+// What a new file collects before it goes to the disk.
 constexpr std::size_t BlockSize = 1 << 16;
 
 constexpr std::string_view TemporarySuffix = ".tmp";
@@ -246,11 +245,13 @@ InputFile Files::Open(const std::string& name) const {
 Bytes Files::ReadAll(const std::string& name, std::int64_t limit) const {
   InputFile in = Open(name);
   if (in.Length() > limit) throw ErrorCode(ErrorNumber::OutOfMemory, Resolve(name));
-  std::string data = in.Read(limit + 1);
-  // A file that grows while it is read is held to the same limit.
-  if (static_cast<std::int64_t>(data.size()) > limit) throw ErrorCode(ErrorNumber::OutOfMemory, Resolve(name));
-  return Bytes(std::move(data));
+  // A file that grows while it is read is read to its length at opening.
+  return Bytes(in.Read(in.Length()));
 }
+
+fs::path DirectoryOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
+
+Files FilesBeside(const fs::path& path) { return Files(DirectoryOf(path)); }
 
 Bytes Files::ReadFirst(const std::string& name, std::int64_t count) const { return Bytes(Open(name).Read(count)); }
 
@@ -308,8 +309,7 @@ AtomicFile::AtomicFile(const Files& files, const std::string& name)
     : AtomicFile(files, files.Resolve(name), ExactName{}) {}
 
 AtomicFile::AtomicFile(const fs::path& target)
-    : AtomicFile(Files(target.has_parent_path() ? target.parent_path() : fs::path(".")), target.filename().string(),
-                 ExactName{}) {}
+    : AtomicFile(FilesBeside(target), target.filename().string(), ExactName{}) {}
 
 AtomicFile::AtomicFile(Files directory, std::string name, ExactName)
     : directory_(std::move(directory)), target_(std::move(name)) {

@@ -124,6 +124,11 @@ class Files {
 
 bool MatchesPattern(std::string_view pattern, std::string_view name);
 
+// The directory a path names its file in: "." for a bare file name.
+std::filesystem::path DirectoryOf(const std::filesystem::path& path);
+// The files of that directory.
+Files FilesBeside(const std::filesystem::path& path);
+
 // Writes a new file beside the target and renames it over the target only
 // on Commit, so that a failure half-way leaves any old file as it was and
 // no temporary file behind. The target is checked before anything is

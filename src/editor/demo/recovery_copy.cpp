@@ -45,8 +45,7 @@ std::string WriteRecoveryCopy(Program& p, const FrameStore& whole, const std::st
 // or in the words of a failure that no error code stands for.
 std::string FailureWords(const std::exception& failure) {
   try {
-    const int code = FailureCode();
-    return std::string(ErrorWords(code)) + " (error code " + std::to_string(code) + ")";
+    return FaultText(FailureCode());
   } catch (const std::exception&) {
     return failure.what();
   }
