@@ -51,7 +51,7 @@ class QuietLoadChecks final : public LoadChecks {
       : store_(store), err_(err), input_(std::move(input)) {}
   void CheckMode(const ModeScan& mode) override {
     EnterScannedMode(store_, mode);
-    if (mode.Found && mode.Kind == 0) Refuse(std::string(UnknownModeMessage));
+    if (mode.Unrecognised()) Refuse(std::string(UnknownModeMessage));
   }
   void Message(const std::string& message) override {
     err_ << ToolPrefix << "note: " << input_ << ": " << message << "\n";

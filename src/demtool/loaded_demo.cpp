@@ -11,7 +11,7 @@ LoadedDemo LoadFrames(const DemoScan& scan) {
   demo.summary = SummariseLoad(scan);
   FrameStore& store = demo.store;
   store.CurrentFrame = 1;
-  if (!scan.LeadingMode.Found || scan.LeadingMode.Kind != 0) {
+  if (!scan.LeadingMode.Unrecognised()) {
     EnterScannedMode(store, scan.LeadingMode);
     for (const LoadPass& pass : scan.Passes) {
       if (!RunEndAt(pass).empty()) break;

@@ -3,10 +3,10 @@
 #include "demtool/plot_marks.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 
 #include "base/errors.h"
+#include "engine/translator.h"
 #include "format/macro_list.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -15,17 +15,8 @@
 namespace korvane {
 namespace {
 
-constexpr std::string_view CutFrom = "cut(from)";
-constexpr std::string_view CutTo = "cut(to)";
-
-// The translator's built-in commands.
-constexpr std::array<std::string_view, 17> Commands{
-    CutFrom,     CutTo,         "panel(on)",  "panel(off)",  "panel(up)",  "panel(down)",
-    "spin(right)", "spin(left)", "spin(on)",   "spin(off)",   "roll(right)", "roll(left)",
-    "roll(off)", "turb(on)",    "turb(high)", "turb(low)",   "turb(off)"};
-
 bool IsCommand(const std::string& comment, const std::vector<std::string>& macroNames) {
-  return std::find(Commands.begin(), Commands.end(), comment) != Commands.end() ||
+  return std::find(BuiltInCommands.begin(), BuiltInCommands.end(), comment) != BuiltInCommands.end() ||
          std::find(macroNames.begin(), macroNames.end(), comment) != macroNames.end();
 }
 
@@ -45,9 +36,9 @@ std::optional<CutRange> CutRangeOf(const FrameStore& store) {
   bool cut = false;
   for (int i = 1; i <= store.FrameCount; ++i) {
     const std::string& comment = store.FrameComment(i);
-    if (comment == CutFrom) range.From = i;
-    if (comment == CutTo) range.To = i;
-    cut = cut || comment == CutFrom || comment == CutTo;
+    if (comment == CutFromCommand) range.From = i;
+    if (comment == CutToCommand) range.To = i;
+    cut = cut || comment == CutFromCommand || comment == CutToCommand;
   }
   if (!cut || range.From >= range.To) return std::nullopt;
   return range;

@@ -9,11 +9,6 @@
 namespace korvane {
 namespace {
 
-// A mark is recognised by its form alone: "#" and at most four more characters.
-bool LooksLikeMark(const std::string& comment) {
-  return !comment.empty() && comment[0] == '#' && comment.size() < 6;
-}
-
 // The mark of a frame: "#" and the frame's number, written into its comment.
 void PutMark(std::string& comment, std::int16_t frame) {
   char digits[8];
@@ -35,7 +30,7 @@ void Mark(const Engine& e, MarkFlag markFlag) {
     std::string& comment = store.FrameComment(f);
     if (markFlag == MarkFlag::Mark) {
       if (comment.empty()) PutMark(comment, f);
-    } else if (LooksLikeMark(comment)) {
+    } else if (IsFrameLabel(comment)) {
       comment.clear();
     }
   }

@@ -47,9 +47,9 @@ void PanelCommand(FrameStore& store, ModesByFrame& modes, std::int16_t i, std::s
 bool BuiltInCommand(const Engine& e, ModesByFrame& modes, std::int16_t i, std::string& comment) {
   FrameStore& store = e.store;
   CommandState& c = e.commands;
-  if (comment == "cut(from)") {
+  if (comment == CutFromCommand) {
     store.CutFrom = i;
-  } else if (comment == "cut(to)") {
+  } else if (comment == CutToCommand) {
     store.CutTo = i;
   } else if (comment == "panel(on)" || comment == "panel(off)" || comment == "panel(up)" ||
              comment == "panel(down)") {

@@ -1,9 +1,22 @@
 // The translator: carries out the commands written as frame comments.
 #pragma once
 
+#include <array>
+#include <string_view>
+
 namespace korvane {
 
 struct Engine;
+
+inline constexpr std::string_view CutFromCommand = "cut(from)";
+inline constexpr std::string_view CutToCommand = "cut(to)";
+
+// The comments that are built-in commands; a MACRO command is any other
+// comment that names a MACRO.
+inline constexpr std::array<std::string_view, 17> BuiltInCommands{
+    CutFromCommand, CutToCommand,  "panel(on)",  "panel(off)", "panel(up)",   "panel(down)",
+    "spin(right)",  "spin(left)",  "spin(on)",   "spin(off)",  "roll(right)", "roll(left)",
+    "roll(off)",    "turb(on)",    "turb(high)", "turb(low)",  "turb(off)"};
 
 // Walks all frames once; every comment that is a command is carried out on
 // the frame store and cleared. The command state lives on between runs.

@@ -17,9 +17,7 @@ int FindByte(std::string_view window, int from, std::uint8_t byte) {
 // first) stands from a window position on, or 0.
 int FirstFramePair(std::string_view window, int from) {
   for (auto at = static_cast<std::size_t>(from - 1); at + 1 < window.size(); ++at) {
-    const auto first = static_cast<std::uint8_t>(window[at]);
-    if ((first == OneSecondMarker || first == FiveSecondMarker) &&
-        static_cast<std::uint8_t>(window[at + 1]) == SecondMarker)
+    if (IsFramePair(static_cast<std::uint8_t>(window[at]), static_cast<std::uint8_t>(window[at + 1])))
       return static_cast<int>(at) + 1;
   }
   return 0;
@@ -107,7 +105,7 @@ LoadPass ScanPass(const Bytes& demo, std::int64_t demoLength, std::int64_t readP
 
 PassScanner::PassScanner(const Bytes& demo, std::int64_t demoLength)
     : demo_(demo), demoLength_(demoLength), leadingMode_(ScanMode(demo, demoLength, 1)) {
-  more_ = !(leadingMode_.Found && leadingMode_.Kind == 0);
+  more_ = !leadingMode_.Unrecognised();
   readPos_ = leadingMode_.NextPos;
 }
 

@@ -12,6 +12,13 @@
 
 namespace korvane {
 
+// A frame label, as marking writes one: "#" and at most four more
+// characters. Marking removes it again, and a centred save leaves it where
+// it is.
+inline bool IsFrameLabel(const std::string& comment) {
+  return !comment.empty() && comment[0] == '#' && comment.size() < 6;
+}
+
 constexpr int FrameCapacity = 2000;
 
 struct FrameRecord {

@@ -27,9 +27,6 @@ constexpr BlockForm FormOf(int kind) { return kind % 100 / 10 == 3 ? BlockForm::
 constexpr Attachment AttachmentOf(int kind) { return static_cast<Attachment>(kind % 10); }
 constexpr int BlockSize(BlockForm form) { return form == BlockForm::Short ? ShortModeSize : LongModeSize; }
 
-// A loaded mode is one of the six kinds 30-32, 40-42.
-constexpr bool IsLoadedKind(int kind) { return (kind / 10 == 3 || kind / 10 == 4) && kind % 10 <= 2; }
-
 constexpr PanelState PanelOf(int kind) {
   return kind > 200 ? PanelState::On : kind > 100 ? PanelState::Off : PanelState::None;
 }

@@ -21,6 +21,10 @@ struct ModeScan {
   std::int16_t Length = 0;   // bytes of the record with its joint byte
   std::int64_t NextPos = 0;  // where the next record starts (FilePos when none was found)
   bool LoadEnd = false;      // the record is the last thing in the file
+
+  // A byte 138 stands there, but no mode record the loader knows: the load
+  // ends on it.
+  bool Unrecognised() const { return Found && Kind == 0; }
 };
 
 // Probes the pairs after a short and after a long block at the position and

@@ -34,8 +34,7 @@ bool Holds(std::string_view bytes, std::uint8_t code) { return bytes.find(static
 bool HoldsFramePair(std::string_view bytes) {
   for (std::size_t at = bytes.find(static_cast<char>(SecondMarker), 1); at != bytes.npos;
        at = bytes.find(static_cast<char>(SecondMarker), at + 1)) {
-    const auto before = static_cast<std::uint8_t>(bytes[at - 1]);
-    if (before == OneSecondMarker || before == FiveSecondMarker) return true;
+    if (IsFrameMarker(static_cast<std::uint8_t>(bytes[at - 1]))) return true;
   }
   return false;
 }

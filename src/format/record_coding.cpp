@@ -103,10 +103,8 @@ void SplitVariablePart(std::string_view bytes, VariablePart& part) {
 }
 
 int ProbeKind(std::uint8_t first, std::uint8_t second, BlockForm form) {
-  if (first == JointMarker && (second == OneSecondMarker || second == FiveSecondMarker))
-    return ModeKind(form, Attachment::JointByte);
-  if ((first == OneSecondMarker || first == FiveSecondMarker) && second == SecondMarker)
-    return ModeKind(form, Attachment::Direct);
+  if (first == JointMarker && IsFrameMarker(second)) return ModeKind(form, Attachment::JointByte);
+  if (IsFramePair(first, second)) return ModeKind(form, Attachment::Direct);
   if (first == JointMarker && second == SecondMarker) return ModeKind(form, Attachment::JointFrame);
   return 0;
 }

@@ -17,6 +17,13 @@ constexpr std::uint8_t CommentEnd = 0;          // closes it
 constexpr std::uint8_t ModeMarker = 138;        // first byte of a mode record
 constexpr std::uint8_t JointMarker = 139;       // joint byte, or first byte of a frame after a mode
 
+// The first byte of a frame record, and the pair that starts one: 128, 130
+// or 129, 130.
+constexpr bool IsFrameMarker(std::uint8_t first) { return first == OneSecondMarker || first == FiveSecondMarker; }
+constexpr bool IsFramePair(std::uint8_t first, std::uint8_t second) {
+  return IsFrameMarker(first) && second == SecondMarker;
+}
+
 // The state block of a frame record, as offsets into the record.
 namespace StateBlock {
 constexpr int Size = 20;

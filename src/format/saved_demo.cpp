@@ -17,7 +17,7 @@ constexpr int CommentWidth = 75;
 // than the 75 columns gets no blanks.
 std::size_t CentringBlanks(const std::string& comment, bool centre) {
   const int length = static_cast<int>(comment.size());
-  if (!centre || length > CommentWidth || (comment[0] == '#' && length < 6)) return 0;
+  if (!centre || length > CommentWidth || IsFrameLabel(comment)) return 0;
   return static_cast<std::size_t>((CommentWidth - length) / 2);
 }
 

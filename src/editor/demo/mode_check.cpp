@@ -16,7 +16,7 @@ void ModeCheck(Program& p, const ModeScan& mode) {
   p.platform.speaker.Tone(3000, 0.2);
   FrameStore& store = p.store;
   EnterScannedMode(store, mode);
-  if (mode.Found && mode.Kind == 0) AbortRun(p, std::string(UnknownModeMessage));
+  if (mode.Unrecognised()) AbortRun(p, std::string(UnknownModeMessage));
   // The newest entry; element 0, all zeros, before the first mode.
   const ModeEntry& shown = store.Mode(store.ModeCount);
   const std::string message = NumberText(store.ModeCount) + "/" + NumberText(shown.Frame) + "/" +
