@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/text_helpers.h"
 #include "format/record_coding.h"
 #include "format/record_layout.h"
 #include "support/file_bytes.h"
@@ -23,11 +24,6 @@ std::string LayoutPage() {
   return ReadBytes(std::filesystem::path(KORVANE_SOURCE_DIR) / "docs" / "binary-layout.md");
 }
 
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // The body rows of the first table after the heading, cell by cell.
 std::vector<Row> TableAfter(const std::string& page, const std::string& heading) {
@@ -44,7 +40,7 @@ std::vector<Row> TableAfter(const std::string& page, const std::string& heading)
     Row cells;
     std::istringstream cellText(line.substr(1));
     std::string cell;
-    while (std::getline(cellText, cell, '|')) cells.push_back(Trimmed(cell));
+    while (std::getline(cellText, cell, '|')) cells.push_back(StripBlanks(cell));
     rows.push_back(cells);
   }
   EXPECT_GE(rows.size(), 3u) << "no table after " << heading;

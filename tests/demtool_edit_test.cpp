@@ -294,12 +294,6 @@ TEST(DemToolEdit, TheOutputMayNotBeTheInput) {
   EXPECT_EQ(ReadBytes(demo), ReadBytes(Examples / "CLIMB.DEM"));
 }
 
-}  // namespace
-}  // namespace korvane::test
-
-namespace korvane::test {
-namespace {
-
 // One row of the splicing utility's plan: the two files, the answer to its
 // question when it asks, and the proposal.
 struct SpliceRow {

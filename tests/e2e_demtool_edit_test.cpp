@@ -16,7 +16,7 @@ TEST_F(EditSession, ToolSavesTheBytesOfTheEditorsTerminalSession) {
   {
     TerminalSession session(Options());
     ASSERT_TRUE(Replay(session, "edit_circuit.keys"));
-    ExpectEnded(session, 0, "KORVANE v 1.0: successful exit");
+    ExpectEnded(session, 0, SuccessfulExitLine);
   }
   const std::string saved = ReadBytes(File("CIRC2.DEM"));
   ASSERT_EQ(ReadBytes(File("fs4.dem")), saved);

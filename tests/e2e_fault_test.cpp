@@ -4,7 +4,6 @@
 // killed run. Each run ends on the restored terminal with every old file
 // as it was (or as the save replaced it, with its bits) and no temporary
 // file left in the directory.
-#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -44,7 +43,7 @@ class Faults : public SampleDirectory {
   }
 };
 
-const std::string SaveReport(int code) {
+std::string SaveReport(int code) {
   return "Error code -  " + std::to_string(code) + "  in SaveDemo module from SAVE Menu( 83)";
 }
 

@@ -10,7 +10,6 @@ namespace {
 
 using Keys = SampleDirectory;
 
-const std::string SuccessfulExitLine = "KORVANE v 1.0: successful exit";
 
 // A menu that waits for its answer: its title on row 1, "Enter choice: _"
 // on row 3 and the cursor after the "_".

@@ -64,7 +64,7 @@ TEST_F(RecoveryCopy, NoneAfterACompletedSaveOrAQuit) {
     TerminalSession session(Options());
     ASSERT_TRUE(Replay(session, "clear_climb_keys.keys"));
     session.Press(c.keys);
-    ExpectEnded(session, 0, "KORVANE v 1.0: successful exit");
+    ExpectEnded(session, 0, SuccessfulExitLine);
     DirectoryFiles after = FilesIn(dir.path());
     if (!c.newFile.empty()) {
       EXPECT_EQ(after.erase(c.newFile), 1u);

@@ -14,7 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path SourceDir = KORVANE_SOURCE_DIR;
-const std::string SuccessfulExitLine = "KORVANE v 1.0: successful exit";
 
 using Start = SampleDirectory;
 

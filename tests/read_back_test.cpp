@@ -286,8 +286,7 @@ std::string TypedText(Draw& draw) {
 
 void TypeComment(TestProgram& t, int frame, const std::string& text) {
   t.Type("c");
-  for (char c : text) t.Key(std::string(1, c));
-  t.Key(Enter);
+  t.TypeLine(text);
   std::int16_t f = static_cast<std::int16_t>(frame);
   FrameEdit(t.p, f, FrameEditMode::Edit);
 }

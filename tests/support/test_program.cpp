@@ -2,10 +2,9 @@
 #include "support/test_program.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "base/errors.h"
+#include "support/file_bytes.h"
 
 namespace korvane::test {
 namespace fs = std::filesystem;
@@ -30,14 +29,10 @@ void TestProgram::TypeLine(const std::string& text) {
 }
 
 void TestProgram::WriteFile(const std::string& name, const std::string& bytes) const {
-  std::ofstream out(dir.path() / name, std::ios::binary);
-  out << bytes;
+  WriteBytes(dir.path() / name, bytes);
 }
 
-std::string TestProgram::ReadFile(const std::string& name) const {
-  std::ifstream in(dir.path() / name, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+std::string TestProgram::ReadFile(const std::string& name) const { return ReadBytes(dir.path() / name); }
 
 bool TestProgram::FileExists(const std::string& name) const { return fs::exists(dir.path() / name); }
 
