@@ -172,6 +172,14 @@ int RunEditor(const StartPoint& start) {
     const char* term = std::getenv("TERM");
     std::fprintf(stderr, "korvane: %s (TERM=%s)\n", error.what(), term ? term : "");
     return UsageStatus;
+  } catch (const ErrorCode& error) {
+    // The working directory cannot be opened (removed, or not readable)
+    // before the program runs; the terminal is given back first.
+    std::fprintf(stderr, "korvane: %s\n", ErrorInWords(error.code(), error.file()).c_str());
+    return 1;
+  } catch (const std::system_error& error) {
+    std::fprintf(stderr, "korvane: %s\n", ErrorInWords(NumberOf(FileErrorNumber(error.code().value()))).c_str());
+    return 1;
   }
 }
 

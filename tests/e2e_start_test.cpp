@@ -104,6 +104,21 @@ TEST(StartEnd, AnErrorReportIsFollowedByItsLineInWordsNamingTheFile) {
   }
 }
 
+// The working directory is removed after the shell went into it and before
+// the editor starts: the editor cannot reach its files, gives the terminal
+// back and says why.
+TEST(StartEnd, AWorkingDirectoryThatIsGoneEndsTheRunInWords) {
+  if (!TerminalSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  fs::create_directory(dir.path() / "gone");
+  SessionOptions options;
+  options.directory = dir.path() / "gone";
+  options.before = ShellLine;
+  options.launcher = {"sh", "-c", "rmdir \"$PWD\" && exec \"$@\"", "sh"};
+  TerminalSession session(options);
+  ExpectEnded(session, 1, "korvane: error 53: file not found");
+}
+
 TEST(StartEnd, WhatCannotBeRunOnIsRefusedWithStatus2) {
   TempDir dir;
   WriteBytes(dir.path() / "EMPTY.DEM", "");
