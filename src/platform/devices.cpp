@@ -49,16 +49,10 @@ FileDescriptor FilePrinter::Open() const {
 // write fault.
 void FilePrinter::PrintLine(const std::string& line) {
   const FileDescriptor out = Open();
-  const std::string bytes = line + "\r\n";
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t written =
-        Uninterrupted([&] { return write(out.Get(), bytes.data() + done, bytes.size() - done); });
-    if (written < 0)
-      throw ErrorCode(errno == ENOSPC || errno == EFBIG || errno == EDQUOT ? ErrorNumber::OutOfPaper
-                                                                            : ErrorNumber::DeviceFault,
-                      path_);
-    done += static_cast<std::size_t>(written);
-  }
+  if (const int error = out.WriteAll(line + "\r\n"))
+    throw ErrorCode(error == ENOSPC || error == EFBIG || error == EDQUOT ? ErrorNumber::OutOfPaper
+                                                                         : ErrorNumber::DeviceFault,
+                    path_);
 }
 
 double SystemClock::SecondsSinceMidnight() { return TimeOfDay(); }

@@ -153,6 +153,15 @@ int FileDescriptor::Close() {
   return result == 0 || errno == EINTR ? 0 : errno;
 }
 
+int FileDescriptor::WriteAll(std::string_view bytes) const {
+  while (!bytes.empty()) {
+    const ssize_t written = Uninterrupted([&] { return write(descriptor_, bytes.data(), bytes.size()); });
+    if (written < 0) return errno;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
 std::string InputFile::Read(std::int64_t count) {
   std::string bytes(static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, length_)), '\0');
   bytes.resize(Read(bytes.data(), bytes.size()));
@@ -354,11 +363,7 @@ void AtomicFile::Fail(int error) {
 }
 
 void AtomicFile::WriteOut(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = Uninterrupted([&] { return write(file_.Get(), bytes.data(), bytes.size()); });
-    if (written < 0) Fail(errno);
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
+  if (const int error = file_.WriteAll(bytes)) Fail(error);
 }
 
 // Small writes gather in the buffer; a block or more goes out as it is.

@@ -60,6 +60,9 @@ class FileDescriptor {
   bool IsOpen() const { return descriptor_ >= 0; }
   // Closes now; the errno of a failed close, or 0.
   int Close();
+  // Writes every byte, again after an interruption; the errno of a failed
+  // write, or 0.
+  int WriteAll(std::string_view bytes) const;
 
  private:
   int descriptor_ = -1;
