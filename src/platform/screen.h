@@ -59,12 +59,10 @@ class Screen {
   // The characters of a row (columns first..last) as bytes.
   std::string RowText(int row, int first = 1, int last = ScreenColumns) const;
 
-  // Counts every change of a cell, a scroll or the border, so that a
-  // presenter can tell whether to redraw.
-  std::uint64_t Version() const { return version_; }
-  // The count at the last change of a row's cells: a presenter looks only
-  // at the rows whose stamp moved since its last picture, and a box that
-  // is drawn again sees whether anything else has written over it.
+  // The count of changes (of a cell, a scroll or the border) at the last
+  // change of a row's cells: a presenter looks only at the rows whose stamp
+  // moved since its last picture, and a box that is drawn again sees
+  // whether anything else has written over it.
   std::uint64_t RowStamp(int row) const { return rowStamps_[row - 1]; }
 
  private:

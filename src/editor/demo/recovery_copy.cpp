@@ -2,9 +2,9 @@
 #include "editor/demo/recovery_copy.h"
 
 #include "base/errors.h"
-#include "editor/demo/save_menu.h"
 #include "editor/shell/error_report.h"
 #include "editor/shell/program.h"
+#include "engine/demo_load.h"
 #include "format/read_back_check.h"
 #include "format/saved_demo.h"
 #include "platform/files.h"
@@ -19,14 +19,6 @@ namespace {
 std::string RecoveryReadBackFault(const FrameStore& whole, const SaveAnswers& answers) {
   if (const auto fault = ReadBackCheck(whole, answers)) return fault->Message();
   return "";
-}
-
-// The whole store as one demo: every frame, no cut.
-FrameStore WholeDemo(const FrameStore& store) {
-  FrameStore whole = store;
-  whole.CutFrom = 1;
-  whole.CutTo = whole.FrameCount;
-  return whole;
 }
 
 // Writes the copy and returns why it would not read back, if it would not.
@@ -60,7 +52,9 @@ std::string RecoveryName(const std::string& demoName) {
 std::string KeepUnsavedChanges(Program& p) {
   if (!p.store.UnsavedChanges) return "";
   const std::string name = RecoveryName(p.store.DemoName);
-  const FrameStore whole = WholeDemo(p.store);
+  // The whole store as one demo: every frame, no cut.
+  FrameStore whole = p.store;
+  CutWholeDemo(whole);
   // The run has ended; a failure of the copy is only told, in words.
   std::string fault;
   try {

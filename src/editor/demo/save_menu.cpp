@@ -27,10 +27,7 @@ bool AskYes(Program& p, int& row, const std::string& question) {
 // old file is replaced only when the new one is complete.
 bool ChooseOutput(Program& p, std::string& outputName, int& row) {
   Screen& s = p.screen;
-  s.Locate(3, 4);
-  s.Colour(15, 4, 3);
-  outputName = TypedValue(p, " Please enter name of demo: ");
-  NormalColours(s);
+  outputName = MenuBarValue(p, " Please enter name of demo: ");
   const int result = CheckFile(p, outputName, "dem");
   if (result > NameCheck::NoSuchFile || outputName == p.store.DemoName) return false;
   s.SetScrollRegion();

@@ -13,8 +13,6 @@
 namespace korvane {
 namespace {
 
-void BlankRow(Screen& s, int row) { PrintAt(s, row, 1, std::string(ScreenColumns, ' ')); }
-
 // Rows 4 to 25 cleared, then the frame from row 5. Comment and key bytes go
 // to the screen as they are, so control and high codes show as their code
 // page 437 glyphs; a long comment or series wraps and scrolls inside the

@@ -11,13 +11,13 @@ namespace korvane {
 
 struct Program;
 
-// Clamps the frame number into 1..FrameCount (in the caller's variable) and
-// shows that frame. In Edit mode it then asks which to replace, makes at
-// most one replacement and shows the frame again.
 // Show only shows the frame; Edit then lets the user replace its comment or
 // its key series.
 enum class FrameEditMode { Show, Edit };
 
+// Clamps the frame number into 1..FrameCount (in the caller's variable) and
+// shows that frame. In Edit mode it then asks which to replace, makes at
+// most one replacement and shows the frame again.
 void FrameEdit(Program& p, std::int16_t& frame, FrameEditMode mode);
 
 // The key codes of a series as printed numbers with ", " between two codes:

@@ -24,11 +24,7 @@ void ShowFrame(Program& p) { FrameEdit(p, p.store.CurrentFrame, FrameEditMode::S
 // that frame, rounded half to even (FrameEdit clamps 0.4 up to frame 1);
 // any other answer changes nothing.
 void GoToFrame(Program& p) {
-  Screen& s = p.screen;
-  s.Locate(3, 4);
-  s.Colour(15, 4, 3);
-  const std::string answer = TypedValue(p, " Please enter frame number: ");
-  NormalColours(s);
+  const std::string answer = MenuBarValue(p, " Please enter frame number: ");
   const double value = NumberValue(answer);
   if (value > 0 && value < p.store.FrameCount + 1.0) {
     p.store.CurrentFrame = RoundToInteger(value);

@@ -16,8 +16,6 @@ namespace {
 
 constexpr int MaxLineLength = 255;
 
-void BlankRow(Screen& s, int row) { PrintAt(s, row, 1, std::string(ScreenColumns, ' ')); }
-
 // Draws the edited text in the cells from the field's first column to
 // column 80, scrolled so that the edit position stays visible; cells past
 // the text show what stood there before the edit began.
@@ -74,6 +72,16 @@ std::string AnswerGlyph(const std::string& key) {
 }
 
 }  // namespace
+
+void BlankRow(Screen& s, int row) { PrintAt(s, row, 1, std::string(ScreenColumns, ' ')); }
+
+std::string MenuBarValue(Program& p, const std::string& prompt) {
+  p.screen.Locate(3, 4);
+  p.screen.Colour(15, 4, 3);
+  std::string value = TypedValue(p, prompt);
+  NormalColours(p.screen);
+  return value;
+}
 
 void PrintAt(Screen& s, int row, int column, std::string_view text) {
   s.Locate(row, column);

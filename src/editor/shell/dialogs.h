@@ -17,6 +17,8 @@ class FrameStore;
 
 // Writes text at a position (off the screen fails with 5).
 void PrintAt(Screen& screen, int row, int column, std::string_view text);
+// The row cleared to blanks in the current colours.
+void BlankRow(Screen& screen, int row);
 // A double-lined box frame with its corners at the given rows and columns,
 // in the current colours.
 void DrawBox(Screen& screen, int top, int left, int bottom, int right);
@@ -59,6 +61,9 @@ std::optional<std::string> ReadLineOrCancel(Program& p, const std::string& promp
 // One typed value: a line read as above and parsed, refused with
 // "Redo from start" when a second value follows.
 std::string TypedValue(Program& p, const std::string& prompt);
+// A typed value asked on the menu bar's third row, bright white on red,
+// the colours normal again after it.
+std::string MenuBarValue(Program& p, const std::string& prompt);
 // The parse of a typed line; false when a second value follows.
 bool ParseTypedValue(std::string_view line, std::string& value);
 

@@ -42,13 +42,8 @@ void DrawHelpBox(Screen& s, const std::string& menuTitle, MenuHelp help) {
 // Writes every cell of the saved screen back and returns to its colours,
 // text region and cursor.
 void PutBack(Screen& s, const Screen& saved) {
-  for (int row = 1; row <= ScreenRows; ++row) {
-    for (int column = 1; column <= ScreenColumns; ++column) {
-      const Cell& cell = saved.At(row, column);
-      s.Colour(cell.fg, cell.bg);
-      PrintAt(s, row, column, std::string(1, static_cast<char>(cell.ch)));
-    }
-  }
+  for (int row = 1; row <= ScreenRows; ++row)
+    for (int column = 1; column <= ScreenColumns; ++column) s.Put(row, column, saved.At(row, column));
   if (saved.ScrollRegionSet())
     s.SetScrollRegion();
   else

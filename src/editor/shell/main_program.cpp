@@ -87,10 +87,7 @@ void LoadMenu(Program& p) {
       Utility(p);
       continue;
     }
-    p.screen.Locate(3, 4);
-    p.screen.Colour(15, 4, 3);
-    store.DemoName = TypedValue(p, " Please enter name of demo to load: ");
-    NormalColours(p.screen);
+    store.DemoName = MenuBarValue(p, " Please enter name of demo to load: ");
     if (CheckFile(p, store.DemoName, "dem") == NameCheck::Exists) break;
   }
   EnterDemo(p, store.DemoName);
@@ -156,7 +153,6 @@ ProgramEnded RunProgram(Program& p, const std::string& startDemo) {
     else
       EnterDemo(p, UpperCase(startDemo));
     MainMenu(p);
-    throw ErrorCode(ErrorNumber::NoCaseMatches);
   } catch (const ProgramEnded& ended) {
     return ended;
   } catch (const ErrorCode& error) {

@@ -10,7 +10,9 @@ namespace korvane {
 
 struct Program;
 
-// Runs the editor until it ends; never throws. The result carries the exit
+// Runs the editor until it ends: every numbered failure and every end of
+// the run come back as the result; a stop and a failure no code stands for
+// are thrown on. The result carries the exit
 // status and the last line written (to show again on the shell). With a
 // start demo (a file of the working directory, of any name) the load menu
 // is skipped and that demo is loaded.
@@ -22,7 +24,8 @@ void LoadMenu(Program& p);
 // Loads the demo, clears the screen and sets the cut range to the whole
 // demo: what follows the choice of a demo, once per run.
 void EnterDemo(Program& p, const std::string& demoName);
-void MainMenu(Program& p);
+// The main menu, until the run ends (by a throw).
+[[noreturn]] void MainMenu(Program& p);
 // Ctrl-P: the number and name of every MACRO command in use, one printer line each.
 void PrintMacroList(Program& p);
 

@@ -45,15 +45,6 @@ void ListFiles(Program& p, const std::string& pattern) {
   p.screen.ResetScrollRegion();
 }
 
-// The name prompt on the menu bar's third row.
-std::string AskName(Program& p, const std::string& prompt) {
-  p.screen.Locate(3, 4);
-  p.screen.Colour(15, 4, 3);
-  std::string name = TypedValue(p, prompt);
-  NormalColours(p.screen);
-  return name;
-}
-
 // The slot is selected once its name passes the name check; its leading
 // mode record, if any, is then classified.
 void TakeFile(Program& p, FileSlot& slot) {
@@ -68,7 +59,7 @@ void TakeFile(Program& p, FileSlot& slot) {
 // The first file is a mode file or a demo, named with its extension.
 void ChooseFirstFile(Program& p, FileSlot& slot) {
   slot = FileSlot{};
-  slot.name = AskName(p, "Name of first file: ");
+  slot.name = MenuBarValue(p, "Name of first file: ");
   slot.extension = CheckExt(p, slot.name);
   if (slot.extension != "MOD" && slot.extension != "DEM") {
     UtilityWarning(p, "Must be demo or mode");
@@ -80,7 +71,7 @@ void ChooseFirstFile(Program& p, FileSlot& slot) {
 // The second file is always a demo; its extension may be left out.
 void ChooseSecondFile(Program& p, FileSlot& slot) {
   slot = FileSlot{};
-  slot.name = AskName(p, "Name of second file: ");
+  slot.name = MenuBarValue(p, "Name of second file: ");
   slot.extension = CheckExt(p, slot.name);
   if (slot.extension.empty()) slot.extension = "DEM";
   if (slot.extension != "DEM") {
@@ -95,7 +86,7 @@ void ChooseSecondFile(Program& p, FileSlot& slot) {
 // overwrite an existing demo needs nothing more here: the splice writes the
 // new file beside it and replaces it only once the copy is complete.
 bool ChooseOutput(Program& p, const FileSlot& first, const FileSlot& second, std::string& outputName) {
-  outputName = AskName(p, "Name of output file: ");
+  outputName = MenuBarValue(p, "Name of output file: ");
   const int result = CheckFile(p, outputName, "DEM");
   if (result > NameCheck::NoSuchFile || outputName == first.name || outputName == second.name) {
     ImproperWarning(p, outputName);
