@@ -61,10 +61,10 @@ bool AskQuestions(Program& p, const std::string& outputName, int row, SaveAnswer
 // as it stands is named in a warning, and the save goes back to the main
 // menu, so the user can mend the frame and save again.
 bool ReadsBack(Program& p, const SaveAnswers& answers) {
-  p.shell.ModuleName = "SaveDemo module";
+  EnterSaveDemo(p);
   const std::optional<UnreadableFrame> unreadable = ReadBackCheck(p.store, answers);
   if (!unreadable) return true;
-  Warning(p, WaitFlag::Wait, "WARNING!", unreadable->Message(), "Press spacebar to continue...", " ");
+  SpacebarWarning(p, unreadable->Message());
   return false;
 }
 

@@ -75,6 +75,10 @@ std::string AnswerGlyph(const std::string& key) {
 
 void BlankRow(Screen& s, int row) { PrintAt(s, row, 1, std::string(ScreenColumns, ' ')); }
 
+void SpacebarWarning(Program& p, const std::string& message) {
+  Warning(p, WaitFlag::Wait, "WARNING!", message, "Press spacebar to continue...", " ");
+}
+
 std::string MenuBarValue(Program& p, const std::string& prompt) {
   p.screen.Locate(3, 4);
   p.screen.Colour(15, 4, 3);

@@ -45,6 +45,8 @@ enum class WaitFlag { NoWait, Wait };
 
 std::string Warning(Program& p, WaitFlag waitFlag, const std::string& title, const std::string& message,
                     const std::string& prompt, std::string_view validKeys);
+// A "WARNING!" box with the message that waits for the spacebar.
+void SpacebarWarning(Program& p, const std::string& message);
 std::string YesOrNo(Program& p, int row, const std::string& prompt, std::string_view validKeys);
 
 // The two short tones of a refused key.

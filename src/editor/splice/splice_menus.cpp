@@ -26,12 +26,9 @@ constexpr std::size_t MaxMessageLength = 73;
 
 std::string Shown(const std::string& name, std::size_t length) { return name.substr(0, length); }
 
-void UtilityWarning(Program& p, const std::string& message) {
-  Warning(p, WaitFlag::Wait, "WARNING!", message, "Press spacebar to continue...", " ");
-}
 
 void ImproperWarning(Program& p, const std::string& name) {
-  UtilityWarning(p, Shown(name, MaxMessageLength - ImproperSelection.size()) + ImproperSelection);
+  SpacebarWarning(p, Shown(name, MaxMessageLength - ImproperSelection.size()) + ImproperSelection);
 }
 
 std::string StatusLine(const FileSlot& first, const FileSlot& second) {
@@ -62,7 +59,7 @@ void ChooseFirstFile(Program& p, FileSlot& slot) {
   slot.name = MenuBarValue(p, "Name of first file: ");
   slot.extension = CheckExt(p, slot.name);
   if (slot.extension != "MOD" && slot.extension != "DEM") {
-    UtilityWarning(p, "Must be demo or mode");
+    SpacebarWarning(p, "Must be demo or mode");
     return;
   }
   TakeFile(p, slot);
@@ -75,7 +72,7 @@ void ChooseSecondFile(Program& p, FileSlot& slot) {
   slot.extension = CheckExt(p, slot.name);
   if (slot.extension.empty()) slot.extension = "DEM";
   if (slot.extension != "DEM") {
-    UtilityWarning(p, "Must be demo");
+    SpacebarWarning(p, "Must be demo");
     return;
   }
   TakeFile(p, slot);
@@ -150,7 +147,7 @@ void Utility(Program& p) {
   // has no plan: it is refused only now, once the output is named, so that
   // the user has seen the proposal; nothing is written.
   if (!plan.Decided()) {
-    UtilityWarning(p, "Mode file and moded demo cannot be spliced");
+    SpacebarWarning(p, "Mode file and moded demo cannot be spliced");
     return;
   }
   Splice(p, plan, first, second, outputName);
