@@ -162,9 +162,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   updates = std::vector<std::string>(updates.begin() + 1, updates.end() - 1);
-  // The first update also sets the band's colours, which the box's last
-  // drawn cells had left otherwise; the others send a move, the digits and
-  // the way back.
+  // The first update follows the picture that drew the box, the others a
+  // step: each sends a move, the digits and the way back.
   std::vector<std::size_t> excess;
   for (std::size_t i = 1; i < updates.size(); ++i)
     excess.push_back(updates[i].size() - static_cast<std::size_t>(Characters(updates[i])));

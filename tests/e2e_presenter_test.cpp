@@ -1,9 +1,18 @@
 // What the terminal receives, byte for byte, from the real editor in a
 // pseudo-terminal: a typed character is sent alone, without colours or a
-// cursor move, as the terminal already has both.
+// cursor move, as the terminal already has both; a progress box's every
+// step, the first after the box too, sends a move, its digits and the way
+// back.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <clocale>
+
+#include "editor/shell/program.h"
+#include "editor/shell/progress.h"
+#include "platform/terminal.h"
 #include "support/file_bytes.h"
+#include "support/null_devices.h"
 #include "support/pseudo_terminal.h"
 #include "support/temporary_directory.h"
 
@@ -22,6 +31,34 @@ TEST(Presenter, ATypedCharacterIsSentAloneAndBackspaceOnlyBlanksItsCell) {
   terminal.Answer("q", "Proceed anyway");
   terminal.Send("y");
   terminal.Finish();
+}
+
+// A loop slower than a picture, so that every step is shown: the real
+// presenter, the real progress box.
+void StepProgressBox(const std::filesystem::path& directory) {
+  std::setlocale(LC_ALL, "");
+  Terminal terminal;
+  NullDevices devices;
+  Program p(Platform{terminal, terminal, devices, devices}, Files(directory));
+  for (std::int16_t frame = 1; frame <= 11; ++frame) {
+    PrintFrame(p, "Loading BIG.DEM", "Frame", frame);
+    usleep(40'000);
+  }
+}
+
+TEST(Presenter, EveryProgressStepSendsOnlyItsChangedDigits) {
+  TemporaryDirectory dir;
+  PseudoTerminal terminal([&] { StepProgressBox(dir.path()); }, dir.path());
+  const std::vector<std::string> pictures = terminal.Pictures();
+  // The box, ten steps, the terminal given back.
+  ASSERT_EQ(pictures.size(), 12U);
+  // The band " Frame:  1 " stands in row 12 from column 29; the cursor waits
+  // at row 13, column 1, one CR LF away.
+  for (char digit = '2'; digit <= '9'; ++digit)
+    EXPECT_EQ(pictures[digit - '1'], std::string("\x1b[12;38H") + digit + "\r\n");
+  // Ten widens the band by a cell, which takes the band's colours.
+  EXPECT_EQ(pictures[9], "\x1b[12;38H10 \r\n");
+  EXPECT_EQ(pictures[10], "\x1b[12;39H1\r\n");
 }
 
 }  // namespace

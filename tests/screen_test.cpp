@@ -106,5 +106,23 @@ TEST(Screen, RowStampsMoveOnlyWhereACellChanged) {
   for (int row = 1; row <= ScreenRows; ++row) EXPECT_EQ(after[row - 1] != before[row - 1], row >= 4) << row;
 }
 
+TEST(Screen, TheLatestChangeIsTheLastCellThatChanged) {
+  Screen s;
+  s.Locate(5, 10);
+  s.Print("ab");
+  s.Put(3, 3, s.At(3, 3));  // the same cell again is no change
+  s.Locate(5, 10);
+  s.Print("a");
+  EXPECT_EQ(s.LatestChange(), (CellPlace{5, 11}));
+  s.Put(12, 39, Cell{' ', 15, 4});
+  EXPECT_EQ(s.LatestChange(), (CellPlace{12, 39}));
+  // A row scrolled in is changed to its end.
+  s.Colour(7, 1);
+  s.SetScrollRegion();
+  s.Locate(25, 1);
+  s.NewLine();
+  EXPECT_EQ(s.LatestChange(), (CellPlace{25, 80}));
+}
+
 }  // namespace
 }  // namespace korvane::test

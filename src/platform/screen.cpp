@@ -51,6 +51,7 @@ void Screen::Store(int row, int column, Cell cell) {
   Cell& shown = cells_[row - 1][column - 1];
   if (shown == cell) return;  // the same cell again changes nothing
   shown = cell;
+  latest_ = CellPlace{row, column};
   Changed(row);
 }
 
@@ -72,6 +73,7 @@ void Screen::ScrollUp() {
 void Screen::FillRow(int row) {
   for (auto& cell : cells_[row - 1])
     cell = Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+  latest_ = CellPlace{row, ScreenColumns};
   Changed(row);
 }
 

@@ -21,6 +21,13 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
+// A cell's place on the screen, 1-based.
+struct CellPlace {
+  int row = 1;
+  int column = 1;
+  bool operator==(const CellPlace&) const = default;
+};
+
 class Screen {
  public:
   Screen();
@@ -64,6 +71,11 @@ class Screen {
   // moved since its last picture, and a box that is drawn again sees
   // whether anything else has written over it.
   std::uint64_t RowStamp(int row) const { return rowStamps_[row - 1]; }
+  // The place of the latest change (the last cell whose contents changed,
+  // or the end of a row cleared or scrolled in): where the next change most
+  // likely comes, such as a progress box's next number or a line edit's
+  // next character.
+  CellPlace LatestChange() const { return latest_; }
 
  private:
   void PutChar(std::uint8_t ch);
@@ -81,6 +93,7 @@ class Screen {
   int top_ = 1;
   std::uint64_t version_ = 0;
   std::array<std::uint64_t, ScreenRows> rowStamps_{};
+  CellPlace latest_;
 };
 
 }  // namespace korvane

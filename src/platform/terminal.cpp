@@ -103,6 +103,7 @@ struct Terminal::State {
   std::array<std::uint64_t, ScreenRows> drawnStamps{};
   int drawnBorder = 0;
   bool drawnValid = false;  // false at the start and after a resize or a notice
+  bool drewLatestChange = false;  // the picture being made sent the screen's latest change
   bool noticeShown = false;
   // The terminal's pen and cursor, where known.
   Pen pen;
@@ -384,6 +385,8 @@ void CloseGap(State& st, int y, int x) {
 
 // Sends the cells of the rows that changed since the last picture.
 void DrawCells(State& st, const Screen& screen) {
+  const CellPlace latest = screen.LatestChange();
+  st.drewLatestChange = false;
   for (int row = 1; row <= ScreenRows; ++row) {
     if (st.drawnValid && st.drawnStamps[row - 1] == screen.RowStamp(row)) continue;
     st.drawnStamps[row - 1] = screen.RowStamp(row);
@@ -394,6 +397,7 @@ void DrawCells(State& st, const Screen& screen) {
       CloseGap(st, row - 1, column - 1);
       PutCell(st, row - 1, column - 1, cell);
       shown = cell;
+      if (latest == CellPlace{row, column}) st.drewLatestChange = true;
     }
   }
 }
@@ -449,11 +453,25 @@ void ShowEnlargeNotice(State& st) {
   Forget(st);
 }
 
+// What a picture is drawn for: the wait for a key, or a step of a long
+// loop, whose next step most likely changes the same cells again.
+enum class PictureFor { KeyWait, LoopStep };
+
+// A loop's picture that drew the screen's latest change leaves the pen in
+// that cell's colours: the first step of a progress box just drawn then
+// sends only its digits. Before a key wait the pen stays as drawn, as the
+// key decides what changes next.
+void PenForNextChange(State& st, const Screen& screen) {
+  const CellPlace latest = screen.LatestChange();
+  const Cell cell = AsShown(st, screen.At(latest.row, latest.column));
+  SetPen(st, PenOf(st.palette, cell, st.glyphs[cell.ch].alternate));
+}
+
 // Draws what changed and puts the cursor where the screen has it. Where
 // the cursor stood there already, saving its place before and restoring it
 // after is often shorter than moving back; restoring also brings back the
 // pen it had.
-void DrawPicture(State& st, const Screen& screen) {
+void DrawPicture(State& st, const Screen& screen, PictureFor purpose) {
   const int y = screen.CursorRow() - 1, x = std::min(screen.CursorColumn(), ScreenColumns) - 1;
   const bool inPlace = st.cursorKnown && st.cursorY == y && st.cursorX == x;
   const Pen pen = st.pen;
@@ -469,6 +487,7 @@ void DrawPicture(State& st, const Screen& screen) {
     st.pen = pen;
     st.penKnown = penKnown;
   } else {
+    if (purpose == PictureFor::LoopStep && st.drewLatestChange) PenForNextChange(st, screen);
     st.out += move;
   }
   st.cursorY = y;
@@ -476,11 +495,11 @@ void DrawPicture(State& st, const Screen& screen) {
   st.cursorKnown = true;
 }
 
-void Present(State& st, const Screen& screen) {
+void Present(State& st, const Screen& screen, PictureFor purpose = PictureFor::KeyWait) {
   if (TooSmall()) {
     ShowEnlargeNotice(st);
   } else {
-    DrawPicture(st, screen);
+    DrawPicture(st, screen, purpose);
     st.drawnValid = true;
     st.noticeShown = false;
     Flush(st);
@@ -617,7 +636,7 @@ void Terminal::Update(const Screen& screen) {
   while (ReadEvent(st, 0) != Event::None) {
   }
   CheckStopSignal();
-  Present(st, screen);
+  Present(st, screen, PictureFor::LoopStep);
 }
 
 void Terminal::Show(const Screen& screen) { Present(*state_, screen); }
