@@ -119,6 +119,51 @@ TEST(PrintFrame, AStepChangesOnlyTheNumberAndLeavesTheSameScreen) {
   }
 }
 
+// A loop's steps leave the screen that the same steps given with their
+// title and label leave: also where another loop's box stood in between,
+// where the box was written over, and with a title cut for its length,
+// which is cut once however many steps it shows.
+TEST(PrintFrame, ALoopsStepsLeaveTheScreenOfStepsGivenTheirTitle) {
+  enum class Between { Nothing, OtherLoop, WrittenOver };
+  struct Case {
+    std::string title;
+    Between between;
+  };
+  const std::string longTitle(40, 't');
+  const Case cases[] = {
+      {"Loading TRIP.DEM", Between::Nothing},
+      {"Loading TRIP.DEM", Between::OtherLoop},
+      {"Loading TRIP.DEM", Between::WrittenOver},
+      {longTitle, Between::Nothing},
+  };
+  for (const Case& c : cases) {
+    const std::string trace = c.title + " " + std::to_string(static_cast<int>(c.between));
+    TestProgram looped, given;
+    ProgressLoop loop{c.title, "Frame"};
+    ProgressLoop other{"Translating...", "Frame #"};
+    for (std::int16_t frame = 9; frame <= 12; ++frame) {
+      PrintFrame(looped.p, loop, frame);
+      PrintFrame(given.p, c.title, "Frame", frame);
+      ExpectSameScreen(looped.p.screen, given.p.screen, trace + " frame " + std::to_string(frame));
+      if (frame != 10) continue;
+      if (c.between == Between::OtherLoop) {
+        PrintFrame(looped.p, other, 7);
+        PrintFrame(given.p, "Translating...", "Frame #", 7);
+        ExpectSameScreen(looped.p.screen, given.p.screen, trace + " other loop");
+      }
+      if (c.between == Between::WrittenOver) {
+        for (TestProgram* t : {&looped, &given}) t->p.screen.Put(11, 5, Cell{'x', 1, 3});
+      }
+    }
+    EXPECT_EQ(loop.title, c.title) << trace;
+    EXPECT_EQ(looped.Text(12, 29, 12), " Frame:  12 ") << trace;
+  }
+  TestProgram t;
+  ProgressLoop loop{longTitle, "Frame"};
+  for (std::int16_t frame = 1; frame <= 3; ++frame) PrintFrame(t.p, loop, frame);
+  EXPECT_EQ(t.Text(10, 6, 46), " " + longTitle + "...  ");
+}
+
 TEST(PrintFrame, ANewTitleOrLabelOrAnOverwrittenBoxIsDrawnWhole) {
   TestProgram t;
   PrintFrame(t.p, "Loading TRIP.DEM", "Frame", 40);

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "base/errors.h"
 
@@ -40,26 +41,34 @@ std::int16_t Wrap16(std::int64_t value) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
 }
 
-void AppendNumberText(std::string& text, std::int64_t value) {
-  // The digits after room for the blank, added in one piece.
-  char digits[24];
-  char* start = digits + 1;
-  const auto end = std::to_chars(start, digits + sizeof digits, value).ptr;
+namespace {
+
+// Writes the number text into the buffer, with room before the digits for
+// the sign's blank; returns where it starts and where it ends.
+std::pair<char*, char*> NumberTextIn(NumberBuffer& buffer, std::int64_t value) {
+  char* start = buffer.data() + 1;
+  char* const end = std::to_chars(start, buffer.data() + buffer.size() - 1, value).ptr;
   if (value >= 0) *--start = ' ';
-  text.append(start, end);
+  return {start, end};
 }
 
+}  // namespace
+
 std::string NumberText(std::int64_t value) {
-  std::string text;
-  AppendNumberText(text, value);
-  return text;
+  NumberBuffer buffer;
+  const auto [start, end] = NumberTextIn(buffer, value);
+  return std::string(start, end);
+}
+
+std::string_view PrintedNumberIn(NumberBuffer& buffer, std::int64_t value) {
+  const auto [start, end] = NumberTextIn(buffer, value);
+  *end = ' ';
+  return {start, static_cast<std::size_t>(end + 1 - start)};
 }
 
 std::string PrintedNumber(std::int64_t value) {
-  std::string text;
-  AppendNumberText(text, value);
-  text += ' ';
-  return text;
+  NumberBuffer buffer;
+  return std::string(PrintedNumberIn(buffer, value));
 }
 
 std::string RealText(float value) {

@@ -3,6 +3,7 @@
 // leading blank (single-precision reals show at most 7 significant digits).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,13 +29,15 @@ inline int FloorHalf(int value) { return value >= 0 ? value / 2 : (value - 1) / 
 
 // " 7", " 0", "-3".
 std::string NumberText(std::int64_t value);
-// The same added to the end of a text, for a loop that builds its line anew
-// on every step.
-void AppendNumberText(std::string& text, std::int64_t value);
 // A single-precision real as a number text: " 950", " .5", " 1.234568E+07".
 std::string RealText(float value);
 // A number on screen or printer: its number text followed by one blank.
 std::string PrintedNumber(std::int64_t value);
+// Room for a printed number: the sign or its blank, 19 digits, the blank.
+using NumberBuffer = std::array<char, 24>;
+// The printed number built in the buffer, for a loop that shows a number
+// on every step without making a new text.
+std::string_view PrintedNumberIn(NumberBuffer& buffer, std::int64_t value);
 
 // The number a text begins with: leading blanks and tabs skipped, optional
 // sign, digits, decimal point and exponent; 0 when it begins with none.

@@ -34,7 +34,7 @@ class QuietReport final : public EngineReport {
  public:
   QuietReport(std::ostream& err, std::optional<double> seed) : err_(err), seed_(seed) {}
   void Enter(const char*) override {}
-  void Progress(const std::string&, std::string_view, std::int16_t) override {}
+  void Progress(ProgressLoop&, std::int16_t) override {}
   void Memory() override {}
   void Warn(const std::string& message) override { err_ << ToolPrefix << "note: " << message << "\n"; }
   // --seed stands for the time of day the editor's turbulence is seeded with.

@@ -16,7 +16,7 @@ namespace {
 // negative record with 62.
 void ReadCommentList(const Engine& e, const std::string& listName, std::string text) {
   TextFieldReader list(std::move(text));
-  const std::string title = "Importing " + listName + " list";
+  ProgressLoop progress{"Importing " + listName + " list", "Frame #"};
   for (;;) {
     // A line left empty between two records is passed over, so that it
     // does not shift the fields after it.
@@ -26,7 +26,7 @@ void ReadCommentList(const Engine& e, const std::string& listName, std::string t
     if (frame < 0) return;
     if (frame == 0) continue;
     e.store.FrameComment(frame) = std::move(comment);
-    e.report.Progress(title, "Frame #", frame);
+    e.report.Progress(progress, frame);
   }
 }
 

@@ -30,10 +30,10 @@ void LoadIntoStore(const Engine& e, const std::string& demoName, DemoFile demo, 
   store.DemoBytes = std::move(demo.bytes);
   PassScanner scan(store.DemoBytes, demo.length);
   checks.CheckMode(scan.LeadingMode());
-  const std::string title = "Loading " + demoName;
+  ProgressLoop progress{"Loading " + demoName, "Frame"};
   while (scan.More()) {
     LoadPass pass = scan.Next();
-    e.report.Progress(title, "Frame", store.CurrentFrame);
+    e.report.Progress(progress, store.CurrentFrame);
     switch (pass.Start) {
       case PassStart::Frame: StoreFrame(store, std::move(pass.FrameRead), checks); break;
       case PassStart::Mode:

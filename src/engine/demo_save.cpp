@@ -9,6 +9,7 @@ constexpr const char* SaveModule = "SaveDemo module";
 
 void WriteDemoTo(const Engine& e, const std::string& title, const SaveAnswers& answers, SaveTargets& targets) {
   if (ResetImproperCuts(e.store)) e.report.Warn("Improper cuts specified, will save complete demo");
+  ProgressLoop progress{title, "Frame"};
   WriteSavedDemo(
       e.store, answers,
       [&](std::string_view bytes) {
@@ -16,7 +17,7 @@ void WriteDemoTo(const Engine& e, const std::string& title, const SaveAnswers& a
         targets.Write(bytes);
       },
       [&](int frame) {
-        e.report.Progress(title, "Frame", static_cast<std::int16_t>(frame));
+        e.report.Progress(progress, static_cast<std::int16_t>(frame));
         e.report.Memory();
       });
   e.report.Enter(SaveModule);

@@ -20,6 +20,15 @@ struct CommandState {
   std::uint32_t TurbulenceCalls = 0;  // turbulences run so far, each seeded apart
 };
 
+// The progress box of one loop over frames: the title and label it shows
+// beside each step's number, and the report's note of the box it drew for
+// the loop, so that the loop's next step changes only the number.
+struct ProgressLoop {
+  std::string title;
+  std::string_view label;  // a literal
+  std::uint64_t shownBox = 0;
+};
+
 // The face an engine reports to.
 class EngineReport {
  public:
@@ -28,7 +37,7 @@ class EngineReport {
   // kept without a copy.
   virtual void Enter(const char* moduleName) = 0;
   // One step of a loop over frames: the progress box.
-  virtual void Progress(const std::string& title, std::string_view label, std::int16_t number) = 0;
+  virtual void Progress(ProgressLoop& loop, std::int16_t number) = 0;
   // The memory status, shown with the progress of marking and saving.
   virtual void Memory() = 0;
   // A warning that is acknowledged and then goes on.

@@ -22,10 +22,10 @@ void Mark(const Engine& e, MarkFlag markFlag) {
   e.report.Enter("Mark module");
   FrameStore& store = e.store;
   store.UnsavedChanges = true;
-  const std::string title = "Marking " + store.DemoName;
+  ProgressLoop progress{"Marking " + store.DemoName, "Frame"};
   const std::int16_t count = store.FrameCount;
   for (std::int16_t f = 1; f <= count; ++f) {
-    e.report.Progress(title, "Frame", f);
+    e.report.Progress(progress, f);
     e.report.Memory();
     std::string& comment = store.FrameComment(f);
     if (markFlag == MarkFlag::Mark) {

@@ -53,8 +53,9 @@ void TurnStretch(const Engine& engine, const TurnKind& kind, std::int16_t s, std
   const std::int16_t turn =
       Turn(DirectedDegrees(store.Record(s).*kind.angle, d), DirectedDegrees(store.Record(e).*kind.angle, d));
   const float step = static_cast<float>(static_cast<double>(turn) / n);
+  ProgressLoop progress{kind.title, "Frame"};
   for (int f = s; f <= e; ++f) {
-    engine.report.Progress(kind.title, "Frame", static_cast<std::int16_t>(f));
+    engine.report.Progress(progress, static_cast<std::int16_t>(f));
     const float weight = static_cast<float>(1 - StretchCosine(f, s, e));
     // Each frame builds on the one before it, already turned in this loop;
     // the start frame on the frame before the stretch (frame 1 on itself).

@@ -107,8 +107,9 @@ void Translate(const Engine& e) {
   e.store.UnsavedChanges = true;
   // Panel commands find the modes of their frame through the index.
   ModesByFrame modes(e.store);
+  ProgressLoop progress{"Translating...", "Frame"};
   for (std::int16_t i = 1; i <= count; ++i) {
-    e.report.Progress("Translating...", "Frame", i);
+    e.report.Progress(progress, i);
     std::string& comment = e.store.FrameComment(i);
     if (comment.empty()) continue;
     if (!BuiltInCommand(e, modes, i, comment)) MacroCommand(e, i, comment);

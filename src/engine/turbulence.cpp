@@ -67,8 +67,9 @@ void Turbulence(const Engine& engine, std::int16_t s, std::int16_t e, std::int16
   // strength over: its frames are left as they are.
   if (e == s) return;
   FrameStore& store = engine.store;
+  ProgressLoop progress{"Translating Turbulence", "Frame"};
   for (int f = s; f <= e; ++f) {
-    engine.report.Progress("Translating Turbulence", "Frame", static_cast<std::int16_t>(f));
+    engine.report.Progress(progress, static_cast<std::int16_t>(f));
     ShakeFrame(store.Record(f), store.FrameKeys(f), Strength(f, s, e, level), random);
   }
 }

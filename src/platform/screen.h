@@ -14,7 +14,9 @@ constexpr int ScreenRows = 25;
 constexpr int ScreenColumns = 80;
 constexpr int ScrollRegionTop = 4;
 
-struct Cell {
+// A cell takes four bytes, so that a cell handed to a function travels in
+// one register instead of being put together in memory byte by byte.
+struct alignas(4) Cell {
   std::uint8_t ch = ' ';
   std::uint8_t fg = 7;
   std::uint8_t bg = 0;

@@ -38,7 +38,7 @@ class ScreenReport final : public EngineReport {
  public:
   explicit ScreenReport(Program& p) : p_(p) {}
   void Enter(const char* moduleName) override;
-  void Progress(const std::string& title, std::string_view label, std::int16_t number) override;
+  void Progress(ProgressLoop& loop, std::int16_t number) override;
   void Memory() override;
   void Warn(const std::string& message) override;
   double SecondsSinceMidnight() override;

@@ -12,6 +12,7 @@ namespace {
 const std::string MemoryTitle = "Memory Status...";
 
 void DrawProgressBox(Screen& s, const std::string& title, int start, const std::string& band) {
+  s.Colour(15, 9, 3);
   DrawBox(s, 10, 4, 14, 64);
   // The title sits in the top edge from its second character on.
   PrintAt(s, 10, 6, (" " + title + " ").substr(0, 58));
@@ -42,7 +43,7 @@ std::string CutTitle(const std::string& title) { return title.substr(0, 52) + ".
 
 // The whole band " label: number ", changed in the box when it is shown
 // with this title and label, else drawn with the whole box.
-void ShowBand(Program& p, const std::string& title, std::string_view label, const std::string& end, bool shown) {
+void ShowBand(Program& p, const std::string& title, std::string_view label, std::string_view end, bool shown) {
   Screen& s = p.screen;
   const int start = 4 + FloorHalf(55 - static_cast<int>(label.size()));
   std::string& band = p.boxes.progressBand;
@@ -56,38 +57,51 @@ void ShowBand(Program& p, const std::string& title, std::string_view label, cons
   box.Drawn(s, title, label, start, band);
 }
 
-// The box for a title already cut to its length. A step that shows the
-// same box again builds only the end of its band, the number and a blank.
-void ShowProgress(Program& p, const std::string& title, std::string_view label, std::int16_t number) {
+// The box for a title already cut to its length, shown with this title and
+// label when the caller knows so, else when the box says so. A step that
+// shows the same box again builds only the end of its band, the number and
+// a blank.
+void ShowProgress(Program& p, const std::string& title, std::string_view label, std::int16_t number, bool known) {
   Screen& s = p.screen;
   p.shell.ModuleName = "PrintFrame module";
-  s.Colour(15, 9, 3);
-  std::string& end = p.boxes.progressEnd;
-  end.clear();
-  AppendNumberText(end, number);
-  end += ' ';
-  const bool shown = p.boxes.progress.Shows(s, title, label);
+  NumberBuffer buffer;
+  const std::string_view end = PrintedNumberIn(buffer, number);
+  ShownBox& box = p.boxes.progress;
+  const bool shown = known || box.Shows(s, title, label);
   const std::size_t labelPart = label.size() + 3;  // " label: "
-  if (!shown || !p.boxes.progress.ChangeBandEnd(s, labelPart, end)) ShowBand(p, title, label, end, shown);
+  if (!shown || !box.ChangeBandEnd(s, labelPart, end)) ShowBand(p, title, label, end, shown);
   // Where a box drawn whole leaves the cursor too.
   s.Locate(13, 1);
   s.Colour(1, 3, 3);
   p.platform.console.Update(s);
 }
 
+// The box for a title that is cut on the way when it is too long, and
+// stays as it is in the caller's hands.
+void ShowKeptTitle(Program& p, const std::string& title, std::string_view label, std::int16_t number, bool known) {
+  if (title.size() > TitleLimit) {
+    ShowProgress(p, CutTitle(title), label, number, known);
+  } else {
+    ShowProgress(p, title, label, number, known);
+  }
+}
+
 }  // namespace
 
 void PrintFrame(Program& p, std::string& title, std::string_view label, std::int16_t number) {
   if (title.size() > TitleLimit) title = CutTitle(title);
-  ShowProgress(p, title, label, number);
+  ShowProgress(p, title, label, number, false);
 }
 
 void PrintFrame(Program& p, const std::string& title, std::string_view label, std::int16_t number) {
-  if (title.size() > TitleLimit) {
-    ShowProgress(p, CutTitle(title), label, number);
-  } else {
-    ShowProgress(p, title, label, number);
-  }
+  ShowKeptTitle(p, title, label, number, false);
+}
+
+void PrintFrame(Program& p, ProgressLoop& loop, std::int16_t number) {
+  const ShownBox& box = p.boxes.progress;
+  const bool known = loop.shownBox == box.Drawing() && box.Unchanged(p.screen);
+  ShowKeptTitle(p, loop.title, loop.label, number, known);
+  loop.shownBox = box.Drawing();
 }
 
 void CheckMem(Program& p) {

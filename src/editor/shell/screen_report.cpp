@@ -7,9 +7,7 @@ namespace korvane {
 
 void ScreenReport::Enter(const char* moduleName) { p_.shell.ModuleName = moduleName; }
 
-void ScreenReport::Progress(const std::string& title, std::string_view label, std::int16_t number) {
-  PrintFrame(p_, title, label, number);
-}
+void ScreenReport::Progress(ProgressLoop& loop, std::int16_t number) { PrintFrame(p_, loop, number); }
 
 void ScreenReport::Memory() { CheckMem(p_); }
 

@@ -13,7 +13,11 @@ Cell BandCell(char ch) { return Cell{static_cast<std::uint8_t>(ch), 15, 4}; }
 }  // namespace
 
 bool ShownBox::Shows(const Screen& screen, std::string_view title, std::string_view label) const {
-  if (!drawn_ || title != title_ || label != label_) return false;
+  return title == title_ && label == label_ && Unchanged(screen);
+}
+
+bool ShownBox::Unchanged(const Screen& screen) const {
+  if (drawing_ == 0) return false;
   for (int i = 0; i < Rows; ++i)
     if (screen.RowStamp(top_ + i) != stamps_[i]) return false;
   return true;
@@ -66,7 +70,7 @@ void ShownBox::WriteChanged(Screen& screen, std::size_t from, std::string_view t
 
 void ShownBox::Drawn(const Screen& screen, std::string_view title, std::string_view label, int start,
                      std::string_view band) {
-  drawn_ = true;
+  ++drawing_;
   title_.assign(title);
   label_.assign(label);
   start_ = start;

@@ -21,6 +21,11 @@ class ShownBox {
   // Whether the box stands on the screen as it was last drawn, with this
   // title and label, and nothing else has written over its rows since.
   bool Shows(const Screen& screen, std::string_view title, std::string_view label) const;
+  // Whether the box stands on the screen as it was last drawn.
+  bool Unchanged(const Screen& screen) const;
+  // Which drawing of the box is on the screen: a number that changes each
+  // time the box is drawn whole, 0 before the first.
+  std::uint64_t Drawing() const { return drawing_; }
   // Writes only the cells where the new band differs from the one shown,
   // when both lie inside the box; false when the box must be drawn whole.
   bool ChangeBand(Screen& screen, int start, std::string_view band);
@@ -40,7 +45,7 @@ class ShownBox {
   void Stamp(const Screen& screen);
 
   int top_, first_, last_;
-  bool drawn_ = false;
+  std::uint64_t drawing_ = 0;
   std::string title_, label_, band_;
   int start_ = 0;
   std::array<std::uint64_t, Rows> stamps_{};
@@ -58,7 +63,6 @@ struct MemorySample {
 struct ShownBoxes {
   ShownBox progress{10, 5, 63};
   ShownBox memory{18, 9, 67};
-  std::string progressEnd;   // the band's number and blank, built on every step
   std::string progressBand;  // the whole band, built when the box or its width changes
   MemorySample freeMemory;
 };
