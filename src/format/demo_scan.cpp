@@ -27,7 +27,7 @@ int FirstFramePair(std::string_view window, int from) {
 void ScanFrame(std::int64_t demoLength, std::int64_t readPos, std::string_view window, FrameScan& frame) {
   std::copy_n(window.begin(), StateBlock::Size, frame.Block.begin());
   frame.SecondByteWrong = static_cast<std::uint8_t>(window[1]) != SecondMarker;
-  DecodeStateBlock(frame.BlockBytes(), frame.Record);
+  DecodeStateBlock(window.substr(0, StateBlock::Size), frame.Record);
   frame.Record.FilePos = static_cast<std::int32_t>(readPos);
   if (const int pair = FirstFramePair(window, VariablePartStart)) {
     frame.Next = NextRecord::Frame;

@@ -87,13 +87,15 @@ void AppendStateBlock(std::string& out, const FrameRecord& record) {
 
 void SplitVariablePart(std::string_view bytes, VariablePart& part) {
   constexpr char Opens = static_cast<char>(CommentStart);
-  constexpr char CommentStops[] = {Opens, static_cast<char>(CommentEnd)};
+  constexpr char Ends = static_cast<char>(CommentEnd);
   // Run by run: key codes up to a comment's start, the comment up to its end
-  // or to another start, which begins the comment anew.
+  // or to another start, which begins the comment anew. A part is a few
+  // bytes, looked through in place rather than by a search made for long
+  // texts.
   bool inComment = false;
   for (std::size_t at = 0; at < bytes.size();) {
-    const std::size_t stop = std::min(
-        inComment ? bytes.find_first_of(std::string_view(CommentStops, 2), at) : bytes.find(Opens, at), bytes.size());
+    std::size_t stop = at;
+    while (stop < bytes.size() && bytes[stop] != Opens && !(inComment && bytes[stop] == Ends)) ++stop;
     (inComment ? part.comment : part.keys).append(bytes.substr(at, stop - at));
     if (stop == bytes.size()) break;
     inComment = bytes[stop] == Opens;
