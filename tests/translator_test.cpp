@@ -3,6 +3,7 @@
 #include "editor/shell/error_report.h"
 #include "editor/shell/main_program.h"
 #include "engine/roll_spin.h"
+#include "engine/translator.h"
 #include "editor/translate/command_passes.h"
 #include "engine/turbulence.h"
 #include "support/test_program.h"
@@ -342,6 +343,21 @@ TEST(Translate, AnOffOnItsOwnStartFrameMovesNothing) {
   }
   for (int f : {8, 9, 10}) EXPECT_EQ(Comment(t, f), "") << f;
   EXPECT_TRUE(t.p.store.MotionTranslated);
+}
+
+// The list korvane-dem marks commands by is the list the translator carries
+// out: each of them is cleared from its frame, a comment like them stays.
+TEST(Translate, EveryBuiltInCommandIsCarriedOutAndClearedAndNoOtherComment) {
+  for (const std::string_view command : BuiltInCommands) {
+    TestProgram t;
+    VariedFrames(t, 8);
+    AddMode(t, 41, 1, 528, 1);
+    Comment(t, 4) = std::string(command);
+    Comment(t, 5) = std::string(command) + " ";
+    Translate(t.p);
+    EXPECT_EQ(Comment(t, 4), "") << command;
+    EXPECT_EQ(Comment(t, 5), std::string(command) + " ") << command;
+  }
 }
 
 TEST(Translate, ShowsProgressThenLeavesAClearScreen) {

@@ -52,12 +52,12 @@ std::string RecoveryName(const std::string& demoName) {
 std::string KeepUnsavedChanges(Program& p) {
   if (!p.store.UnsavedChanges) return "";
   const std::string name = RecoveryName(p.store.DemoName);
-  // The whole store as one demo: every frame, no cut.
-  FrameStore whole = p.store;
-  CutWholeDemo(whole);
   // The run has ended; a failure of the copy is only told, in words.
   std::string fault;
   try {
+    // The whole store as one demo: every frame, no cut.
+    FrameStore whole = p.store;
+    CutWholeDemo(whole);
     fault = WriteRecoveryCopy(p, whole, name);
   } catch (const std::exception& failure) {
     return "Unsaved changes could not be kept in " + name + ": " + FailureWords(failure);

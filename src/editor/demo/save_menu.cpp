@@ -103,11 +103,10 @@ void SaveDemo(Program& p, std::string& outputName) {
 }
 
 void WriteDemo(Program& p, const std::string& outputName, const SaveAnswers& answers) {
-  // The writing is SaveDemo's own work; the menu's dialogs have recorded
-  // their names since SaveDemo was entered.
-  EnterSaveDemo(p);
   std::string title = "Writing " + UpperCase(outputName);
   PrintFrame(p, title, "Frame", 0);
+  // The writing is SaveDemo's own work; the progress box and the menu's
+  // dialogs have recorded their names since SaveDemo was entered.
   EnterSaveDemo(p);
   SaveTargets targets(p.files, outputName, answers.StartupCopy);
   WriteDemoTo(EngineOf(p), title, answers, targets);
