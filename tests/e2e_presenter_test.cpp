@@ -4,15 +4,11 @@
 // step, the first after the box too, sends a move, its digits and the way
 // back.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <clocale>
+#include <chrono>
 
-#include "editor/shell/program.h"
-#include "editor/shell/progress.h"
-#include "platform/terminal.h"
 #include "support/file_bytes.h"
-#include "support/null_devices.h"
+#include "support/progress_steps.h"
 #include "support/pseudo_terminal.h"
 #include "support/temporary_directory.h"
 
@@ -33,22 +29,9 @@ TEST(Presenter, ATypedCharacterIsSentAloneAndBackspaceOnlyBlanksItsCell) {
   terminal.Finish();
 }
 
-// A loop slower than a picture, so that every step is shown: the real
-// presenter, the real progress box.
-void StepProgressBox(const std::filesystem::path& directory) {
-  std::setlocale(LC_ALL, "");
-  Terminal terminal;
-  NullDevices devices;
-  Program p(Platform{terminal, terminal, devices, devices}, Files(directory));
-  for (std::int16_t frame = 1; frame <= 11; ++frame) {
-    PrintFrame(p, "Loading BIG.DEM", "Frame", frame);
-    usleep(40'000);
-  }
-}
-
 TEST(Presenter, EveryProgressStepSendsOnlyItsChangedDigits) {
   TemporaryDirectory dir;
-  PseudoTerminal terminal([&] { StepProgressBox(dir.path()); }, dir.path());
+  PseudoTerminal terminal([&] { StepProgressBox(dir.path(), 11, std::chrono::milliseconds(40)); }, dir.path());
   const std::vector<std::string> pictures = terminal.Pictures();
   // The box, ten steps, the terminal given back.
   ASSERT_EQ(pictures.size(), 12U);
