@@ -20,6 +20,7 @@
 #include "editor/shell/main_program.h"
 #include "support/progress_steps.h"
 #include "support/pseudo_terminal.h"
+#include "support/screen_compare.h"
 #include "support/test_program.h"
 
 namespace korvane::bench {
@@ -32,13 +33,6 @@ using SteadyClock = std::chrono::steady_clock;
 
 constexpr int ProgressSteps = 120;  // through 9 to 10 and 99 to 100
 const char* const KeyList = "gear down,71,72,-1\r\nend,-1\r\n";
-
-int ChangedCells(const Screen& before, const Screen& after) {
-  int changed = 0;
-  for (int row = 1; row <= ScreenRows; ++row)
-    for (int column = 1; column <= ScreenColumns; ++column) changed += !(before.At(row, column) == after.At(row, column));
-  return changed;
-}
 
 // The characters a stretch of terminal output writes: everything but the
 // control sequences and the cursor moves.
@@ -75,7 +69,7 @@ int main(int argc, char** argv) {
   constexpr int FrameSteps = 3;
 
   // In process: the cells that each step to the next frame changes.
-  std::vector<int> changed;
+  std::vector<std::size_t> changed;
   {
     BenchDirectory scratch;
     scratch.Write("KORVANE.KEY", KeyList);
@@ -94,7 +88,7 @@ int main(int argc, char** argv) {
     }
     const std::size_t first = screens.size() - FrameSteps - 1;
     for (int step = 0; step < FrameSteps; ++step)
-      changed.push_back(ChangedCells(screens[first + step], screens[first + step + 1]));
+      changed.push_back(test::DifferentCells(screens[first + step], screens[first + step + 1]).size());
   }
 
   const auto start = SteadyClock::now();
@@ -145,7 +139,7 @@ int main(int argc, char** argv) {
   Row("the whole load of 2000 frames, main menu included", load.size());
   for (int step = 0; step < FrameSteps; ++step)
     Row("N in the frame menu", steps[step], "2 x changed cells (" + std::to_string(changed[step]) + ") + 12",
-        steps[step] <= 2 * static_cast<std::size_t>(changed[step]) + 12);
+        steps[step] <= 2 * changed[step] + 12);
   Row("full redraw of 80 x 25 after a resize", redraw);
   std::printf("\nstart-up to the first menu  %8.1f ms\n", startup);
   std::printf("peak memory of the run      %8.1f MiB\n", peak / 1024.0);
