@@ -6,12 +6,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "editor/shell/program.h"
 #include "format/record_coding.h"
 #include "platform/devices.h"
+#include "support/file_bytes.h"
 #include "support/null_devices.h"
 #include "support/temporary_directory.h"
 
@@ -19,9 +19,7 @@ namespace korvane::bench {
 
 class BenchDirectory : public TemporaryDirectory {
  public:
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path() / name, std::ios::binary) << bytes;
-  }
+  void Write(const std::string& name, const std::string& bytes) const { test::WriteBytes(path() / name, bytes); }
 };
 
 constexpr int Frames = 2000;

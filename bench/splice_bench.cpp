@@ -8,12 +8,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <random>
 
 #include "bench_support.h"
 #include "editor/splice/splice_run.h"
+#include "floors.h"
 #include "format/splice_plan.h"
 
 namespace korvane::bench {
@@ -78,13 +78,6 @@ void SyncedCopy(const std::filesystem::path& dir, const std::string& target) {
   out.SyncAndClose();
 }
 
-template <typename F>
-double SecondsOf(F&& step) {
-  const auto start = std::chrono::steady_clock::now();
-  step();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // Two demos of the given MiB each, neither with a mode record, joined with
 // the joint byte. Each output is removed and the removal synced before it
 // is written again, so that both write a new file and neither pays for
@@ -102,8 +95,8 @@ void SpliceAgainstSyncedCopy(benchmark::State& state) {
     std::filesystem::remove(b.dir.path() / "BOTH.DEM");
     std::filesystem::remove(b.dir.path() / "COPY.DEM");
     sync();  // the old outputs freed on the disk before either is timed
-    auto splice = [&] { return SecondsOf([&] { Splice(b.p, plan, first, second, "BOTH.DEM"); }); };
-    auto floor = [&] { return SecondsOf([&] { SyncedCopy(b.dir.path(), "COPY.DEM"); }); };
+    auto splice = [&] { return Microseconds([&] { Splice(b.p, plan, first, second, "BOTH.DEM"); }) / 1e6; };
+    auto floor = [&] { return Microseconds([&] { SyncedCopy(b.dir.path(), "COPY.DEM"); }) / 1e6; };
     double spliceTime = 0, floorTime = 0;
     if (floorFirst) {
       floorTime = floor();

@@ -8,8 +8,6 @@
 // code in a pseudo-terminal of their own, with a step slower than a picture.
 // Also the time to the first menu and the peak memory.
 // Usage: korvane-terminal-driver [PATH-TO-KORVANE]
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,61 +18,21 @@
 
 #include "bench_support.h"
 #include "editor/shell/main_program.h"
-#include "editor/shell/progress.h"
-#include "platform/terminal.h"
+#include "support/progress_steps.h"
 #include "support/pseudo_terminal.h"
+#include "support/screen_compare.h"
+#include "support/test_program.h"
 
 namespace korvane::bench {
 namespace {
 
 using test::PseudoTerminal;
+using test::StepProgressBox;
 
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr int ProgressSteps = 120;  // through 9 to 10 and 99 to 100
 const char* const KeyList = "gear down,71,72,-1\r\nend,-1\r\n";
-
-// Frames counted by a loop that is slower than a picture, so that every
-// step is shown: the real presenter, the real progress box.
-void CountFrames(const std::filesystem::path& directory) {
-  std::setlocale(LC_ALL, "");
-  Terminal terminal;
-  NullDevices devices;
-  SystemClock clock;
-  Program p(Platform{terminal, terminal, devices, clock}, Files(directory));
-  for (std::int16_t frame = 1; frame <= ProgressSteps; ++frame) {
-    PrintFrame(p, "Loading BIG.DEM", "Frame", frame);
-    usleep(25'000);
-  }
-}
-
-// The same keys played in process: the screen model at every key wait.
-class RecordingConsole : public Console {
- public:
-  explicit RecordingConsole(std::deque<std::string> keys) : keys_(std::move(keys)) {}
-  std::vector<Screen> screens;
-  std::string WaitKey(const Screen& screen) override {
-    screens.push_back(screen);
-    ++pictures_;
-    if (keys_.empty()) throw NoMoreKeys{};
-    std::string key = keys_.front();
-    keys_.pop_front();
-    return key;
-  }
-  void Update(const Screen&) override {}
-  std::uint64_t Pictures() const override { return pictures_; }
-
- private:
-  std::deque<std::string> keys_;
-  std::uint64_t pictures_ = 0;
-};
-
-int ChangedCells(const Screen& before, const Screen& after) {
-  int changed = 0;
-  for (int row = 1; row <= ScreenRows; ++row)
-    for (int column = 1; column <= ScreenColumns; ++column) changed += !(before.At(row, column) == after.At(row, column));
-  return changed;
-}
 
 // The characters a stretch of terminal output writes: everything but the
 // control sequences and the cursor moves.
@@ -111,22 +69,26 @@ int main(int argc, char** argv) {
   constexpr int FrameSteps = 3;
 
   // In process: the cells that each step to the next frame changes.
-  std::vector<int> changed;
+  std::vector<std::size_t> changed;
   {
     BenchDirectory scratch;
     scratch.Write("KORVANE.KEY", KeyList);
     scratch.Write("BIG.DEM", BigDemo(Frames));
-    RecordingConsole console(keys);
+    // The same keys played in process: the screen model at every key wait.
+    test::ScriptConsole console;
+    console.keys = keys;
+    std::vector<Screen> screens;
+    console.onWait = [&](const Screen& screen) { screens.push_back(screen); };
     NullDevices devices;
     SystemClock clock;
     Program p(Platform{console, devices, devices, clock}, Files(scratch.path()));
     try {
       RunProgram(p);
-    } catch (const NoMoreKeys&) {
+    } catch (const test::ScriptRanDry&) {
     }
-    const std::size_t first = console.screens.size() - FrameSteps - 1;
+    const std::size_t first = screens.size() - FrameSteps - 1;
     for (int step = 0; step < FrameSteps; ++step)
-      changed.push_back(ChangedCells(console.screens[first + step], console.screens[first + step + 1]));
+      changed.push_back(test::DifferentCells(screens[first + step], screens[first + step + 1]).size());
   }
 
   const auto start = SteadyClock::now();
@@ -154,7 +116,8 @@ int main(int argc, char** argv) {
   std::printf("|%s|%s|%s|%s|\n", std::string(52, '-').c_str(), std::string(10, '-').c_str(),
               std::string(38, '-').c_str(), std::string(6, '-').c_str());
   for (std::size_t bytes : typed) Row("one typed character in a line edit", bytes, "8", bytes <= 8);
-  PseudoTerminal counting([&] { CountFrames(dir.path()); }, dir.path());
+  const auto stepping = [&] { StepProgressBox(dir.path(), ProgressSteps, std::chrono::milliseconds(25)); };
+  PseudoTerminal counting(stepping, dir.path());
   std::vector<std::string> updates = counting.Pictures();
   // The first picture is the whole screen with the new box; the last gives the terminal back.
   if (updates.size() < 3) {
@@ -176,7 +139,7 @@ int main(int argc, char** argv) {
   Row("the whole load of 2000 frames, main menu included", load.size());
   for (int step = 0; step < FrameSteps; ++step)
     Row("N in the frame menu", steps[step], "2 x changed cells (" + std::to_string(changed[step]) + ") + 12",
-        steps[step] <= 2 * static_cast<std::size_t>(changed[step]) + 12);
+        steps[step] <= 2 * changed[step] + 12);
   Row("full redraw of 80 x 25 after a resize", redraw);
   std::printf("\nstart-up to the first menu  %8.1f ms\n", startup);
   std::printf("peak memory of the run      %8.1f MiB\n", peak / 1024.0);

@@ -12,6 +12,7 @@
 #include "editor/shell/main_program.h"
 #include "support/demo_builder.h"
 #include "support/demtool_fixtures.h"
+#include "support/demtool_run.h"
 #include "support/file_bytes.h"
 #include "support/test_program.h"
 
@@ -90,12 +91,8 @@ void QueueKeys(TestProgram& t, const Session& s) {
   if (s.improperCuts) t.Type(" ");
 }
 
-struct ToolResult {
-  int status;
-  std::string out, err;
-};
-
-ToolResult RunTool(const std::vector<std::string>& args) {
+// korvane-dem's logic called in this process, on an empty standard input.
+ToolRun RunInProcess(const std::vector<std::string>& args) {
   std::istringstream in;
   std::ostringstream out, err;
   const int status = RunDemTool(args, {in, out, err});
@@ -152,7 +149,7 @@ TEST_P(EditAgainstEditor, SameBytesAsTheEditorsSave) {
 
   TemporaryDirectory tool;
   CopyInputs(tool.path(), s.demo);
-  const ToolResult run = RunTool(ToolArgs(tool.path(), s));
+  const ToolRun run = RunInProcess(ToolArgs(tool.path(), s));
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string saved = t.ReadFile("OUT.DEM");
   EXPECT_EQ(ReadBytes(tool.path() / "OUT.DEM"), saved);
@@ -171,8 +168,8 @@ TEST(DemToolEdit, WithoutAMacroListItTranslatesWithoutMacrosAndSaysSo) {
   TemporaryDirectory dir;
   CopyInputs(dir.path(), "CLIMB.DEM");
   fs::remove(dir.path() / "KORVANE.KEY");
-  const ToolResult run = RunTool({"edit", (dir.path() / "CLIMB.DEM").string(), "-o",
-                                  (dir.path() / "OUT.DEM").string(), "--translate", "--seed", "1"});
+  const ToolRun run = RunInProcess({"edit", (dir.path() / "CLIMB.DEM").string(), "-o",
+                                    (dir.path() / "OUT.DEM").string(), "--translate", "--seed", "1"});
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.err.find("translating without MACRO commands"), std::string::npos) << run.err;
   // "gear up" stays a comment when there is no MACRO of that name.
@@ -192,8 +189,8 @@ TEST(DemToolEdit, AMacroListNamedByKeysStandsForTheOneBesideTheInput) {
                                  (elsewhere.path() / "macros.txt").string()};
   own.insert(own.end(), steps.begin(), steps.end());
   named.insert(named.end(), steps.begin(), steps.end());
-  ASSERT_EQ(RunTool(own).status, 0);
-  const ToolResult run = RunTool(named);
+  ASSERT_EQ(RunInProcess(own).status, 0);
+  const ToolRun run = RunInProcess(named);
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(ReadBytes(elsewhere.path() / "OUT.DEM"), ReadBytes(beside.path() / "OUT.DEM"));
@@ -206,8 +203,8 @@ TEST(DemToolEdit, LoadMessagesThatGoOnAreNotes) {
   // The frame after the mode begins 128, 131.
   WriteBytes(dir.path() / "ODD.DEM", Demo({Frame({.x = 1}), ModeRecord(ModeSize::Short, Joint::Byte),
                                            Frame({.second = 131, .x = 2}), Frame({.x = 3})}));
-  const ToolResult run =
-      RunTool({"edit", (dir.path() / "ODD.DEM").string(), "-o", (dir.path() / "OUT.DEM").string()});
+  const ToolRun run =
+      RunInProcess({"edit", (dir.path() / "ODD.DEM").string(), "-o", (dir.path() / "OUT.DEM").string()});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "korvane-dem: note: " + (dir.path() / "ODD.DEM").string() + ": LOAD MODULE: error code - 3\n");
   EXPECT_EQ(ReadBytes(dir.path() / "OUT.DEM").size(), 3 * 20 + 520u);
@@ -252,7 +249,7 @@ TEST(DemToolEdit, RefusalsAndErrorsWriteNothingAndKeepTheOldFiles) {
       if (arg[0] == '@') arg = at + arg.substr(1);
       args.push_back(arg);
     }
-    const ToolResult run = RunTool(args);
+    const ToolRun run = RunInProcess(args);
     EXPECT_EQ(run.status, c.status);
     std::string message = c.message;
     for (std::size_t p = message.find('@'); p != std::string::npos; p = message.find('@'))
@@ -276,8 +273,8 @@ TEST(DemToolEdit, DemosTheLoaderRefusesEndWithItsMessage) {
   for (const auto& [bytes, message] : cases) {
     TemporaryDirectory dir;
     WriteBytes(dir.path() / "BAD.DEM", bytes);
-    const ToolResult run =
-        RunTool({"edit", (dir.path() / "BAD.DEM").string(), "-o", (dir.path() / "OUT.DEM").string()});
+    const ToolRun run =
+        RunInProcess({"edit", (dir.path() / "BAD.DEM").string(), "-o", (dir.path() / "OUT.DEM").string()});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(dir.path() / "OUT.DEM"));
@@ -288,7 +285,7 @@ TEST(DemToolEdit, TheOutputMayNotBeTheInput) {
   TemporaryDirectory dir;
   const std::string demo = (dir.path() / "CLIMB.DEM").string();
   WriteBytes(demo, ReadBytes(Examples / "CLIMB.DEM"));
-  const ToolResult run = RunTool({"edit", demo, "-o", demo, "--force", "--mark"});
+  const ToolRun run = RunInProcess({"edit", demo, "-o", demo, "--force", "--mark"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "korvane-dem: " + demo + " is the input demo\n");
   EXPECT_EQ(ReadBytes(demo), ReadBytes(Examples / "CLIMB.DEM"));
@@ -346,7 +343,7 @@ TEST_P(SpliceAgainstUtility, SameBytesAsTheUtility) {
   WriteBytes(second, row.secondBytes);
   std::vector<std::string> args{"splice", first, second, "-o", (tool.path() / "OUT.DEM").string()};
   if (row.modeOnly) args.push_back("--mode-only");
-  const ToolResult run = RunTool(args);
+  const ToolRun run = RunInProcess(args);
   std::string proposal = row.proposal;
   proposal.replace(proposal.find("@1"), 2, first);
   proposal.replace(proposal.find("@2"), 2, second);
@@ -384,7 +381,7 @@ TEST(DemToolSplice, RefusedChoicesWriteNothing) {
     WriteBytes(dir.path() / "LAND.MOD", ModeRecord(ModeSize::Short));
     WriteBytes(dir.path() / "EMPTY.DEM", "");
     WriteBytes(dir.path() / "OUT.DEM", "old");
-    const ToolResult run = RunTool({"splice", at + "/" + c.first, at + "/" + c.second, "-o", at + "/OUT.DEM"});
+    const ToolRun run = RunInProcess({"splice", at + "/" + c.first, at + "/" + c.second, "-o", at + "/OUT.DEM"});
     std::string message = c.message;
     message.replace(message.find('@'), 1, at);
     EXPECT_EQ(run.status, 1);

@@ -12,9 +12,9 @@
 #include "demtool/load_summary.h"
 #include "editor/demo/load_demo.h"
 #include "editor/shell/error_report.h"
-#include "format/demo_scan.h"
 #include "format/save_mark.h"
 #include "support/damage.h"
+#include "support/demo_builder.h"
 #include "support/demtool_fixtures.h"
 #include "support/test_program.h"
 
@@ -22,7 +22,7 @@ namespace korvane::test {
 namespace {
 
 LoadSummary SummaryOf(const std::string& bytes) {
-  return SummariseLoad(ScanDemo(DemoFile{Bytes(bytes), static_cast<std::int64_t>(bytes.size())}));
+  return SummariseLoad(ScanOf(bytes));
 }
 
 // Loads the bytes with LoadDemo as the load menu does and compares the

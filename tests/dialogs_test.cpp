@@ -1,5 +1,6 @@
 // The menu bar, message box, yes/no question, typed values and listing.
 #include "editor/shell/dialogs.h"
+#include "support/screen_compare.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>
@@ -60,20 +61,6 @@ TEST(NoCRMenu, ExtendedKeysOfTheListAreAnswersWrittenAsArrows) {
   }
 }
 
-// Every cell, the cursor, the colours and the text region.
-testing::AssertionResult SameScreen(const Screen& a, const Screen& b) {
-  for (int row = 1; row <= ScreenRows; ++row)
-    for (int column = 1; column <= ScreenColumns; ++column)
-      if (!(a.At(row, column) == b.At(row, column)))
-        return testing::AssertionFailure() << "cell at row " << row << ", column " << column;
-  if (a.CursorRow() != b.CursorRow() || a.CursorColumn() != b.CursorColumn())
-    return testing::AssertionFailure() << "cursor";
-  if (a.Foreground() != b.Foreground() || a.Background() != b.Background() || a.Border() != b.Border())
-    return testing::AssertionFailure() << "colours";
-  if (a.ScrollRegionSet() != b.ScrollRegionSet()) return testing::AssertionFailure() << "text region";
-  return testing::AssertionSuccess();
-}
-
 TEST(HelpBox, F1OrQuestionMarkListsTheKeysAndAnyKeyPutsTheScreenBackCellForCell) {
   const KeyHelp help[] = {{"S", "select a demo"}, {"Ctrl-K", "clear the keys of every frame"}, {"F1, ?", "this help"}};
   TestProgram t;
@@ -103,9 +90,9 @@ TEST(HelpBox, F1OrQuestionMarkListsTheKeysAndAnyKeyPutsTheScreenBackCellForCell)
   EXPECT_EQ(box.At(11, 5).fg, 15);
   EXPECT_EQ(box.RowText(1, 5, 13), "Load Menu");  // the menu bar stays
   EXPECT_EQ(box.RowText(2), waits[0].RowText(2));
-  EXPECT_TRUE(SameScreen(waits[2], waits[0]));
+  EXPECT_EQ(ScreenDifference(waits[2], waits[0]), "");
   EXPECT_EQ(waits[3].RowText(11, 20, 28), "Load Menu");  // "?" opens it too
-  EXPECT_TRUE(SameScreen(waits[4], waits[0]));
+  EXPECT_EQ(ScreenDifference(waits[4], waits[0]), "");
   EXPECT_EQ(t.speaker.alerts, 0);  // the closing keys are not refused
 }
 

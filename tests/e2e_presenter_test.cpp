@@ -4,15 +4,13 @@
 // step, the first after the box too, sends a move, its digits and the way
 // back.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <clocale>
+#include <chrono>
+#include <cstdint>
+#include <string>
 
-#include "editor/shell/program.h"
-#include "editor/shell/progress.h"
-#include "platform/terminal.h"
 #include "support/file_bytes.h"
-#include "support/null_devices.h"
+#include "support/progress_steps.h"
 #include "support/pseudo_terminal.h"
 #include "support/temporary_directory.h"
 
@@ -33,32 +31,30 @@ TEST(Presenter, ATypedCharacterIsSentAloneAndBackspaceOnlyBlanksItsCell) {
   terminal.Finish();
 }
 
-// A loop slower than a picture, so that every step is shown: the real
-// presenter, the real progress box.
-void StepProgressBox(const std::filesystem::path& directory) {
-  std::setlocale(LC_ALL, "");
-  Terminal terminal;
-  NullDevices devices;
-  Program p(Platform{terminal, terminal, devices, devices}, Files(directory));
-  for (std::int16_t frame = 1; frame <= 11; ++frame) {
-    PrintFrame(p, "Loading BIG.DEM", "Frame", frame);
-    usleep(40'000);
-  }
+// Everything the terminal receives while the progress box takes its steps.
+std::string BytesOfSteps(std::int16_t last) {
+  TemporaryDirectory dir;
+  PseudoTerminal terminal([&] { StepProgressBox(dir.path(), last, std::chrono::milliseconds(40)); }, dir.path());
+  std::string bytes;
+  for (const std::string& picture : terminal.Pictures()) bytes += picture;
+  return bytes;
 }
 
 TEST(Presenter, EveryProgressStepSendsOnlyItsChangedDigits) {
-  TemporaryDirectory dir;
-  PseudoTerminal terminal([&] { StepProgressBox(dir.path()); }, dir.path());
-  const std::vector<std::string> pictures = terminal.Pictures();
-  // The box, ten steps, the terminal given back.
-  ASSERT_EQ(pictures.size(), 12U);
   // The band " Frame:  1 " stands in row 12 from column 29; the cursor waits
   // at row 13, column 1, one CR LF away.
-  for (char digit = '2'; digit <= '9'; ++digit)
-    EXPECT_EQ(pictures[digit - '1'], std::string("\x1b[12;38H") + digit + "\r\n");
+  std::string steps;
+  for (char digit = '2'; digit <= '9'; ++digit) steps += std::string("\x1b[12;38H") + digit + "\r\n";
   // Ten widens the band by a cell, which takes the band's colours.
-  EXPECT_EQ(pictures[9], "\x1b[12;38H10 \r\n");
-  EXPECT_EQ(pictures[10], "\x1b[12;39H1\r\n");
+  steps += "\x1b[12;38H10 \r\n";
+  steps += "\x1b[12;39H1\r\n";
+  // The box shown alone and given back; then the box, its ten steps and the
+  // same end: the steps send their bytes one after the other and nothing else.
+  const std::string alone = BytesOfSteps(1);
+  const std::string stepped = BytesOfSteps(11);
+  const std::size_t at = stepped.find(steps);
+  ASSERT_NE(at, std::string::npos) << stepped;
+  EXPECT_EQ(stepped.substr(0, at) + stepped.substr(at + steps.size()), alone);
 }
 
 }  // namespace

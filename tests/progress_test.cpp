@@ -1,6 +1,7 @@
 // The progress box and the memory status.
 #include "editor/shell/progress.h"
 #include "editor/shell/dialogs.h"
+#include "support/screen_compare.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>
@@ -71,19 +72,6 @@ TEST(CheckMem, ShowsTheFigureBelowTheBoxAndRestoresNormalColours) {
   EXPECT_TRUE(t.speaker.tones.empty());
 }
 
-// Everything a test can see of the screen: cells, cursor and colours.
-void ExpectSameScreen(const Screen& a, const Screen& b, const std::string& trace) {
-  for (int row = 1; row <= ScreenRows; ++row)
-    for (int column = 1; column <= ScreenColumns; ++column)
-      EXPECT_EQ(a.At(row, column), b.At(row, column)) << trace << " at " << row << "," << column;
-  EXPECT_EQ(a.CursorRow(), b.CursorRow()) << trace;
-  EXPECT_EQ(a.CursorColumn(), b.CursorColumn()) << trace;
-  EXPECT_EQ(a.Foreground(), b.Foreground()) << trace;
-  EXPECT_EQ(a.Background(), b.Background()) << trace;
-  EXPECT_EQ(a.Border(), b.Border()) << trace;
-  EXPECT_EQ(a.ScrollRegionSet(), b.ScrollRegionSet()) << trace;
-}
-
 // A step that only changes the number writes only the band's row, and
 // leaves the same screen as a box drawn whole: also where the number grows
 // or shrinks, and where the band was wider than the box.
@@ -110,7 +98,7 @@ TEST(PrintFrame, AStepChangesOnlyTheNumberAndLeavesTheSameScreen) {
     for (int row = 10; row <= 14; ++row) stamps[row - 10] = stepped.p.screen.RowStamp(row);
     PrintFrame(stepped.p, "Loading TRIP.DEM", c.label, c.to);
     PrintFrame(whole.p, "Loading TRIP.DEM", c.label, c.to);
-    ExpectSameScreen(stepped.p.screen, whole.p.screen, trace);
+    EXPECT_EQ(ScreenDifference(stepped.p.screen, whole.p.screen), "") << trace;
     if (c.label.size() < 40) {
       for (int row : {10, 11, 13, 14}) EXPECT_EQ(stepped.p.screen.RowStamp(row), stamps[row - 10]) << trace << row;
     }
@@ -144,12 +132,12 @@ TEST(PrintFrame, ALoopsStepsLeaveTheScreenOfStepsGivenTheirTitle) {
     for (std::int16_t frame = 9; frame <= 12; ++frame) {
       PrintFrame(looped.p, loop, frame);
       PrintFrame(given.p, c.title, "Frame", frame);
-      ExpectSameScreen(looped.p.screen, given.p.screen, trace + " frame " + std::to_string(frame));
+      EXPECT_EQ(ScreenDifference(looped.p.screen, given.p.screen), "") << trace << " frame " << frame;
       if (frame != 10) continue;
       if (c.between == Between::OtherLoop) {
         PrintFrame(looped.p, other, 7);
         PrintFrame(given.p, "Translating...", "Frame #", 7);
-        ExpectSameScreen(looped.p.screen, given.p.screen, trace + " other loop");
+        EXPECT_EQ(ScreenDifference(looped.p.screen, given.p.screen), "") << trace << " other loop";
       }
       if (c.between == Between::WrittenOver) {
         for (TestProgram* t : {&looped, &given}) t->p.screen.Put(11, 5, Cell{'x', 1, 3});

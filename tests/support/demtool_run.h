@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
 #include "support/test_program.h"
 
 namespace korvane::test {
@@ -18,21 +20,27 @@ struct ToolRun {
   std::string out, err;
 };
 
-// Runs korvane-dem in the test's directory with the arguments (shell
-// words, possibly a pipeline that goes on from korvane-dem's output) and
-// the standard input given, which the first command of a pipeline reads;
-// before is shell text that runs first in the same shell (a limit, say).
-inline ToolRun RunTool(const TestProgram& t, const std::string& args, const std::string& input = "",
+// Runs korvane-dem in the directory with the arguments (shell words,
+// possibly a pipeline that goes on from korvane-dem's output) and the
+// standard input given, which the first command of a pipeline reads; before
+// is shell text that runs first in the same shell (a limit, say).
+inline ToolRun RunTool(const std::filesystem::path& directory, const std::string& args, const std::string& input = "",
                        const std::string& before = "") {
-  t.WriteFile(".stdin", input);
-  const std::string command = "cd '" + t.dir.path().string() + "' && " + before + " { '" KORVANE_DEM_BINARY "' " +
-                              args + "; } <.stdin >.stdout 2>.stderr";
+  WriteBytes(directory / ".stdin", input);
+  const std::string command = "cd '" + directory.string() + "' && " + before + " { '" KORVANE_DEM_BINARY "' " + args +
+                              "; } <.stdin >.stdout 2>.stderr";
   const int status = std::system(command.c_str());
   ToolRun run;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = t.ReadFile(".stdout");
-  run.err = t.ReadFile(".stderr");
+  run.out = ReadBytes(directory / ".stdout");
+  run.err = ReadBytes(directory / ".stderr");
   return run;
+}
+
+// The same in the test's directory.
+inline ToolRun RunTool(const TestProgram& t, const std::string& args, const std::string& input = "",
+                       const std::string& before = "") {
+  return RunTool(t.dir.path(), args, input, before);
 }
 
 // The names in the directory that the runs did not make themselves.
