@@ -40,8 +40,8 @@ std::optional<CutRange> CutRangeOf(const FrameStore& store) {
     if (comment == CutToCommand) range.To = i;
     cut = cut || comment == CutFromCommand || comment == CutToCommand;
   }
-  if (!cut || range.From >= range.To) return std::nullopt;
-  return range;
+  if (!cut) return std::nullopt;
+  return ProperCut(range.From, range.To);
 }
 
 std::vector<std::string> MacroNamesIn(const std::string& directory, std::string& note) {
