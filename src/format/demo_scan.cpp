@@ -52,13 +52,15 @@ int FirstFramePair(std::string_view window, int from) {
 }
 
 DemoFile OpenDemo(const Files& files, const std::string& name) {
-  // The length and the bytes of one open file, so that they agree; a file
-  // cut short while it was read ends where the read ended.
+  // The length and the bytes of one open file, so that they agree.
   InputFile in = files.Open(name);
-  DemoFile demo;
-  demo.bytes = Bytes(in.Read(LoadReach));
-  demo.length = in.Length();
-  if (demo.bytes.Length() < std::min(demo.length, LoadReach)) demo.length = demo.bytes.Length();
+  std::string bytes = in.Read(LoadReach);
+  return DemoAsRead(std::move(bytes), in.Length());
+}
+
+DemoFile DemoAsRead(std::string bytes, std::int64_t length) {
+  DemoFile demo{Bytes(std::move(bytes)), length};
+  if (demo.bytes.Length() < std::min(length, LoadReach)) demo.length = demo.bytes.Length();
   return demo;
 }
 

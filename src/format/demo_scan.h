@@ -46,6 +46,10 @@ struct DemoFile {
   std::int64_t length = 0;
 };
 DemoFile OpenDemo(const Files& files, const std::string& name);
+// The demo as one reading of an open file found it: the bytes read up to
+// the load's reach and the length of the file when it was opened. A file
+// cut short while it was read ends where the read ended.
+DemoFile DemoAsRead(std::string bytes, std::int64_t length);
 
 // How the search for the next record after a frame came out.
 enum class NextRecord {
