@@ -1,11 +1,14 @@
 // korvane-dem's inputs and outputs: demos longer than the loader's reach
-// streamed through dump and build, standard input and output, the kinds of
+// streamed through dump and build, files shorter than their length,
+// standard input and output, the kinds of
 // output target (files, links, FIFOs), outputs that a failure half-way
 // leaves untouched, and running out of memory.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -48,6 +51,26 @@ TEST(DemToolStreams, ADemoPastTheLoadersReachComesBackWhole) {
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_NE(run.out.find("Demo:          long.dem, 5242887 bytes\n"), std::string::npos) << run.out;
   EXPECT_EQ(RunTool(t, "info -", demo).out, "Demo:          standard input" + run.out.substr(run.out.find(',')));
+}
+
+// A file that holds fewer bytes than the length the file system gives for
+// it (one cut short while it is read; a kernel attribute file, which always
+// tells 4096) ends where the read ends, as in the editor's load.
+TEST(DemToolStreams, AFileShorterThanItsLengthEndsWhereTheReadEnds) {
+  const fs::path file = "/sys/devices/system/cpu/online";
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) != 4096) GTEST_SKIP() << "no kernel attribute file";
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_LT(bytes.size(), 4096u);
+  TestProgram t;
+  ToolRun run = RunTool(t, "info " + file.string());
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n')),
+            "Demo:          " + file.string() + ", " + std::to_string(bytes.size()) + " bytes");
+  run = RunTool(t, "dump " + file.string() + " -o online.txt");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(t.ReadFile("online.txt"), DumpDemo(bytes));
 }
 
 TEST(DemToolStreams, InProcessStandardInputAndOutput) {

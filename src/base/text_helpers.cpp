@@ -1,4 +1,4 @@
-// Upper-casing and blank stripping.
+// Upper-casing, blank stripping and name extensions.
 #include "base/text_helpers.h"
 
 namespace korvane {
@@ -15,6 +15,11 @@ std::string StripBlanks(std::string_view text) {
   if (first == std::string_view::npos) return "";
   std::size_t last = text.find_last_not_of(' ');
   return std::string(text.substr(first, last - first + 1));
+}
+
+std::string NameExtension(std::string_view name) {
+  const std::size_t dot = name.find('.');
+  return dot == std::string_view::npos ? "" : UpperCase(name.substr(dot + 1));
 }
 
 }  // namespace korvane

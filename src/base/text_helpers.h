@@ -10,5 +10,8 @@ namespace korvane {
 std::string UpperCase(std::string_view text);
 // Leading and trailing blanks removed (numbers joined into a line).
 std::string StripBlanks(std::string_view text);
+// The extension of a file name: the text after its first dot, upper-cased;
+// "" without a dot.
+std::string NameExtension(std::string_view name);
 
 }  // namespace korvane

@@ -352,8 +352,7 @@ int Plot(const Command& command, ToolStreams& streams) {
   // MACRO commands.
   if (command.input != StandardStream) {
     std::string note;
-    const std::filesystem::path directory = std::filesystem::path(command.input).parent_path();
-    options.MacroNames = MacroNamesIn(directory.empty() ? "." : directory.string(), note);
+    options.MacroNames = MacroNamesBeside(command.input, note);
     if (!note.empty()) streams.err << ToolPrefix << note << "\n";
   }
   WriteOutput(command.output, streams.out, [&](const ByteSink& sink) { sink(PlotDemo(demo, options)); });

@@ -75,14 +75,13 @@ void DemoInput::CannotRead(const std::string& why) const {
   throw ToolFailure{ToolBadInput, "cannot read " + shown_ + ": " + why};
 }
 
-// The length from the file system and the bytes the load can reach; the
-// file stays open just past them.
+// The length from the file system and the bytes the load can reach, as
+// the editor's load takes them; the file stays open just past them.
 void DemoInput::ReadFile(std::FILE* file, std::int64_t length) {
   std::string head(static_cast<std::size_t>(std::min(length, LoadReach)), '\0');
   head.resize(std::fread(head.data(), 1, head.size(), file));
   if (std::ferror(file)) CannotRead(std::strerror(errno));
-  demo_.length = length;
-  demo_.bytes = Bytes(std::move(head));
+  demo_ = DemoAsRead(std::move(head), length);
 }
 
 void DemoInput::ReadStream(const ReadSome& read, PastReach pastReach) {

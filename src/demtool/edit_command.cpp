@@ -80,22 +80,19 @@ std::pair<int, std::string> FrameAndLine(const FrameStore& store, const std::str
 // A run reads the MACRO list only when it translates: KORVANE.KEY beside
 // the input (in any letter case, as the editor finds it), or --keys.
 MacroList ReadMacros(const fs::path& input, const EditOptions& options, std::ostream& err) {
-  MacroList macros;
   const bool translates = std::any_of(options.steps.begin(), options.steps.end(),
                                       [](const EditStep& step) { return step.kind == EditStep::Translate; });
-  if (!translates) return macros;
+  if (!translates) return {};
   fs::path list = options.keys ? fs::path(*options.keys) : input.parent_path() / MacroListFile;
   if (!options.keys) {
-    const Files beside = FilesBeside(input);
-    if (!Within("the MACRO list " + list.string(), [&] { return beside.Exists(MacroListFile); })) {
+    const std::optional<fs::path> beside = Within("the MACRO list " + list.string(), [&] { return MacroListBeside(input); });
+    if (!beside) {
       err << ToolPrefix << "note: no " << list.string() << ": translating without MACRO commands\n";
-      return macros;
+      return {};
     }
-    list = DirectoryOf(input) / beside.Resolve(MacroListFile);
+    list = *beside;
   }
-  Within("the MACRO list " + list.string(),
-         [&] { ReadMacroList(ReadFileAt(list, ListFileLimit).Data(), macros, [](int) {}); });
-  return macros;
+  return Within("the MACRO list " + list.string(), [&] { return MacroListAt(list); });
 }
 
 void ApplyStep(const Engine& e, const EditStep& step) {

@@ -106,11 +106,7 @@ std::string LoadOutcome(const LoadSummary& summary) {
 }
 
 char SummarySign(const LoadSummary& summary) {
-  FrameStore counts;
-  counts.FrameCount = static_cast<std::int16_t>(summary.FrameCount);
-  counts.PlainMarkCount = static_cast<std::int16_t>(summary.PlainMarkCount);
-  counts.MotionMarkCount = static_cast<std::int16_t>(summary.MotionMarkCount);
-  return StatusSign(counts);
+  return StatusSign(summary.FrameCount, summary.PlainMarkCount, summary.MotionMarkCount);
 }
 
 }  // namespace korvane

@@ -6,11 +6,10 @@
 #include <string_view>
 
 #include "base/errors.h"
+#include "demtool/tool_files.h"
 #include "engine/translator.h"
 #include "format/macro_list.h"
 #include "platform/cp437.h"
-#include "platform/files.h"
-#include "platform/list_fields.h"
 
 namespace korvane {
 namespace {
@@ -40,17 +39,16 @@ std::optional<CutRange> CutRangeOf(const FrameStore& store) {
     if (comment == CutToCommand) range.To = i;
     cut = cut || comment == CutFromCommand || comment == CutToCommand;
   }
-  if (!cut || range.From >= range.To) return std::nullopt;
-  return range;
+  if (!cut) return std::nullopt;
+  return ProperCut(range.From, range.To);
 }
 
-std::vector<std::string> MacroNamesIn(const std::string& directory, std::string& note) {
+std::vector<std::string> MacroNamesBeside(const std::filesystem::path& demo, std::string& note) {
   std::vector<std::string> names;
   try {
-    const Files files(directory);
-    if (!files.Exists(MacroListFile)) return names;
-    MacroList list;
-    ReadMacroList(files.ReadAll(MacroListFile, ListFileLimit).Data(), list, [](int) {});
+    const std::optional<std::filesystem::path> file = MacroListBeside(demo);
+    if (!file) return names;
+    const MacroList list = MacroListAt(*file);
     for (int i = 1; i <= list.MacroCount; ++i) names.push_back(list.entries[static_cast<std::size_t>(i)].MacroName);
   } catch (const ErrorCode& error) {
     note = MacroListFile + " cannot be read (" + std::string(ErrorWords(error.code())) +

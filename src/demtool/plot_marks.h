@@ -3,6 +3,7 @@
 // the cut commands give, and the MACRO names of the key list beside a demo.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,9 +27,9 @@ std::vector<CommentMark> CommentMarks(const FrameStore& store, const std::vector
 // comment is a cut, or when the cuts are improper and the whole demo is saved.
 std::optional<CutRange> CutRangeOf(const FrameStore& store);
 
-// The names of the MACRO commands in the key list file in a directory;
+// The names of the MACRO commands in the key list file beside a demo;
 // none when there is no such file. A list that cannot be read gives none
 // too, with the reason in the note.
-std::vector<std::string> MacroNamesIn(const std::string& directory, std::string& note);
+std::vector<std::string> MacroNamesBeside(const std::filesystem::path& demo, std::string& note);
 
 }  // namespace korvane

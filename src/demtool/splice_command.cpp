@@ -19,12 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The extension after the first dot of the file's name, in upper case.
-std::string ExtensionOf(const fs::path& path) {
-  const std::string name = path.filename().string();
-  const std::size_t dot = name.find('.');
-  return dot == std::string::npos ? "" : UpperCase(name.substr(dot + 1));
-}
+// The extension of the file's name, as the utility's menus take it.
+std::string ExtensionOf(const fs::path& path) { return NameExtension(path.filename().string()); }
 
 // A slot selected as the utility selects it: the file exists and is not
 // empty; its leading mode record classified. The slot's name is the

@@ -1,15 +1,17 @@
-// What edit and splice share: the files they read by the path the shell
-// gives (the name found in any letter case, as the editor finds it), and
-// failures in the editor's words.
+// What the commands share: the files they read by the path the shell gives
+// (the name found in any letter case, as the editor finds it), the MACRO
+// list beside a demo, and failures in the editor's words.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <string>
 
 #include "base/errors.h"
 #include "demtool/command_line.h"
 #include "demtool/tool_failure.h"
+#include "format/macro_list.h"
 #include "platform/files.h"
 
 namespace korvane {
@@ -18,6 +20,13 @@ namespace korvane {
 // with 53, one that is not a regular file with 75, one longer than the
 // limit with 7.
 Bytes ReadFileAt(const std::filesystem::path& path, std::int64_t limit);
+
+// The MACRO list file (KORVANE.KEY) in the directory of a demo, found in
+// any letter case as the editor finds it in the directory it works in;
+// none when there is no such file.
+std::optional<std::filesystem::path> MacroListBeside(const std::filesystem::path& demo);
+// The MACRO commands of a list file.
+MacroList MacroListAt(const std::filesystem::path& list);
 
 // A failure in the editor's words and where it happened: "error 62: input
 // past end of file in the comment list LIST.BRD".

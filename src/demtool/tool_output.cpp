@@ -3,11 +3,9 @@
 #include "demtool/tool_output.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
-#include <utility>
 
 #include "base/errors.h"
 #include "demtool/command_line.h"
@@ -49,32 +47,21 @@ ToolOutput::ToolOutput(const std::optional<std::string>& name, std::ostream& sta
     } else if (!fs::exists(status)) {
       file_ = std::make_unique<AtomicFile>(LinkEnd(path));
     } else {
-      device_ = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-      if (device_ < 0) ThrowFileError(errno);
+      device_ = FileDescriptor(open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+      if (!device_.IsOpen()) ThrowFileError(errno);
     }
   } catch (const ErrorCode& error) {
     Fail(error.code());
   } catch (const fs::filesystem_error& error) {
-    Fail(NumberOf(FileErrorNumber(error.code().value())));
+    FailWith(error.code().value());
   }
-}
-
-ToolOutput::~ToolOutput() {
-  if (device_ >= 0) close(device_);
 }
 
 void ToolOutput::Fail(int code) const {
   throw ToolFailure{ToolBadInput, "cannot write " + shown_ + ": " + WriteFaultText(code)};
 }
 
-void ToolOutput::WriteThrough(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(device_, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) Fail(NumberOf(FileErrorNumber(written < 0 ? errno : ENOSPC)));
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
+void ToolOutput::FailWith(int error) const { Fail(NumberOf(FileErrorNumber(error))); }
 
 void ToolOutput::Write(std::string_view bytes) {
   try {
@@ -82,7 +69,10 @@ void ToolOutput::Write(std::string_view bytes) {
   } catch (const ErrorCode& error) {
     Fail(error.code());
   }
-  if (device_ >= 0) return WriteThrough(bytes);
+  if (device_.IsOpen()) {
+    if (const int error = device_.WriteAll(bytes)) FailWith(error);
+    return;
+  }
   if (!standardOutput_->write(bytes.data(), static_cast<std::streamsize>(bytes.size())))
     throw ToolFailure{ToolBadInput, "cannot write standard output"};
 }
@@ -93,8 +83,8 @@ void ToolOutput::Commit() {
   } catch (const ErrorCode& error) {
     Fail(error.code());
   }
-  if (device_ >= 0) {
-    if (close(std::exchange(device_, -1)) != 0) Fail(NumberOf(FileErrorNumber(errno)));
+  if (device_.IsOpen()) {
+    if (const int error = device_.Close()) FailWith(error);
     return;
   }
   if (!standardOutput_->flush()) throw ToolFailure{ToolBadInput, "cannot write standard output"};

@@ -21,7 +21,6 @@ class ToolOutput {
   ToolOutput(const std::optional<std::string>& name, std::ostream& standardOutput);
   ToolOutput(const ToolOutput&) = delete;
   ToolOutput& operator=(const ToolOutput&) = delete;
-  ~ToolOutput();
 
   // Written in order; the atomic replace takes place only on Commit.
   void Write(std::string_view bytes);
@@ -29,12 +28,13 @@ class ToolOutput {
 
  private:
   [[noreturn]] void Fail(int code) const;
-  void WriteThrough(std::string_view bytes);
+  // The same for the errno value of a failed operation.
+  [[noreturn]] void FailWith(int error) const;
 
   std::string shown_;
   std::ostream* standardOutput_ = nullptr;  // set when the output is standard output
   std::unique_ptr<AtomicFile> file_;        // set for the atomic replace
-  int device_ = -1;                         // the descriptor of any other target
+  FileDescriptor device_;                   // any other target, written through
 };
 
 }  // namespace korvane

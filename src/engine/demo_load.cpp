@@ -46,9 +46,4 @@ void LoadIntoStore(const Engine& e, const std::string& demoName, DemoFile demo, 
   store.FrameCount = static_cast<std::int16_t>(store.CurrentFrame - 1);
 }
 
-void CutWholeDemo(FrameStore& store) {
-  store.CutFrom = 1;
-  store.CutTo = store.FrameCount;
-}
-
 }  // namespace korvane

@@ -31,7 +31,4 @@ class LoadChecks {
 // store keeps the demo's bytes for the mode records a save copies.
 void LoadIntoStore(const Engine& e, const std::string& demoName, DemoFile demo, LoadChecks& checks);
 
-// After a load the cut range is the whole demo.
-void CutWholeDemo(FrameStore& store);
-
 }  // namespace korvane

@@ -13,16 +13,6 @@ int FindByte(std::string_view window, int from, std::uint8_t byte) {
   return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
 }
 
-// Where the first frame marker pair (128, 130 or 129, 130, whichever comes
-// first) stands from a window position on, or 0.
-int FirstFramePair(std::string_view window, int from) {
-  for (auto at = static_cast<std::size_t>(from - 1); at + 1 < window.size(); ++at) {
-    if (IsFramePair(static_cast<std::uint8_t>(window[at]), static_cast<std::uint8_t>(window[at + 1])))
-      return static_cast<int>(at) + 1;
-  }
-  return 0;
-}
-
 // Reads the frame into a pass's frame scan, which is still as made.
 void ScanFrame(std::int64_t demoLength, std::int64_t readPos, std::string_view window, FrameScan& frame) {
   std::copy_n(window.begin(), StateBlock::Size, frame.Block.begin());
@@ -53,14 +43,24 @@ bool Refused(const LoadPass& pass) {
 
 std::string LoadMessage(int number) { return "LOAD MODULE: error code - " + std::to_string(number); }
 
+int FirstFramePair(std::string_view window, int from) {
+  for (auto at = static_cast<std::size_t>(from - 1); at + 1 < window.size(); ++at) {
+    if (IsFramePair(static_cast<std::uint8_t>(window[at]), static_cast<std::uint8_t>(window[at + 1])))
+      return static_cast<int>(at) + 1;
+  }
+  return 0;
+}
+
 DemoFile OpenDemo(const Files& files, const std::string& name) {
-  // The length and the bytes of one open file, so that they agree; a file
-  // cut short while it was read ends where the read ended.
+  // The length and the bytes of one open file, so that they agree.
   InputFile in = files.Open(name);
-  DemoFile demo;
-  demo.bytes = Bytes(in.Read(LoadReach));
-  demo.length = in.Length();
-  if (demo.bytes.Length() < std::min(demo.length, LoadReach)) demo.length = demo.bytes.Length();
+  std::string bytes = in.Read(LoadReach);
+  return DemoAsRead(std::move(bytes), in.Length());
+}
+
+DemoFile DemoAsRead(std::string bytes, std::int64_t length) {
+  DemoFile demo{Bytes(std::move(bytes)), length};
+  if (demo.bytes.Length() < std::min(length, LoadReach)) demo.length = demo.bytes.Length();
   return demo;
 }
 

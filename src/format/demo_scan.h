@@ -34,6 +34,11 @@ constexpr int LastFrameReach = 100;
 // at a byte that starts no record), "- 3" (a frame's second byte is not 130).
 std::string LoadMessage(int number);
 
+// Where the first frame marker pair (128, 130 or 129, 130, whichever comes
+// first) stands from a 1-based position of the bytes on, or 0: the pair
+// at which the loader takes the next frame to start.
+int FirstFramePair(std::string_view window, int from);
+
 // A demo file as a load sees it: its length and the bytes a load can reach,
 // both from one reading of the file.
 struct DemoFile {
@@ -41,6 +46,10 @@ struct DemoFile {
   std::int64_t length = 0;
 };
 DemoFile OpenDemo(const Files& files, const std::string& name);
+// The demo as one reading of an open file found it: the bytes read up to
+// the load's reach and the length of the file when it was opened. A file
+// cut short while it was read ends where the read ended.
+DemoFile DemoAsRead(std::string bytes, std::int64_t length);
 
 // How the search for the next record after a frame came out.
 enum class NextRecord {

@@ -39,4 +39,9 @@ const ModeEntry& FrameStore::Mode(int element) const {
   return modes_[static_cast<std::size_t>(element)];
 }
 
+void CutWholeDemo(FrameStore& store) {
+  store.CutFrom = 1;
+  store.CutTo = store.FrameCount;
+}
+
 }  // namespace korvane

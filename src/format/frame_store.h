@@ -100,4 +100,8 @@ class FrameStore {
   std::vector<ModeEntry> modes_;
 };
 
+// The cut range of the whole demo, frames 1 to FrameCount: as a load
+// leaves it, and as a save takes improper cuts.
+void CutWholeDemo(FrameStore& store);
+
 }  // namespace korvane

@@ -31,13 +31,7 @@ std::vector<SavedRecord> SavedRecords(const FrameStore& store, const SaveAnswers
 bool Holds(std::string_view bytes, std::uint8_t code) { return bytes.find(static_cast<char>(code)) != bytes.npos; }
 
 // A pair 128, 130 or 129, 130, which the loader takes for the next frame.
-bool HoldsFramePair(std::string_view bytes) {
-  for (std::size_t at = bytes.find(static_cast<char>(SecondMarker), 1); at != bytes.npos;
-       at = bytes.find(static_cast<char>(SecondMarker), at + 1)) {
-    if (IsFrameMarker(static_cast<std::uint8_t>(bytes[at - 1]))) return true;
-  }
-  return false;
-}
+bool HoldsFramePair(std::string_view bytes) { return FirstFramePair(bytes, 1) != 0; }
 
 // The frame record against what follows it in the file: another frame, a
 // mode block, or nothing.

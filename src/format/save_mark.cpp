@@ -36,9 +36,9 @@ SaveMark RecogniseSaveMark(std::string_view record, std::int16_t markBase) {
   return SaveMark::None;
 }
 
-char StatusSign(const FrameStore& store) {
-  const double lead = store.MotionMarkCount - store.PlainMarkCount;
-  return lead > 0.09 * store.FrameCount ? '+' : '-';
+char StatusSign(int frames, int plainMarks, int motionMarks) {
+  const double lead = motionMarks - plainMarks;
+  return lead > 0.09 * frames ? '+' : '-';
 }
 
 }  // namespace korvane

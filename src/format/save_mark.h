@@ -25,7 +25,11 @@ SaveMark RecogniseSaveMark(std::string_view record, std::int16_t markBase);
 inline bool IsMarkedFrame(int frame) { return frame % 10 == 1; }
 
 // "+" when the motion variant outnumbers the plain one on more than 9 in
-// every 100 frames (the writer marks one in ten), else "-".
-char StatusSign(const FrameStore& store);
+// every 100 frames (the writer marks one in ten), else "-": from the counts
+// of a demo's frames and of its two variants, or from those of the store.
+char StatusSign(int frames, int plainMarks, int motionMarks);
+inline char StatusSign(const FrameStore& store) {
+  return StatusSign(store.FrameCount, store.PlainMarkCount, store.MotionMarkCount);
+}
 
 }  // namespace korvane

@@ -47,15 +47,17 @@ void WriteTrailingMode(const FrameStore& store, const std::vector<int>& elements
 }  // namespace
 
 CutRange SavedRange(const FrameStore& store) {
-  if (store.CutFrom < store.CutTo) return {store.CutFrom, store.CutTo};
-  return {1, store.FrameCount};
+  return ProperCut(store.CutFrom, store.CutTo).value_or(CutRange{1, store.FrameCount});
+}
+
+std::optional<CutRange> ProperCut(int from, int to) {
+  if (from < to) return CutRange{from, to};
+  return std::nullopt;
 }
 
 bool ResetImproperCuts(FrameStore& store) {
-  if (store.CutFrom < store.CutTo) return false;
-  const CutRange whole = SavedRange(store);
-  store.CutFrom = static_cast<std::int16_t>(whole.From);
-  store.CutTo = static_cast<std::int16_t>(whole.To);
+  if (ProperCut(store.CutFrom, store.CutTo)) return false;
+  CutWholeDemo(store);
   return true;
 }
 

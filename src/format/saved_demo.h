@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,9 @@ struct CutRange {
   bool Holds(int frame) const { return frame >= From && frame <= To; }
 };
 CutRange SavedRange(const FrameStore& store);
+
+// The range of cuts from one frame to another; none when they are improper.
+std::optional<CutRange> ProperCut(int from, int to);
 
 // Improper cuts are reset to the whole demo and the result is true.
 bool ResetImproperCuts(FrameStore& store);

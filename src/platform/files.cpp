@@ -157,6 +157,7 @@ int FileDescriptor::WriteAll(std::string_view bytes) const {
   while (!bytes.empty()) {
     const ssize_t written = Uninterrupted([&] { return write(descriptor_, bytes.data(), bytes.size()); });
     if (written < 0) return errno;
+    if (written == 0) return ENOSPC;
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return 0;

@@ -61,7 +61,7 @@ class FileDescriptor {
   // Closes now; the errno of a failed close, or 0.
   int Close();
   // Writes every byte, again after an interruption; the errno of a failed
-  // write, or 0.
+  // write (ENOSPC for one that takes no byte), or 0.
   int WriteAll(std::string_view bytes) const;
 
  private:

@@ -4,7 +4,7 @@
 #include "base/errors.h"
 #include "editor/shell/error_report.h"
 #include "editor/shell/program.h"
-#include "engine/demo_load.h"
+#include "format/frame_store.h"
 #include "format/read_back_check.h"
 #include "format/saved_demo.h"
 #include "platform/files.h"

@@ -32,8 +32,7 @@ int CheckFile(Program& p, std::string& name, const std::string& extension) {
 
 std::string CheckExt(Program& p, const std::string& name) {
   p.shell.ModuleName = "CheckExt$ module";
-  std::size_t dot = name.find('.');
-  return dot == std::string::npos ? "" : UpperCase(name.substr(dot + 1));
+  return NameExtension(name);
 }
 
 }  // namespace korvane
