@@ -281,8 +281,8 @@ std::string TypedValue(Program& p, const std::string& prompt) {
 }
 
 std::string DemoInformation(const FrameStore& store) {
-  return ShownDemoName(store.DemoName) + "    " + StripBlanks(NumberText(store.FrameCount)) + "/" +
-         StripBlanks(RealText(store.DemoLength));
+  return ShownDemoName(store.DemoName()) + "    " + StripBlanks(NumberText(store.FrameCount())) + "/" +
+         StripBlanks(RealText(store.DemoLength()));
 }
 
 std::string ShownDemoName(const std::string& demoName) {

@@ -29,6 +29,11 @@ struct ShellState {
   std::string CommentListName;  // kept between comment list imports
 };
 
+// The frame the frame menu shows.
+struct FrameView {
+  std::int16_t CurrentFrame = 0;
+};
+
 struct Program;
 
 // The engines' reports shown on the screen: the module name for the error
@@ -58,6 +63,7 @@ struct Program {
   Screen screen;
   ShellState shell;
   FrameStore store;
+  FrameView view;
   MacroList macros;
   CommandState commands;
   ShownBoxes boxes;
