@@ -202,8 +202,11 @@ TEST(DemTextBuild, AnEditedTextBuildsTheEditedDemo) {
   EXPECT_EQ(edited, expected);
   const DemoScan scan = ScanOf(edited);
   ASSERT_GE(scan.Passes.size(), 1u);
-  EXPECT_EQ(scan.Passes[0].FrameRead.Part.comment, "roll(right)");
-  EXPECT_EQ(scan.Passes[0].FrameRead.Part.keys, "\x05\x06\x07\x08");
+  const Bytes bytes(edited);
+  VariablePart part;
+  SplitVariablePart(VariablePartOf(bytes, scan.Passes[0]), part);
+  EXPECT_EQ(part.comment, "roll(right)");
+  EXPECT_EQ(part.keys, "\x05\x06\x07\x08");
 }
 
 }  // namespace

@@ -134,6 +134,7 @@ TEST(LoadDemo, TheLastFrameEndsAtItsFirstZero) {
       {"a key code 0", std::string("\x05\x00\x06", 3), "\x05", ""},
       {"keys after the comment are lost", Comment("hi") + "\x05", "", "hi"},
       {"keys before the comment are kept", "\x05" + Comment("hi"), "\x05", "hi"},
+      {"a comment the file ends in", "\x05\x84hi", "\x05", "hi"},
   };
   for (const Case& c : cases) {
     TestProgram t;

@@ -22,14 +22,14 @@ bool CheckMode(FrameStore& store, const ModeScan& mode, bool endsDemo, LoadRepor
 
 // Message 3 comes before the store refuses frame 2001, message 1 after it
 // has taken the frame; false when the frame is refused.
-bool TakeFrame(FrameStore& store, LoadPass& pass, LoadReport& report) {
-  FrameScan& frame = pass.FrameRead;
+bool TakeFrame(FrameStore& store, const LoadPass& pass, LoadReport& report) {
+  const FrameScan& frame = pass.FrameRead;
   if (frame.SecondByteWrong) report.Message({pass.Frame, pass.ReadPos, LoadMessage(3)});
   if (store.FrameCount() == FrameCapacity) {
     report.Refuse({LoadRefusal::TooManyFrames, pass.ReadPos, TooManyFramesMessage});
     return false;
   }
-  store.TakeFrame(frame.Record, std::move(frame.Part.keys), std::move(frame.Part.comment),
+  store.TakeFrame(frame.Record, VariablePartOf(store.DemoBytes(), pass),
                   RecogniseSaveMark(frame.BlockBytes(), SaveMarkBase));
   if (frame.Next == NextRecord::None) report.Message({pass.Frame, pass.ReadPos, LoadMessage(1)});
   return true;

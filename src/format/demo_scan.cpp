@@ -31,8 +31,6 @@ void ScanFrame(std::int64_t demoLength, std::int64_t readPos, std::string_view w
     frame.Next = NextRecord::LastFrame;
     frame.NextAt = FindByte(window, VariablePartStart, CommentEnd);
   }
-  if (frame.NextAt > VariablePartStart)
-    SplitVariablePart(window.substr(StateBlock::Size, frame.NextAt - VariablePartStart), frame.Part);
 }
 
 bool Refused(const LoadPass& pass) {
@@ -44,11 +42,23 @@ bool Refused(const LoadPass& pass) {
 std::string LoadMessage(int number) { return "LOAD MODULE: error code - " + std::to_string(number); }
 
 int FirstFramePair(std::string_view window, int from) {
-  for (auto at = static_cast<std::size_t>(from - 1); at + 1 < window.size(); ++at) {
-    if (IsFramePair(static_cast<std::uint8_t>(window[at]), static_cast<std::uint8_t>(window[at + 1])))
-      return static_cast<int>(at) + 1;
+  // From one byte 130 to the next, with memchr: among a frame's key codes
+  // it is rare, and a hundred key codes are passed over at once.
+  constexpr char Second = static_cast<char>(SecondMarker);
+  for (std::size_t second = window.find(Second, static_cast<std::size_t>(from)); second != std::string_view::npos;
+       second = window.find(Second, second + 1)) {
+    if (IsFrameMarker(static_cast<std::uint8_t>(window[second - 1]))) return static_cast<int>(second);
   }
   return 0;
+}
+
+std::string_view VariablePartOf(const Bytes& demo, const LoadPass& pass) {
+  const int size = pass.FrameRead.NextAt - VariablePartStart;
+  if (pass.Start != PassStart::Frame || size <= 0) return {};
+  // The part ends before a marker byte or at the first 0, and a window
+  // past the bytes held reads zeros, so the part lies within the bytes.
+  return std::string_view(demo.Data()).substr(static_cast<std::size_t>(pass.ReadPos - 1 + StateBlock::Size),
+                                              static_cast<std::size_t>(size));
 }
 
 DemoFile OpenDemo(const Files& files, const std::string& name) {

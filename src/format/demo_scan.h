@@ -66,7 +66,6 @@ struct FrameScan {
   bool SecondByteWrong = false;  // "LOAD MODULE: error code - 3"
   NextRecord Next = NextRecord::None;
   int NextAt = 0;                // window position where the next record (or the closing 0) stands; 0 for None
-  VariablePart Part;             // window positions 21 to NextAt - 1
 
   std::string_view BlockBytes() const { return {Block.data(), Block.size()}; }
 };
@@ -97,6 +96,12 @@ struct DemoScan {
   ModeScan LeadingMode;
   std::vector<LoadPass> Passes;
 };
+
+// A frame pass's variable part (window positions 21 to NextAt - 1) in the
+// demo's bytes, to be split into key series and comment; empty for a frame
+// without one. A pass holds no texts of its own, so that a load copies the
+// key codes and the comment once, straight into the frame store.
+std::string_view VariablePartOf(const Bytes& demo, const LoadPass& pass);
 
 // One pass at a read position for a frame number; while the number is 1
 // the pass first looks for the first frame's marker pair.

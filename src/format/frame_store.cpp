@@ -3,6 +3,7 @@
 
 #include "base/errors.h"
 #include "base/numbers.h"
+#include "format/record_coding.h"
 
 namespace korvane {
 
@@ -43,17 +44,34 @@ void FrameStore::StartLoad(std::string demoName, Bytes demoBytes, std::int64_t d
   demoLength_ = static_cast<float>(demoLength);
 }
 
-void FrameStore::TakeFrame(const FrameRecord& record, std::string keys, std::string comment, SaveMark mark) {
+FrameStore::Frame& FrameStore::NewFrame(const FrameRecord& record, SaveMark mark) {
   Frame& frame = Slot(frameCount_ + 1);
   if (mark == SaveMark::Motion) ++motionMarkCount_;
   if (mark == SaveMark::Plain) ++plainMarkCount_;
   frame.record = record;
-  if (!comment.empty()) commentCount_ = Wrap16(commentCount_ + 1);
-  keyTotal_ = Wrap16(keyTotal_ + static_cast<std::int64_t>(keys.size()));
-  frame.keys = std::move(keys);
-  comment.erase(0, comment.find_first_not_of(' '));
-  frame.comment = std::move(comment);
+  return frame;
+}
+
+void FrameStore::Counted(Frame& frame) {
+  if (!frame.comment.empty()) commentCount_ = Wrap16(commentCount_ + 1);
+  keyTotal_ = Wrap16(keyTotal_ + static_cast<std::int64_t>(frame.keys.size()));
+  frame.comment.erase(0, frame.comment.find_first_not_of(' '));
   ++frameCount_;
+}
+
+void FrameStore::TakeFrame(const FrameRecord& record, std::string keys, std::string comment, SaveMark mark) {
+  Frame& frame = NewFrame(record, mark);
+  frame.keys = std::move(keys);
+  frame.comment = std::move(comment);
+  Counted(frame);
+}
+
+void FrameStore::TakeFrame(const FrameRecord& record, std::string_view variablePart, SaveMark mark) {
+  Frame& frame = NewFrame(record, mark);
+  frame.keys.clear();
+  frame.comment.clear();
+  SplitVariablePart(variablePart, frame.keys, frame.comment);
+  Counted(frame);
 }
 
 const ModeEntry& FrameStore::EnterMode(std::int16_t kind, std::int16_t length, std::int32_t filePos, bool endsDemo) {

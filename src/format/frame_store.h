@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/files.h"
@@ -104,6 +105,9 @@ class FrameStore {
   // The next frame, its comment as found (its leading blanks go here),
   // counted with its key codes and save mark; the 2001st fails with 9.
   void TakeFrame(const FrameRecord& record, std::string keys, std::string comment, SaveMark mark);
+  // The same for a frame as read: its variable part is split into the
+  // frame's own key series and comment, with no texts between.
+  void TakeFrame(const FrameRecord& record, std::string_view variablePart, SaveMark mark);
   // A mode record standing before the next frame; one that ends the demo
   // is its trailing mode.
   const ModeEntry& EnterMode(std::int16_t kind, std::int16_t length, std::int32_t filePos, bool endsDemo);
@@ -126,6 +130,10 @@ class FrameStore {
   };
   Frame& Slot(int frame);
   const Frame& Slot(int frame) const;
+  // The next frame's slot with its record, its save mark counted; then,
+  // once its texts are in, the frame itself is counted.
+  Frame& NewFrame(const FrameRecord& record, SaveMark mark);
+  void Counted(Frame& frame);
   ModeEntry& ModeSlot(int element);
 
   std::vector<Frame> frames_;

@@ -24,9 +24,9 @@ void PutWord(char* at, std::uint16_t value) {
 }  // namespace
 
 std::int32_t ReadLong(std::string_view bytes, std::size_t offset) {
-  std::uint32_t u = 0;
-  for (int i = 3; i >= 0; --i) u = (u << 8) | static_cast<std::uint8_t>(bytes[offset + i]);
-  return static_cast<std::int32_t>(u);
+  // Spelled out byte by byte, so that the compiler reads the four at once.
+  const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[offset + i])); };
+  return static_cast<std::int32_t>(byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24);
 }
 
 std::uint16_t ReadWord(std::string_view bytes, std::size_t offset) {
@@ -85,22 +85,29 @@ void AppendStateBlock(std::string& out, const FrameRecord& record) {
   out.append(block, sizeof block);
 }
 
-void SplitVariablePart(std::string_view bytes, VariablePart& part) {
+void SplitVariablePart(std::string_view bytes, std::string& keys, std::string& comment) {
   constexpr char Opens = static_cast<char>(CommentStart);
   constexpr char Ends = static_cast<char>(CommentEnd);
   // Run by run: key codes up to a comment's start, the comment up to its end
-  // or to another start, which begins the comment anew. A part is a few
-  // bytes, looked through in place rather than by a search made for long
-  // texts.
+  // or to another start, which begins the comment anew. Key codes can run
+  // to a hundred bytes and more, searched with memchr; a comment is a few
+  // characters, looked through in place.
   bool inComment = false;
-  for (std::size_t at = 0; at < bytes.size();) {
-    std::size_t stop = at;
-    while (stop < bytes.size() && bytes[stop] != Opens && !(inComment && bytes[stop] == Ends)) ++stop;
-    (inComment ? part.comment : part.keys).append(bytes.substr(at, stop - at));
-    if (stop == bytes.size()) break;
-    inComment = bytes[stop] == Opens;
-    if (inComment) part.comment.clear();
-    at = stop + 1;
+  for (;;) {
+    if (!inComment) {
+      const std::size_t stop = bytes.find(Opens);
+      keys.append(bytes.substr(0, stop));
+      if (stop == std::string_view::npos) return;
+      bytes.remove_prefix(stop + 1);
+      inComment = true;
+    } else {
+      std::size_t stop = 0;
+      while (stop < bytes.size() && bytes[stop] != Opens && bytes[stop] != Ends) ++stop;
+      comment.assign(bytes.substr(0, stop));
+      if (stop == bytes.size()) return;
+      inComment = bytes[stop] == Opens;
+      bytes.remove_prefix(stop + 1);
+    }
   }
 }
 

@@ -26,13 +26,17 @@ void AppendStateBlock(std::string& out, const FrameRecord& record);
 // remainder (left by a short roll or spin) is written after adding 360.
 std::uint16_t EncodeAngle(float degrees);
 
+// Splits the bytes after the state block into key series and comment (as
+// found, leading blanks not yet removed), into texts that are still empty:
+// a load fills the frame store's own.
+void SplitVariablePart(std::string_view bytes, std::string& keys, std::string& comment);
 struct VariablePart {
   std::string keys;
-  std::string comment;  // as found, leading blanks not yet removed
+  std::string comment;
 };
-// Splits the bytes after the state block into key series and comment, in
-// a part that is still empty (a frame's part is filled where it stands).
-void SplitVariablePart(std::string_view bytes, VariablePart& part);
+inline void SplitVariablePart(std::string_view bytes, VariablePart& part) {
+  SplitVariablePart(bytes, part.keys, part.comment);
+}
 
 // The kind a pair of bytes after a mode block of the given form gives
 // (joint byte, direct or joint frame), or 0.

@@ -126,9 +126,7 @@ std::string Bytes::Read(std::int64_t position, std::size_t count) const {
   return out;
 }
 
-std::string_view Bytes::Window(std::int64_t position, std::size_t count, std::string& padded) const {
-  if (position >= 1 && position - 1 + static_cast<std::int64_t>(count) <= Length())
-    return std::string_view(data_).substr(static_cast<std::size_t>(position - 1), count);
+std::string_view Bytes::PaddedWindow(std::int64_t position, std::size_t count, std::string& padded) const {
   padded = Read(position, count);
   return padded;
 }

@@ -37,11 +37,18 @@ class Bytes {
   // the data; otherwise they are read into padded, which the view then
   // shows. A scan that looks through window after window of a demo does
   // not allocate for each.
-  std::string_view Window(std::int64_t position, std::size_t count, std::string& padded) const;
+  std::string_view Window(std::int64_t position, std::size_t count, std::string& padded) const {
+    // Here, in line, as a load asks for a window on every frame.
+    if (position >= 1 && position - 1 + static_cast<std::int64_t>(count) <= Length())
+      return std::string_view(data_.data() + (position - 1), count);
+    return PaddedWindow(position, count, padded);
+  }
   std::int64_t Length() const { return static_cast<std::int64_t>(data_.size()); }
   const std::string& Data() const { return data_; }
 
  private:
+  std::string_view PaddedWindow(std::int64_t position, std::size_t count, std::string& padded) const;
+
   std::string data_;
 };
 
