@@ -40,7 +40,7 @@ bool TakePasses(const Engine& e, PassScanner& scan, const std::string& demoName,
   FrameStore& store = e.store;
   ProgressLoop progress{"Loading " + demoName, "Frame"};
   while (scan.More()) {
-    LoadPass pass = scan.Next();
+    const LoadPass& pass = scan.Next();
     e.report.Progress(progress, static_cast<std::int16_t>(store.FrameCount() + 1));
     switch (pass.Start) {
       case PassStart::Frame:

@@ -74,20 +74,31 @@ DemoFile DemoAsRead(std::string bytes, std::int64_t length) {
   return demo;
 }
 
-LoadPass ScanPass(const Bytes& demo, std::int64_t demoLength, std::int64_t readPos, std::int16_t frame) {
-  LoadPass pass;
-  pass.Frame = frame;
-  pass.ReadPos = readPos;
-  std::string padded;  // for a window that reaches past the bytes held
-  std::string_view window = demo.Window(readPos, WindowSize, padded);
-  if (frame == 1) {
+PassScanner::PassScanner(const Bytes& demo, std::int64_t demoLength)
+    : demo_(demo), demoLength_(demoLength), leadingMode_(ScanMode(demo, demoLength, 1)) {
+  more_ = !leadingMode_.Unrecognised();
+  readPos_ = leadingMode_.NextPos;
+}
+
+void PassScanner::Scan() {
+  LoadPass& pass = pass_;
+  // The pass is cleared part by part: a load clears one for every frame,
+  // and a whole pass cleared at once is one block store, slow for its size.
+  pass.FrameRead = FrameScan{};
+  pass.ModeRead = ModeScan{};
+  pass.Frame = frame_;
+  pass.ReadPos = readPos_;
+  pass.Start = PassStart::Unknown;
+  pass.LoadEnd = false;
+  std::string_view window = demo_.Window(readPos_, WindowSize, padded_);
+  if (frame_ == 1) {
     // The first frame is found as every later one is: by whichever pair
     // comes first, so a 5-second first frame is not passed over for a
     // 1-second frame after it.
     const int v = FirstFramePair(window, 1);
     if (v > 1) {
       pass.ReadPos += v - 1;
-      window = demo.Window(pass.ReadPos, WindowSize, padded);
+      window = demo_.Window(pass.ReadPos, WindowSize, padded_);
     }
   }
   pass.NextPos = pass.ReadPos;
@@ -96,35 +107,29 @@ LoadPass ScanPass(const Bytes& demo, std::int64_t demoLength, std::int64_t readP
     case FiveSecondMarker:
     case JointMarker:
       pass.Start = PassStart::Frame;
-      ScanFrame(demoLength, pass.ReadPos, window, pass.FrameRead);
+      ScanFrame(demoLength_, pass.ReadPos, window, pass.FrameRead);
       // With no record found (NextAt 0) the next pass starts one byte back.
       pass.NextPos = pass.ReadPos + pass.FrameRead.NextAt - 1;
       pass.LoadEnd = pass.FrameRead.Next == NextRecord::LastFrame;
       break;
     case ModeMarker:
       pass.Start = PassStart::Mode;
-      pass.ModeRead = ScanMode(demo, demoLength, pass.ReadPos);
+      pass.ModeRead = ScanMode(demo_, demoLength_, pass.ReadPos);
       pass.NextPos = pass.ModeRead.NextPos;
       pass.LoadEnd = pass.ModeRead.LoadEnd;
       break;
     default:
-      pass.Start = PassStart::Unknown;
+      break;
   }
-  return pass;
-}
-
-PassScanner::PassScanner(const Bytes& demo, std::int64_t demoLength)
-    : demo_(demo), demoLength_(demoLength), leadingMode_(ScanMode(demo, demoLength, 1)) {
-  more_ = !leadingMode_.Unrecognised();
-  readPos_ = leadingMode_.NextPos;
 }
 
 // Every frame pass takes the next frame number, and a recognised mode is
 // always followed by a frame marker or the end of the file, so the passes
 // end by frame 2001 at the latest, also where frames without a following
 // record send the next pass one byte back again and again.
-LoadPass PassScanner::Next() {
-  LoadPass pass = ScanPass(demo_, demoLength_, readPos_, frame_);
+const LoadPass& PassScanner::Next() {
+  Scan();
+  const LoadPass& pass = pass_;
   if (Refused(pass) || (pass.Start == PassStart::Frame && ++frame_ > FrameCapacity + 1)) {
     more_ = false;
   } else {

@@ -103,10 +103,6 @@ struct DemoScan {
 // key codes and the comment once, straight into the frame store.
 std::string_view VariablePartOf(const Bytes& demo, const LoadPass& pass);
 
-// One pass at a read position for a frame number; while the number is 1
-// the pass first looks for the first frame's marker pair.
-LoadPass ScanPass(const Bytes& demo, std::int64_t demoLength, std::int64_t readPos, std::int16_t frame);
-
 // The passes of a demo one at a time, in the order of DemoScan's list, so
 // that a load can store each pass as it is found instead of listing them
 // all first.
@@ -117,15 +113,22 @@ class PassScanner {
   const ModeScan& LeadingMode() const { return leadingMode_; }
   // Whether a pass is still to come.
   bool More() const { return more_; }
-  LoadPass Next();
+  // The next pass, kept until the one after it is scanned.
+  const LoadPass& Next();
 
  private:
+  // The pass at the read position for the frame number; while the number
+  // is 1 the pass first looks for the first frame's marker pair.
+  void Scan();
+
   const Bytes& demo_;
   std::int64_t demoLength_;
   ModeScan leadingMode_;
   bool more_ = true;
   std::int64_t readPos_ = 0;
   std::int16_t frame_ = 1;
+  LoadPass pass_;
+  std::string padded_;  // for a window that reaches past the bytes held
 };
 
 DemoScan ScanDemo(const DemoFile& demo);

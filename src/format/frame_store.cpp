@@ -9,21 +9,7 @@ namespace korvane {
 
 FrameStore::FrameStore() : frames_(FrameCapacity), modes_(12) {}
 
-namespace {
-
-std::size_t Index(int frame) {
-  if (frame < 1 || frame > FrameCapacity) throw ErrorCode(ErrorNumber::SubscriptOutOfRange);
-  return static_cast<std::size_t>(frame - 1);
-}
-
-}  // namespace
-
-FrameStore::Frame& FrameStore::Slot(int frame) { return frames_[Index(frame)]; }
-const FrameStore::Frame& FrameStore::Slot(int frame) const { return frames_[Index(frame)]; }
-
-const FrameRecord& FrameStore::Record(int frame) const { return Slot(frame).record; }
-const std::string& FrameStore::FrameKeys(int frame) const { return Slot(frame).keys; }
-const std::string& FrameStore::FrameComment(int frame) const { return Slot(frame).comment; }
+void FrameStore::NoSuchFrame() { throw ErrorCode(ErrorNumber::SubscriptOutOfRange); }
 
 ModeEntry& FrameStore::ModeSlot(int element) {
   if (element < 0) throw ErrorCode(ErrorNumber::SubscriptOutOfRange);

@@ -68,10 +68,11 @@ class FrameStore {
  public:
   FrameStore();
 
-  // Checked access to frames 1 to 2000; any other index fails with 9.
-  const FrameRecord& Record(int frame) const;
-  const std::string& FrameKeys(int frame) const;
-  const std::string& FrameComment(int frame) const;
+  // Checked access to frames 1 to 2000; any other index fails with 9. In
+  // line, as the loops over frames read a frame's fields on every step.
+  const FrameRecord& Record(int frame) const { return Slot(frame).record; }
+  const std::string& FrameKeys(int frame) const { return Slot(frame).keys; }
+  const std::string& FrameComment(int frame) const { return Slot(frame).comment; }
   // Mode table elements from 0; element 0 is never filled, and elements
   // past the table read as zeros. The table grows as it is used, so a
   // twelfth mode, and any panel entry after it, is kept like the others.
@@ -128,8 +129,13 @@ class FrameStore {
     std::string keys;
     std::string comment;
   };
-  Frame& Slot(int frame);
-  const Frame& Slot(int frame) const;
+  static std::size_t Index(int frame) {
+    if (frame < 1 || frame > FrameCapacity) NoSuchFrame();
+    return static_cast<std::size_t>(frame - 1);
+  }
+  [[noreturn]] static void NoSuchFrame();  // error code 9
+  Frame& Slot(int frame) { return frames_[Index(frame)]; }
+  const Frame& Slot(int frame) const { return frames_[Index(frame)]; }
   // The next frame's slot with its record, its save mark counted; then,
   // once its texts are in, the frame itself is counted.
   Frame& NewFrame(const FrameRecord& record, SaveMark mark);
