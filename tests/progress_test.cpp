@@ -83,6 +83,8 @@ TEST(PrintFrame, AStepChangesOnlyTheNumberAndLeavesTheSameScreen) {
   const Case cases[] = {
       {"Frame", 1, 2},       {"Frame", 9, 10},    {"Frame", 100, -3}, {"Frame", 1999, 2000},
       {"Frame", 5, 5},       {"Command #", 99, 100}, {std::string(56, 'l'), 1, 2000},
+      {"Frame", 2000, 1999}, {"Frame", 0, 7},     {"Frame", 10, 9},   {"Frame", -3, -4},
+      {"Frame", 1090, 1109}, {"Frame", 32767, 0},
   };
   for (const Case& c : cases) {
     const std::string trace = c.label.substr(0, 9) + " " + std::to_string(c.from) + " to " + std::to_string(c.to);

@@ -10,26 +10,7 @@ Screen::Screen() {
   for (int r = 1; r <= ScreenRows; ++r) FillRow(r);
 }
 
-void Screen::Locate(int row, int column) {
-  if (row < 1 || row > ScreenRows || column < 1 || column > ScreenColumns)
-    throw ErrorCode(ErrorNumber::ArgumentOutOfRange);
-  row_ = row;
-  column_ = column;
-}
-
-void Screen::Colour(int foreground, int background, int border) {
-  Colour(foreground, background);
-  if (border < 0 || border > 15) throw ErrorCode(ErrorNumber::ArgumentOutOfRange);
-  border_ = border;
-  ++version_;
-}
-
-void Screen::Colour(int foreground, int background) {
-  if (foreground < 0 || foreground > 31 || background < 0 || background > 15)
-    throw ErrorCode(ErrorNumber::ArgumentOutOfRange);
-  fg_ = foreground & 15;
-  bg_ = background & 7;
-}
+void Screen::OutOfRange() { throw ErrorCode(ErrorNumber::ArgumentOutOfRange); }
 
 void Screen::Print(std::string_view text) {
   for (char c : text) PutChar(static_cast<std::uint8_t>(c));
@@ -41,19 +22,6 @@ void Screen::PutChar(std::uint8_t ch) {
   ++column_;  // past column 80 the wrap waits for the next character
 }
 
-void Screen::Put(int row, int column, Cell cell) {
-  if (row < 1 || row > ScreenRows || column < 1 || column > ScreenColumns)
-    throw ErrorCode(ErrorNumber::ArgumentOutOfRange);
-  Store(row, column, cell);
-}
-
-void Screen::Store(int row, int column, Cell cell) {
-  Cell& shown = cells_[row - 1][column - 1];
-  if (shown == cell) return;  // the same cell again changes nothing
-  shown = cell;
-  latest_ = CellPlace{row, column};
-  Changed(row);
-}
 
 void Screen::NewLine() {
   column_ = 1;
@@ -96,8 +64,7 @@ void Screen::ResetScrollRegion() {
 }
 
 const Cell& Screen::At(int row, int column) const {
-  if (row < 1 || row > ScreenRows || column < 1 || column > ScreenColumns)
-    throw ErrorCode(ErrorNumber::ArgumentOutOfRange);
+  if (!OnScreen(row, column)) OutOfRange();
   return cells_[row - 1][column - 1];
 }
 

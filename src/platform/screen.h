@@ -35,13 +35,29 @@ class Screen {
   Screen();
 
   // Cursor placement; a position off the screen fails with error code 5.
-  void Locate(int row, int column);
+  // This and Put are in line: a loop over frames places the cursor and
+  // writes a cell or two on every step.
+  void Locate(int row, int column) {
+    if (!OnScreen(row, column)) OutOfRange();
+    row_ = row;
+    column_ = column;
+  }
   int CursorRow() const { return row_; }
   int CursorColumn() const { return column_; }
 
-  // Colours: foreground 0-15, background keeps its three low bits.
-  void Colour(int foreground, int background, int border);
-  void Colour(int foreground, int background);  // border unchanged
+  // Colours: foreground 0-15, background keeps its three low bits; a value
+  // out of range fails with error code 5. In line, as Locate.
+  void Colour(int foreground, int background, int border) {
+    Colour(foreground, background);
+    if (border < 0 || border > 15) OutOfRange();
+    border_ = border;
+    ++version_;
+  }
+  void Colour(int foreground, int background) {  // border unchanged
+    if (foreground < 0 || foreground > 31 || background < 0 || background > 15) OutOfRange();
+    fg_ = foreground & 15;
+    bg_ = background & 7;
+  }
   int Foreground() const { return fg_; }
   int Background() const { return bg_; }
   int Border() const { return border_; }
@@ -62,7 +78,10 @@ class Screen {
 
   // Writes one cell without moving the cursor or changing the colours; a
   // position off the screen fails with error code 5.
-  void Put(int row, int column, Cell cell);
+  void Put(int row, int column, Cell cell) {
+    if (!OnScreen(row, column)) OutOfRange();
+    Store(row, column, cell);
+  }
 
   const Cell& At(int row, int column) const;
   // The characters of a row (columns first..last) as bytes.
@@ -80,8 +99,18 @@ class Screen {
   CellPlace LatestChange() const { return latest_; }
 
  private:
+  static bool OnScreen(int row, int column) {
+    return row >= 1 && row <= ScreenRows && column >= 1 && column <= ScreenColumns;
+  }
+  [[noreturn]] static void OutOfRange();  // error code 5
   void PutChar(std::uint8_t ch);
-  void Store(int row, int column, Cell cell);
+  void Store(int row, int column, Cell cell) {
+    Cell& shown = cells_[row - 1][column - 1];
+    if (shown == cell) return;  // the same cell again changes nothing
+    shown = cell;
+    latest_ = CellPlace{row, column};
+    Changed(row);
+  }
   void ScrollUp();
   void FillRow(int row);
   void Changed(int row) { rowStamps_[row - 1] = ++version_; }

@@ -57,19 +57,29 @@ void ShowBand(Program& p, const std::string& title, std::string_view label, std:
   box.Drawn(s, title, label, start, band);
 }
 
+// The number written out as text: its end of the band changed where the
+// box is shown with this title and label and the band keeps its width,
+// else the whole band. Cold, as a loop's steps come here only when the
+// number's sign or width changes, so that the usual step stays short.
+[[gnu::cold]] void ShowNumberText(Program& p, const std::string& title, std::string_view label, std::int16_t number,
+                                  bool shown) {
+  NumberBuffer buffer;
+  const std::string_view end = PrintedNumberIn(buffer, number);
+  const std::size_t labelPart = label.size() + 3;  // " label: "
+  if (!shown || !p.boxes.progress.ChangeBandEnd(p.screen, labelPart, end)) ShowBand(p, title, label, end, shown);
+}
+
 // The box for a title already cut to its length, shown with this title and
 // label when the caller knows so, else when the box says so. A step that
-// shows the same box again builds only the end of its band, the number and
-// a blank.
+// shows the same box again changes only the digits of its number that
+// differ, or builds only the end of its band, the number and a blank.
 void ShowProgress(Program& p, const std::string& title, std::string_view label, std::int16_t number, bool known) {
   Screen& s = p.screen;
   p.shell.ModuleName = "PrintFrame module";
-  NumberBuffer buffer;
-  const std::string_view end = PrintedNumberIn(buffer, number);
   ShownBox& box = p.boxes.progress;
   const bool shown = known || box.Shows(s, title, label);
-  const std::size_t labelPart = label.size() + 3;  // " label: "
-  if (!shown || !box.ChangeBandEnd(s, labelPart, end)) ShowBand(p, title, label, end, shown);
+  if (!shown || !box.ChangeBandDigits(s, p.boxes.progressNumber, number)) ShowNumberText(p, title, label, number, shown);
+  p.boxes.progressNumber = number;
   // Where a box drawn whole leaves the cursor too.
   s.Locate(13, 1);
   s.Colour(1, 3, 3);
@@ -110,7 +120,9 @@ void CheckMem(Program& p) {
   const MemorySample& sample = FreeMemory(p);
   const int start = 8 + FloorHalf(59 - static_cast<int>(sample.text.size()));
   ShownBox& box = p.boxes.memory;
-  if (box.Shows(s, MemoryTitle, "") && box.ChangeBand(s, start, sample.band)) {
+  // The memory box is drawn only here, always with its title and no label:
+  // a box that stands as drawn shows them.
+  if (box.Unchanged(s) && box.ChangeBand(s, start, sample.band)) {
     // Where the message box would leave the screen.
     p.shell.ModuleName = "Warning$ module";
     s.ResetScrollRegion();

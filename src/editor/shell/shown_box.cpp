@@ -16,13 +16,6 @@ bool ShownBox::Shows(const Screen& screen, std::string_view title, std::string_v
   return title == title_ && label == label_ && Unchanged(screen);
 }
 
-bool ShownBox::Unchanged(const Screen& screen) const {
-  if (drawing_ == 0) return false;
-  for (int i = 0; i < Rows; ++i)
-    if (screen.RowStamp(top_ + i) != stamps_[i]) return false;
-  return true;
-}
-
 bool ShownBox::Inside(int start, std::size_t length) const {
   return start >= first_ && start + static_cast<int>(length) - 1 <= last_;
 }
@@ -57,13 +50,33 @@ bool ShownBox::ChangeBandEnd(Screen& screen, std::size_t kept, std::string_view 
   return true;
 }
 
+bool ShownBox::ChangeBandDigits(Screen& screen, int shown, int number) {
+  if (shown < 0 || number < 0 || band_.size() < 2 || !Inside(start_, band_.size())) return false;
+  // The digits are compared as numbers from the last one on, and the
+  // comparison stops where the rest of both agrees: counting up changes one
+  // digit in most steps, found without writing out the number's text.
+  int digits = 0;
+  for (int a = shown, b = number; a != b; a /= 10, b /= 10, ++digits)
+    if ((a < 10) != (b < 10)) return false;  // one has more digits left
+  std::size_t at = band_.size() - 2;  // the last digit
+  for (int i = 0; i < digits; ++i, --at, shown /= 10, number /= 10) {
+    const char digit = static_cast<char>('0' + number % 10);
+    if (digit == band_[at]) continue;
+    band_[at] = digit;
+    screen.Put(BandRow(), start_ + static_cast<int>(at), BandCell(digit));
+  }
+  stamps_[BandRow() - top_] = screen.RowStamp(BandRow());
+  return true;
+}
+
 // Only the band's row can change.
 void ShownBox::WriteChanged(Screen& screen, std::size_t from, std::string_view text) {
+  char* const shown = band_.data() + from;
+  const int column = start_ + static_cast<int>(from);
   for (std::size_t i = 0; i < text.size(); ++i) {
-    char& shown = band_[from + i];
-    if (text[i] == shown) continue;
-    shown = text[i];
-    screen.Put(BandRow(), start_ + static_cast<int>(from + i), BandCell(text[i]));
+    if (text[i] == shown[i]) continue;
+    shown[i] = text[i];
+    screen.Put(BandRow(), column + static_cast<int>(i), BandCell(text[i]));
   }
   stamps_[BandRow() - top_] = screen.RowStamp(BandRow());
 }

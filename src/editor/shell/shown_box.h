@@ -21,8 +21,14 @@ class ShownBox {
   // Whether the box stands on the screen as it was last drawn, with this
   // title and label, and nothing else has written over its rows since.
   bool Shows(const Screen& screen, std::string_view title, std::string_view label) const;
-  // Whether the box stands on the screen as it was last drawn.
-  bool Unchanged(const Screen& screen) const;
+  // Whether the box stands on the screen as it was last drawn; in line, as
+  // a loop asks on every step.
+  bool Unchanged(const Screen& screen) const {
+    if (drawing_ == 0) return false;
+    for (int i = 0; i < Rows; ++i)
+      if (screen.RowStamp(top_ + i) != stamps_[i]) return false;
+    return true;
+  }
   // Which drawing of the box is on the screen: a number that changes each
   // time the box is drawn whole, 0 before the first.
   std::uint64_t Drawing() const { return drawing_; }
@@ -34,6 +40,11 @@ class ShownBox {
   // the same label in them); only the cells of its end that differ are
   // written. False when the band would change its width.
   bool ChangeBandEnd(Screen& screen, std::size_t kept, std::string_view end);
+  // The step of a loop that counts: a band that ends in the digits of
+  // `shown` and a blank, changed to end in those of `number`; only the
+  // digits that differ are written. False when either is negative or their
+  // numbers of digits differ.
+  bool ChangeBandDigits(Screen& screen, int shown, int number);
   // Notes the box just drawn whole.
   void Drawn(const Screen& screen, std::string_view title, std::string_view label, int start, std::string_view band);
 
@@ -64,6 +75,7 @@ struct ShownBoxes {
   ShownBox progress{10, 5, 63};
   ShownBox memory{18, 9, 67};
   std::string progressBand;  // the whole band, built when the box or its width changes
+  std::int16_t progressNumber = 0;  // the number the progress band ends with
   MemorySample freeMemory;
 };
 
