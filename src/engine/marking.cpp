@@ -9,11 +9,11 @@
 namespace korvane {
 namespace {
 
-// The mark of a frame: "#" and the frame's number, written into its comment.
+// The mark of a frame: "#" and the frame's number, written into its comment
+// in one piece.
 void PutMark(std::string& comment, std::int16_t frame) {
-  char digits[8];
-  comment.assign(1, '#');
-  comment.append(digits, std::to_chars(digits, digits + sizeof digits, frame).ptr);
+  char mark[8] = {'#'};
+  comment.assign(mark, std::to_chars(mark + 1, mark + sizeof mark, frame).ptr);
 }
 
 }  // namespace

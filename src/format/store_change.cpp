@@ -7,26 +7,34 @@ namespace korvane {
 namespace {
 
 // The field's entry in the change, made with its value before the first
-// time the field is changed.
+// time the field is changed. The first entry makes room for as many as
+// the given number of fields (one in every frame, for a pass over the
+// demo), so that the entries are not moved again and again as they grow;
+// Settle gives back the room not used.
 template <typename Value>
-Value& Noted(std::vector<FieldChange<Value>>& entries, std::vector<std::uint16_t>& at, int index, Value& current) {
+Value& Noted(std::vector<FieldChange<Value>>& entries, std::vector<std::uint16_t>& at, int index, Value& current,
+             std::size_t room) {
   const auto i = static_cast<std::size_t>(index);
   if (at.size() <= i) at.resize(std::max<std::size_t>(i + 1, FrameCapacity + 1), 0);
   if (at[i] == 0) {
-    entries.push_back({static_cast<std::int16_t>(index), current, Value{}});
+    if (entries.empty()) entries.reserve(room);
+    FieldChange<Value>& entry = entries.emplace_back();
+    entry.at = static_cast<std::int16_t>(index);
+    entry.before = current;
     at[i] = static_cast<std::uint16_t>(entries.size());
   }
   return current;
 }
 
 // The values after, taken from the store; fields that ended as they began
-// are left out.
+// are left out, and so is the room of entries not used.
 template <typename Value, typename Current>
 void Settle(std::vector<FieldChange<Value>>& entries, Current current) {
   std::erase_if(entries, [&](FieldChange<Value>& entry) {
     entry.after = current(entry.at);
     return entry.after == entry.before;
   });
+  if (entries.size() < entries.capacity() / 2) entries.shrink_to_fit();
 }
 
 template <typename Value, typename Place>
@@ -52,20 +60,22 @@ ChangeRecorder::ChangeRecorder(FrameStore& store) : store_(store) {
 }
 
 std::string& ChangeRecorder::Comment(int frame) {
-  return Noted(change_.comments, commentAt_, frame, store_.Slot(frame).comment);
+  return Noted(change_.comments, commentAt_, frame, store_.Slot(frame).comment, FrameRoom());
 }
 
 std::string& ChangeRecorder::Keys(int frame) {
-  return Noted(change_.keys, keysAt_, frame, store_.Slot(frame).keys);
+  return Noted(change_.keys, keysAt_, frame, store_.Slot(frame).keys, FrameRoom());
 }
 
 FrameRecord& ChangeRecorder::Record(int frame) {
-  return Noted(change_.records, recordAt_, frame, store_.Slot(frame).record);
+  return Noted(change_.records, recordAt_, frame, store_.Slot(frame).record, FrameRoom());
 }
 
 ModeEntry& ChangeRecorder::Mode(int element) {
-  return Noted(change_.modes, modeAt_, element, store_.ModeSlot(element));
+  return Noted(change_.modes, modeAt_, element, store_.ModeSlot(element), 0);
 }
+
+std::size_t ChangeRecorder::FrameRoom() const { return static_cast<std::size_t>(store_.FrameCount()); }
 
 int ChangeRecorder::AddMode() {
   const int element = ++store_.state_.ModeCount;
@@ -80,10 +90,10 @@ void ChangeRecorder::SetMotionTranslated() { store_.state_.MotionTranslated = tr
 void ChangeRecorder::SetUntranslatedChanges(bool untranslated) { store_.state_.UntranslatedChanges = untranslated; }
 
 StoreChange ChangeRecorder::Finish() {
-  Settle(change_.comments, [&](int f) { return store_.FrameComment(f); });
-  Settle(change_.keys, [&](int f) { return store_.FrameKeys(f); });
-  Settle(change_.records, [&](int f) { return store_.Record(f); });
-  Settle(change_.modes, [&](int j) { return store_.Mode(j); });
+  Settle(change_.comments, [&](int f) -> const std::string& { return store_.FrameComment(f); });
+  Settle(change_.keys, [&](int f) -> const std::string& { return store_.FrameKeys(f); });
+  Settle(change_.records, [&](int f) -> const FrameRecord& { return store_.Record(f); });
+  Settle(change_.modes, [&](int j) -> const ModeEntry& { return store_.Mode(j); });
   change_.after = store_.state_;
   commentAt_.clear();
   keysAt_.clear();

@@ -64,6 +64,8 @@ class ChangeRecorder {
   StoreChange Finish();
 
  private:
+  std::size_t FrameRoom() const;
+
   FrameStore& store_;
   StoreChange change_;
   // Where each frame's entry stands in the change, plus one; 0 for none.
