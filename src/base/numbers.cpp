@@ -37,10 +37,6 @@ std::int16_t RoundToInteger(double value) {
   return static_cast<std::int16_t>(r);
 }
 
-std::int16_t Wrap16(std::int64_t value) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
-}
-
 namespace {
 
 // Writes the number text into the buffer, with room before the digits for

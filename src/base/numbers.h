@@ -20,7 +20,9 @@ std::int32_t SaturatedLong(double value);
 // Rounds into a 16-bit integer; a value outside that range fails with 6.
 std::int16_t RoundToInteger(double value);
 // The program's own 16-bit sums wrap around without an error.
-std::int16_t Wrap16(std::int64_t value);
+inline std::int16_t Wrap16(std::int64_t value) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
+}
 // Truncating remainder: the result has the sign of the dividend.
 inline std::int32_t Mod(std::int32_t value, std::int32_t divisor) { return value % divisor; }
 // Half the value rounded down, also below zero: where a text is centred

@@ -52,15 +52,6 @@ int FirstFramePair(std::string_view window, int from) {
   return 0;
 }
 
-std::string_view VariablePartOf(const Bytes& demo, const LoadPass& pass) {
-  const int size = pass.FrameRead.NextAt - VariablePartStart;
-  if (pass.Start != PassStart::Frame || size <= 0) return {};
-  // The part ends before a marker byte or at the first 0, and a window
-  // past the bytes held reads zeros, so the part lies within the bytes.
-  return std::string_view(demo.Data()).substr(static_cast<std::size_t>(pass.ReadPos - 1 + StateBlock::Size),
-                                              static_cast<std::size_t>(size));
-}
-
 DemoFile OpenDemo(const Files& files, const std::string& name) {
   // The length and the bytes of one open file, so that they agree.
   InputFile in = files.Open(name);

@@ -100,8 +100,16 @@ struct DemoScan {
 // A frame pass's variable part (window positions 21 to NextAt - 1) in the
 // demo's bytes, to be split into key series and comment; empty for a frame
 // without one. A pass holds no texts of its own, so that a load copies the
-// key codes and the comment once, straight into the frame store.
-std::string_view VariablePartOf(const Bytes& demo, const LoadPass& pass);
+// key codes and the comment once, straight into the frame store. In line,
+// as a load asks for every frame.
+inline std::string_view VariablePartOf(const Bytes& demo, const LoadPass& pass) {
+  const int size = pass.FrameRead.NextAt - VariablePartStart;
+  if (pass.Start != PassStart::Frame || size <= 0) return {};
+  // The part ends before a marker byte or at the first 0, and a window
+  // past the bytes held reads zeros, so the part lies within the bytes.
+  return std::string_view(demo.Data()).substr(static_cast<std::size_t>(pass.ReadPos - 1 + StateBlock::Size),
+                                              static_cast<std::size_t>(size));
+}
 
 // The passes of a demo one at a time, in the order of DemoScan's list, so
 // that a load can store each pass as it is found instead of listing them

@@ -30,7 +30,9 @@ void FrameStore::StartLoad(std::string demoName, Bytes demoBytes, std::int64_t d
   demoLength_ = static_cast<float>(demoLength);
 }
 
-FrameStore::Frame& FrameStore::NewFrame(const FrameRecord& record, SaveMark mark) {
+// NewFrame and Counted are in line in both intakes: a load takes a frame on
+// every pass.
+inline FrameStore::Frame& FrameStore::NewFrame(const FrameRecord& record, SaveMark mark) {
   Frame& frame = Slot(frameCount_ + 1);
   if (mark == SaveMark::Motion) ++motionMarkCount_;
   if (mark == SaveMark::Plain) ++plainMarkCount_;
@@ -38,7 +40,7 @@ FrameStore::Frame& FrameStore::NewFrame(const FrameRecord& record, SaveMark mark
   return frame;
 }
 
-void FrameStore::Counted(Frame& frame) {
+inline void FrameStore::Counted(Frame& frame) {
   if (!frame.comment.empty()) commentCount_ = Wrap16(commentCount_ + 1);
   keyTotal_ = Wrap16(keyTotal_ + static_cast<std::int64_t>(frame.keys.size()));
   frame.comment.erase(0, frame.comment.find_first_not_of(' '));

@@ -29,8 +29,9 @@ void PutSaveMark(std::string& record, std::int16_t markBase, SaveMark variant) {
 }
 
 SaveMark RecogniseSaveMark(std::string_view record, std::int16_t markBase) {
-  int found = 0;
-  for (int i = 0; i < 3; ++i) found |= (static_cast<std::uint8_t>(record[MarkOffsets[i]]) & 0xF) << (4 * i);
+  // The three values read one by one, as the loader asks for every frame.
+  const auto value = [&](std::size_t offset) { return static_cast<std::uint8_t>(record[offset]) & 0xF; };
+  const int found = value(StateBlock::Pitch) | value(StateBlock::Bank) << 4 | value(StateBlock::Heading) << 8;
   if (found == MarkNibbles(markBase, true)) return SaveMark::Motion;
   if (found == MarkNibbles(markBase, false)) return SaveMark::Plain;
   return SaveMark::None;
