@@ -51,18 +51,6 @@ void Screen::Clear() {
   column_ = 1;
 }
 
-void Screen::SetScrollRegion() {
-  top_ = ScrollRegionTop;
-  row_ = top_;
-  column_ = 1;
-}
-
-void Screen::ResetScrollRegion() {
-  top_ = 1;
-  row_ = 1;
-  column_ = 1;
-}
-
 const Cell& Screen::At(int row, int column) const {
   if (!OnScreen(row, column)) OutOfRange();
   return cells_[row - 1][column - 1];

@@ -72,8 +72,8 @@ class Screen {
 
   // Output limited to rows 4 to 25, or the whole screen again; both put the
   // cursor at the first row of the new region, column 1.
-  void SetScrollRegion();
-  void ResetScrollRegion();
+  void SetScrollRegion() { SetRegionTop(ScrollRegionTop); }
+  void ResetScrollRegion() { SetRegionTop(1); }
   bool ScrollRegionSet() const { return top_ != 1; }
 
   // Writes one cell without moving the cursor or changing the colours; a
@@ -103,6 +103,11 @@ class Screen {
     return row >= 1 && row <= ScreenRows && column >= 1 && column <= ScreenColumns;
   }
   [[noreturn]] static void OutOfRange();  // error code 5
+  void SetRegionTop(int top) {
+    top_ = top;
+    row_ = top;
+    column_ = 1;
+  }
   void PutChar(std::uint8_t ch);
   void Store(int row, int column, Cell cell) {
     Cell& shown = cells_[row - 1][column - 1];

@@ -25,7 +25,7 @@ void DrawProgressBox(Screen& s, const std::string& title, int start, const std::
 
 // The figure measured for the picture being drawn: a loop that checks the
 // memory on every frame measures it again only once a picture was shown.
-const MemorySample& FreeMemory(Program& p) {
+MemorySample& FreeMemory(Program& p) {
   MemorySample& sample = p.boxes.freeMemory;
   const std::uint64_t picture = p.platform.console.Pictures();
   if (!sample.taken || sample.picture != picture) {
@@ -33,6 +33,7 @@ const MemorySample& FreeMemory(Program& p) {
     sample.band = " " + sample.text + " ";
     sample.picture = picture;
     sample.taken = true;
+    sample.shown = false;
   }
   return sample;
 }
@@ -73,17 +74,26 @@ void ShowBand(Program& p, const std::string& title, std::string_view label, std:
 // label when the caller knows so, else when the box says so. A step that
 // shows the same box again changes only the digits of its number that
 // differ, or builds only the end of its band, the number and a blank.
-void ShowProgress(Program& p, const std::string& title, std::string_view label, std::int16_t number, bool known) {
+constexpr std::string_view PrintFrameModule = "PrintFrame module";
+
+// The end of every step: the number noted as the one shown, the cursor and
+// colours where a box drawn whole leaves them too, and a picture when one
+// is due.
+void EndStep(Program& p, std::int16_t number) {
   Screen& s = p.screen;
-  p.shell.ModuleName = "PrintFrame module";
-  ShownBox& box = p.boxes.progress;
-  const bool shown = known || box.Shows(s, title, label);
-  if (!shown || !box.ChangeBandDigits(s, p.boxes.progressNumber, number)) ShowNumberText(p, title, label, number, shown);
   p.boxes.progressNumber = number;
-  // Where a box drawn whole leaves the cursor too.
   s.Locate(13, 1);
   s.Colour(1, 3, 3);
   p.platform.console.Update(s);
+}
+
+void ShowProgress(Program& p, const std::string& title, std::string_view label, std::int16_t number, bool known) {
+  Screen& s = p.screen;
+  p.shell.ModuleName = PrintFrameModule;
+  ShownBox& box = p.boxes.progress;
+  const bool shown = known || box.Shows(s, title, label);
+  if (!shown || !box.ChangeBandDigits(s, p.boxes.progressNumber, number)) ShowNumberText(p, title, label, number, shown);
+  EndStep(p, number);
 }
 
 // The box for a title that is cut on the way when it is too long, and
@@ -108,8 +118,13 @@ void PrintFrame(Program& p, const std::string& title, std::string_view label, st
 }
 
 void PrintFrame(Program& p, ProgressLoop& loop, std::int16_t number) {
-  const ShownBox& box = p.boxes.progress;
+  ShownBox& box = p.boxes.progress;
   const bool known = loop.shownBox == box.Drawing() && box.Unchanged(p.screen);
+  if (known) {
+    // The usual step, taken here without the title: only digits change.
+    p.shell.ModuleName = PrintFrameModule;
+    if (box.ChangeBandDigits(p.screen, p.boxes.progressNumber, number)) return EndStep(p, number);
+  }
   ShowKeptTitle(p, loop.title, loop.label, number, known);
   loop.shownBox = box.Drawing();
 }
@@ -117,12 +132,14 @@ void PrintFrame(Program& p, ProgressLoop& loop, std::int16_t number) {
 void CheckMem(Program& p) {
   Screen& s = p.screen;
   p.shell.ModuleName = "CheckMem module";
-  const MemorySample& sample = FreeMemory(p);
+  MemorySample& sample = FreeMemory(p);
   const int start = 8 + FloorHalf(59 - static_cast<int>(sample.text.size()));
   ShownBox& box = p.boxes.memory;
   // The memory box is drawn only here, always with its title and no label:
-  // a box that stands as drawn shows them.
-  if (box.Unchanged(s) && box.ChangeBand(s, start, sample.band)) {
+  // a box that stands as drawn shows them, and the figure too when it was
+  // shown since it was measured.
+  if (box.Unchanged(s) && (sample.shown || box.ChangeBand(s, start, sample.band))) {
+    sample.shown = true;
     // Where the message box would leave the screen.
     p.shell.ModuleName = "Warning$ module";
     s.ResetScrollRegion();
@@ -131,6 +148,7 @@ void CheckMem(Program& p) {
   }
   Warning(p, WaitFlag::NoWait, MemoryTitle, sample.text, "", "");
   box.Drawn(s, MemoryTitle, "", start, sample.band);
+  sample.shown = true;
 }
 
 }  // namespace korvane

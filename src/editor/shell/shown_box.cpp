@@ -2,6 +2,7 @@
 #include "editor/shell/shown_box.h"
 
 #include <algorithm>
+#include <array>
 
 namespace korvane {
 namespace {
@@ -55,15 +56,18 @@ bool ShownBox::ChangeBandDigits(Screen& screen, int shown, int number) {
   // The digits are compared as numbers from the last one on, and the
   // comparison stops where the rest of both agrees: counting up changes one
   // digit in most steps, found without writing out the number's text.
-  int digits = 0;
-  for (int a = shown, b = number; a != b; a /= 10, b /= 10, ++digits)
+  std::array<char, 10> digits;  // the new digits that may differ, the last first
+  std::size_t count = 0;
+  for (auto a = static_cast<unsigned>(shown), b = static_cast<unsigned>(number); a != b; a /= 10, b /= 10) {
     if ((a < 10) != (b < 10)) return false;  // one has more digits left
-  std::size_t at = band_.size() - 2;  // the last digit
-  for (int i = 0; i < digits; ++i, --at, shown /= 10, number /= 10) {
-    const char digit = static_cast<char>('0' + number % 10);
-    if (digit == band_[at]) continue;
-    band_[at] = digit;
-    screen.Put(BandRow(), start_ + static_cast<int>(at), BandCell(digit));
+    digits[count++] = static_cast<char>('0' + b % 10);
+  }
+  const std::size_t last = band_.size() - 2;  // the last digit, a blank after it
+  for (std::size_t i = 0; i < count; ++i) {
+    char& cell = band_[last - i];
+    if (cell == digits[i]) continue;
+    cell = digits[i];
+    screen.Put(BandRow(), start_ + static_cast<int>(last - i), BandCell(digits[i]));
   }
   stamps_[BandRow() - top_] = screen.RowStamp(BandRow());
   return true;

@@ -69,6 +69,7 @@ struct MemorySample {
   std::uint64_t picture = 0;
   std::string text;
   std::string band;  // the text as the band shows it, a blank either side
+  bool shown = false;  // the memory box has shown this figure
 };
 
 struct ShownBoxes {
