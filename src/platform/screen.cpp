@@ -13,13 +13,12 @@ Screen::Screen() {
 void Screen::OutOfRange() { throw ErrorCode(ErrorNumber::ArgumentOutOfRange); }
 
 void Screen::Print(std::string_view text) {
-  for (char c : text) PutChar(static_cast<std::uint8_t>(c));
-}
-
-void Screen::PutChar(std::uint8_t ch) {
-  if (column_ > ScreenColumns) NewLine();
-  Store(row_, column_, Cell{ch, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)});
-  ++column_;  // past column 80 the wrap waits for the next character
+  const auto fg = static_cast<std::uint8_t>(fg_), bg = static_cast<std::uint8_t>(bg_);
+  for (char c : text) {
+    if (column_ > ScreenColumns) NewLine();
+    Store(row_, column_, Cell{static_cast<std::uint8_t>(c), fg, bg});
+    ++column_;  // past column 80 the wrap waits for the next character
+  }
 }
 
 

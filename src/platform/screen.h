@@ -108,7 +108,6 @@ class Screen {
     row_ = top;
     column_ = 1;
   }
-  void PutChar(std::uint8_t ch);
   void Store(int row, int column, Cell cell) {
     Cell& shown = cells_[row - 1][column - 1];
     if (shown == cell) return;  // the same cell again changes nothing
