@@ -15,25 +15,11 @@
 
 namespace korvane {
 
-double RoundHalfEven(double value) { return std::nearbyint(value); }
-
-std::int32_t RoundToLong(double value) {
-  double r = RoundHalfEven(value);
-  if (!(r >= -2147483648.0 && r <= 2147483647.0)) throw ErrorCode(ErrorNumber::Overflow);
-  return static_cast<std::int32_t>(r);
-}
-
-std::int32_t SaturatedLong(double value) {
-  const double r = RoundHalfEven(value);
-  if (std::isnan(r)) return 0;
-  if (r <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
-  if (r >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(r);
-}
+void RoundingOverflow() { throw ErrorCode(ErrorNumber::Overflow); }
 
 std::int16_t RoundToInteger(double value) {
   double r = RoundHalfEven(value);
-  if (!(r >= -32768.0 && r <= 32767.0)) throw ErrorCode(ErrorNumber::Overflow);
+  if (!(r >= -32768.0 && r <= 32767.0)) RoundingOverflow();
   return static_cast<std::int16_t>(r);
 }
 

@@ -4,19 +4,34 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
 namespace korvane {
 
-// Nearest whole number, exact halves to the even neighbour.
-double RoundHalfEven(double value);
+// Nearest whole number, exact halves to the even neighbour. This and the
+// next two are in line: a save rounds every frame's positions and angles.
+inline double RoundHalfEven(double value) { return std::nearbyint(value); }
+// Fails with error code 6.
+[[noreturn]] void RoundingOverflow();
 // Rounds into a 32-bit integer; a value outside that range fails with 6.
-std::int32_t RoundToLong(double value);
+inline std::int32_t RoundToLong(double value) {
+  const double r = RoundHalfEven(value);
+  if (!(r >= -2147483648.0 && r <= 2147483647.0)) RoundingOverflow();
+  return static_cast<std::int32_t>(r);
+}
 // Rounds into a 32-bit integer; a value outside that range gives the
 // largest value of its sign (a value that is no number gives 0).
-std::int32_t SaturatedLong(double value);
+inline std::int32_t SaturatedLong(double value) {
+  const double r = RoundHalfEven(value);
+  if (std::isnan(r)) return 0;
+  if (r <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
+  if (r >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(r);
+}
 // Rounds into a 16-bit integer; a value outside that range fails with 6.
 std::int16_t RoundToInteger(double value);
 // The program's own 16-bit sums wrap around without an error.

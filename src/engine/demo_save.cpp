@@ -13,7 +13,8 @@ SaveOutcome SaveStore(const Engine& e, const Files& files, const SaveRequest& re
   const FrameStore& store = e.store;
   const SaveAnswers& answers = request.answers;
   SaveOutcome outcome;
-  outcome.unreadable = ReadBackCheck(store, answers);
+  const SavedDemo saved(store, answers);
+  outcome.unreadable = ReadBackCheck(store, saved);
   if (outcome.unreadable && request.readBack == ReadBack::Refuse) {
     outcome.refused = true;
     return outcome;
@@ -29,12 +30,11 @@ SaveOutcome SaveStore(const Engine& e, const Files& files, const SaveRequest& re
   }
   if (!answers.WholeDemo && !ProperCut(store.CutFrom(), store.CutTo()))
     e.report.Warn("Improper cuts specified, will save complete demo");
-  WriteSavedDemo(
-      store, answers, [&](std::string_view bytes) { targets->Write(bytes); },
-      [&](int frame) {
-        e.report.Progress(progress, static_cast<std::int16_t>(frame));
-        e.report.Memory();
-      });
+  saved.Write([&](std::string_view bytes) { targets->Write(bytes); },
+              [&](int frame) {
+                e.report.Progress(progress, static_cast<std::int16_t>(frame));
+                e.report.Memory();
+              });
   targets->Commit();
   return outcome;
 }

@@ -13,20 +13,7 @@
 namespace korvane {
 namespace {
 
-// One record of the save as the writer hands it on: a frame record, or a
-// mode block (frame 0) with its joint byte.
-struct SavedRecord {
-  std::string bytes;
-  int frame = 0;
-};
-
-std::vector<SavedRecord> SavedRecords(const FrameStore& store, const SaveAnswers& answers) {
-  std::vector<SavedRecord> records;
-  WriteSavedDemo(
-      store, answers, [&](std::string_view bytes) { records.push_back({std::string(bytes)}); },
-      [&](int frame) { records.back().frame = frame; });
-  return records;
-}
+using SavedRecord = SavedDemo::Record;
 
 bool Holds(std::string_view bytes, std::uint8_t code) { return bytes.find(static_cast<char>(code)) != bytes.npos; }
 
@@ -63,7 +50,7 @@ std::optional<ReadBackFault> FrameFault(const FrameStore& store, const SavedReco
 // short block's long probe falls on the frame's state block). A mode block
 // that ends the file is always recognised by the end tests.
 bool ModeReadsBack(const SavedRecord& mode, const SavedRecord& frame, std::int64_t remaining) {
-  const ModeScan scan = ScanMode(Bytes(mode.bytes + frame.bytes), remaining, 1);
+  const ModeScan scan = ScanMode(Bytes(std::string(mode.bytes) + std::string(frame.bytes)), remaining, 1);
   return scan.Kind != 0 && scan.NextPos == 1 + static_cast<std::int64_t>(mode.bytes.size());
 }
 
@@ -85,10 +72,9 @@ std::string UnreadableFrame::Message() const {
   return frame + " would not read back";
 }
 
-std::optional<UnreadableFrame> ReadBackCheck(const FrameStore& store, const SaveAnswers& answers) {
-  const std::vector<SavedRecord> records = SavedRecords(store, answers);
-  std::int64_t remaining = 0;
-  for (const SavedRecord& record : records) remaining += static_cast<std::int64_t>(record.bytes.size());
+std::optional<UnreadableFrame> ReadBackCheck(const FrameStore& store, const SavedDemo& saved) {
+  const std::vector<SavedRecord>& records = saved.Records();
+  auto remaining = static_cast<std::int64_t>(saved.Size());
   for (std::size_t k = 0; k < records.size(); ++k) {
     const SavedRecord& record = records[k];
     const SavedRecord* next = k + 1 < records.size() ? &records[k + 1] : nullptr;

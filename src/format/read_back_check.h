@@ -32,10 +32,13 @@ struct UnreadableFrame {
   std::string Message() const;
 };
 
-// Checks the bytes a save with these answers writes (the frames of the
-// saved range, their modes from the loaded demo's bytes when modes are
-// saved) against the loader's limits, frame by frame; nothing when every
-// frame reads back.
-std::optional<UnreadableFrame> ReadBackCheck(const FrameStore& store, const SaveAnswers& answers);
+// Checks the bytes a save writes (the frames of the saved range, their
+// modes from the loaded demo's bytes when modes are saved) against the
+// loader's limits, frame by frame; nothing when every frame reads back.
+std::optional<UnreadableFrame> ReadBackCheck(const FrameStore& store, const SavedDemo& saved);
+// The same for the bytes a save with these answers would write.
+inline std::optional<UnreadableFrame> ReadBackCheck(const FrameStore& store, const SaveAnswers& answers) {
+  return ReadBackCheck(store, SavedDemo(store, answers));
+}
 
 }  // namespace korvane

@@ -88,4 +88,28 @@ void WriteSavedDemo(const FrameStore& store, const SaveAnswers& answers, const B
     WriteTrailingMode(store, modes.At(store.FrameCount() + 1), out);
 }
 
+SavedDemo::SavedDemo(const FrameStore& store, const SaveAnswers& answers) {
+  std::vector<std::size_t> ends;
+  WriteSavedDemo(
+      store, answers,
+      [&](std::string_view bytes) {
+        bytes_ += bytes;
+        ends.push_back(bytes_.size());
+        records_.emplace_back();
+      },
+      [&](int frame) { records_.back().frame = frame; });
+  std::size_t begin = 0;
+  for (std::size_t k = 0; k < records_.size(); ++k) {
+    records_[k].bytes = std::string_view(bytes_).substr(begin, ends[k] - begin);
+    begin = ends[k];
+  }
+}
+
+void SavedDemo::Write(const ByteSink& out, const FrameWritten& written) const {
+  for (const Record& record : records_) {
+    out(record.bytes);
+    if (record.frame != 0) written(record.frame);
+  }
+}
+
 }  // namespace korvane

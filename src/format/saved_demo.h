@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "format/frame_store.h"
 #include "platform/files.h"
@@ -51,5 +52,34 @@ void FrameBytes(const FrameStore& store, int frame, bool centre, std::string& re
 // the last frame.
 void WriteSavedDemo(const FrameStore& store, const SaveAnswers& answers, const ByteSink& out,
                     const FrameWritten& written);
+
+// The records of a save, made once: the read-back check looks at them and
+// the save then writes them, so that a save makes each record once. Their
+// bytes stand one after the other in one text, so that a record is not a
+// text of its own.
+class SavedDemo {
+ public:
+  // A frame record, or a mode block (frame 0) with its joint byte.
+  struct Record {
+    std::string_view bytes;
+    int frame = 0;
+  };
+
+  SavedDemo(const FrameStore& store, const SaveAnswers& answers);
+  SavedDemo(const SavedDemo&) = delete;
+  SavedDemo& operator=(const SavedDemo&) = delete;
+
+  // In file order.
+  const std::vector<Record>& Records() const { return records_; }
+  // The bytes of all records.
+  std::size_t Size() const { return bytes_.size(); }
+  // Hands the records on as WriteSavedDemo does, each frame's number after
+  // its record.
+  void Write(const ByteSink& out, const FrameWritten& written) const;
+
+ private:
+  std::string bytes_;
+  std::vector<Record> records_;
+};
 
 }  // namespace korvane
