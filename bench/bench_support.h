@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "editor/shell/program.h"
 #include "format/record_coding.h"
@@ -25,8 +26,9 @@ class BenchDirectory : public TemporaryDirectory {
 constexpr int Frames = 2000;
 
 // A leading long mode with its joint byte, then frames of a gentle turn,
-// each with a few key codes and every tenth with a comment.
-inline std::string BigDemo(int frames) {
+// each with the key codes given (the last frame keeps the 80 that fit in
+// its 100 bytes) and every tenth with a comment.
+inline std::string BigDemo(int frames, std::string_view keys = "\x46\x50\x0c") {
   std::string demo(1, static_cast<char>(ModeMarker));
   demo += std::string(LongModeSize - 1, '\x20');
   demo += static_cast<char>(JointMarker);
@@ -40,9 +42,16 @@ inline std::string BigDemo(int frames) {
     record.Bank = 10;
     demo += EncodeStateBlock(record);
     if (i % 10 == 5) demo += std::string("\x84") + "frame comment" + '\0';
-    demo += "\x46\x50\x0c";
+    demo += i < frames ? keys : keys.substr(0, 80);
   }
   return demo;
+}
+
+// The largest demo the format allows: 2000 frames of 100 key codes each.
+inline std::string LargestDemo() {
+  std::string keys;
+  for (int k = 0; k < 100; ++k) keys += "\x46\x50\x0c\x48\x4b"[k % 5];
+  return BigDemo(Frames, keys);
 }
 
 struct BenchProgram {
