@@ -50,6 +50,7 @@ class Screen {
   void Colour(int foreground, int background, int border) {
     Colour(foreground, background);
     if (border < 0 || border > 15) OutOfRange();
+    if (border == border_) return;  // the same border again changes nothing
     border_ = border;
     ++version_;
   }
@@ -92,6 +93,9 @@ class Screen {
   // moved since its last picture, and a box that is drawn again sees
   // whether anything else has written over it.
   std::uint64_t RowStamp(int row) const { return rowStamps_[row - 1]; }
+  // The count of changes so far: where it has not moved, nothing on the
+  // screen has changed.
+  std::uint64_t Version() const { return version_; }
   // The place of the latest change (the last cell whose contents changed,
   // or the end of a row cleared or scrolled in): where the next change most
   // likely comes, such as a progress box's next number or a line edit's

@@ -2,7 +2,6 @@
 #include "editor/shell/shown_box.h"
 
 #include <algorithm>
-#include <array>
 
 namespace korvane {
 namespace {
@@ -54,23 +53,28 @@ bool ShownBox::ChangeBandEnd(Screen& screen, std::size_t kept, std::string_view 
 bool ShownBox::ChangeBandDigits(Screen& screen, int shown, int number) {
   if (shown < 0 || number < 0 || band_.size() < 2 || !Inside(start_, band_.size())) return false;
   // The digits are compared as numbers from the last one on, and the
-  // comparison stops where the rest of both agrees: counting up changes one
-  // digit in most steps, found without writing out the number's text.
-  std::array<char, 10> digits;  // the new digits that may differ, the last first
-  std::size_t count = 0;
-  for (auto a = static_cast<unsigned>(shown), b = static_cast<unsigned>(number); a != b; a /= 10, b /= 10) {
-    if ((a < 10) != (b < 10)) return false;  // one has more digits left
-    digits[count++] = static_cast<char>('0' + b % 10);
-  }
+  // comparison stops where the rest of both agrees: a loop that counts up
+  // changes only the last digit in most steps, which is taken first.
   const std::size_t last = band_.size() - 2;  // the last digit, a blank after it
-  for (std::size_t i = 0; i < count; ++i) {
-    char& cell = band_[last - i];
-    if (cell == digits[i]) continue;
-    cell = digits[i];
-    screen.Put(BandRow(), start_ + static_cast<int>(last - i), BandCell(digits[i]));
+  auto a = static_cast<unsigned>(shown), b = static_cast<unsigned>(number);
+  if (a / 10 == b / 10) {
+    PutBandDigit(screen, last, b % 10);
+  } else {
+    std::size_t differ = 0;  // how many of the last digits differ
+    for (; a != b; a /= 10, b /= 10, ++differ)
+      if ((a < 10) != (b < 10)) return false;  // one has more digits left
+    b = static_cast<unsigned>(number);
+    for (std::size_t i = 0; i < differ; ++i, b /= 10) PutBandDigit(screen, last - i, b % 10);
   }
-  stamps_[BandRow() - top_] = screen.RowStamp(BandRow());
+  StampBand(screen);
   return true;
+}
+
+void ShownBox::PutBandDigit(Screen& screen, std::size_t at, unsigned digit) {
+  const auto ch = static_cast<char>('0' + digit);
+  if (band_[at] == ch) return;
+  band_[at] = ch;
+  screen.Put(BandRow(), start_ + static_cast<int>(at), BandCell(ch));
 }
 
 // Only the band's row can change.
@@ -82,7 +86,7 @@ void ShownBox::WriteChanged(Screen& screen, std::size_t from, std::string_view t
     shown[i] = text[i];
     screen.Put(BandRow(), column + static_cast<int>(i), BandCell(text[i]));
   }
-  stamps_[BandRow() - top_] = screen.RowStamp(BandRow());
+  StampBand(screen);
 }
 
 void ShownBox::Drawn(const Screen& screen, std::string_view title, std::string_view label, int start,
@@ -97,6 +101,12 @@ void ShownBox::Drawn(const Screen& screen, std::string_view title, std::string_v
 
 void ShownBox::Stamp(const Screen& screen) {
   for (int i = 0; i < Rows; ++i) stamps_[i] = screen.RowStamp(top_ + i);
+  version_ = screen.Version();
+}
+
+void ShownBox::StampBand(const Screen& screen) {
+  stamps_[BandRow() - top_] = screen.RowStamp(BandRow());
+  version_ = screen.Version();
 }
 
 }  // namespace korvane

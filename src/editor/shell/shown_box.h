@@ -25,6 +25,9 @@ class ShownBox {
   // a loop asks on every step.
   bool Unchanged(const Screen& screen) const {
     if (drawing_ == 0) return false;
+    // Where nothing on the screen has changed since the box's rows were
+    // stamped, as between two steps of a loop, their stamps still hold.
+    if (screen.Version() == version_) return true;
     for (int i = 0; i < Rows; ++i)
       if (screen.RowStamp(top_ + i) != stamps_[i]) return false;
     return true;
@@ -54,12 +57,17 @@ class ShownBox {
   bool Inside(int start, std::size_t length) const;
   void WriteChanged(Screen& screen, std::size_t from, std::string_view text);
   void Stamp(const Screen& screen);
+  // The band's row stamped again after a change of its cells.
+  void StampBand(const Screen& screen);
+  // One digit of the band, written where it differs from the one shown.
+  void PutBandDigit(Screen& screen, std::size_t at, unsigned digit);
 
   int top_, first_, last_;
   std::uint64_t drawing_ = 0;
   std::string title_, label_, band_;
   int start_ = 0;
   std::array<std::uint64_t, Rows> stamps_{};
+  std::uint64_t version_ = 0;  // the screen's count of changes when the stamps were taken
 };
 
 // The last measure of free memory and its text, and the picture it was
