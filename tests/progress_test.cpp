@@ -154,6 +154,21 @@ TEST(PrintFrame, ALoopsStepsLeaveTheScreenOfStepsGivenTheirTitle) {
   EXPECT_EQ(t.Text(10, 6, 46), " " + longTitle + "...  ");
 }
 
+// A change of the border between two steps writes over no row of the box:
+// the next step still changes only the cells of its number.
+TEST(PrintFrame, ABorderChangeBetweenStepsLeavesTheBoxAsDrawn) {
+  TestProgram t;
+  ProgressLoop loop{"Loading TRIP.DEM", "Frame"};
+  PrintFrame(t.p, loop, 11);
+  t.p.screen.Colour(0, 7, 5);
+  std::uint64_t stamps[5];
+  for (int row = 10; row <= 14; ++row) stamps[row - 10] = t.p.screen.RowStamp(row);
+  PrintFrame(t.p, loop, 12);
+  for (int row = 10; row <= 14; ++row) EXPECT_EQ(t.p.screen.RowStamp(row) != stamps[row - 10], row == 12) << row;
+  EXPECT_EQ(t.Text(12, 29, 12), " Frame:  12 ");
+  EXPECT_EQ(t.p.screen.Border(), 3);
+}
+
 TEST(PrintFrame, ANewTitleOrLabelOrAnOverwrittenBoxIsDrawnWhole) {
   TestProgram t;
   PrintFrame(t.p, "Loading TRIP.DEM", "Frame", 40);

@@ -106,6 +106,27 @@ TEST(Screen, RowStampsMoveOnlyWhereACellChanged) {
   for (int row = 1; row <= ScreenRows; ++row) EXPECT_EQ(after[row - 1] != before[row - 1], row >= 4) << row;
 }
 
+// The count of changes moves with every change of a cell, a scroll or the
+// border, and only then: a box that finds it where it was knows that
+// nothing has written over it.
+TEST(Screen, TheCountOfChangesMovesOnlyWithAChange) {
+  Screen s;
+  s.Colour(1, 3, 3);
+  const std::uint64_t start = s.Version();
+  s.Colour(1, 3, 3);  // the same border again
+  s.Locate(12, 30);
+  s.Put(12, 30, s.At(12, 30));
+  s.SetScrollRegion();
+  s.ResetScrollRegion();
+  EXPECT_EQ(s.Version(), start);
+  s.Colour(1, 3, 4);
+  EXPECT_GT(s.Version(), start);
+  const std::uint64_t bordered = s.Version();
+  s.Put(12, 30, Cell{'7', 15, 4});
+  EXPECT_GT(s.Version(), bordered);
+  EXPECT_EQ(s.RowStamp(12), s.Version());
+}
+
 TEST(Screen, TheLatestChangeIsTheLastCellThatChanged) {
   Screen s;
   s.Locate(5, 10);
