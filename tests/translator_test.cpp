@@ -245,7 +245,10 @@ TEST(Translate, RollSpinAndTurbulenceRunOverTheirStretchAtTheOffFrame) {
   Change(direct.p.store).Keys(21) = "\x47";  // applied before the turbulence reaches it
   Direct(direct, Roll, 10, 40, +1);
   Direct(direct, Spin, 15, 45, -1);
-  Direct(direct, Turbulence, 20, 50, 3);
+  {
+    ChangeRecorder change(direct.p.store);
+    Turbulence(EngineOf(direct.p), change, 20, 50, 3, direct.clock.seconds);
+  }
   for (int f = 1; f <= 60; ++f) {
     const FrameRecord& a = t.p.store.Record(f);
     const FrameRecord& b = direct.p.store.Record(f);

@@ -36,7 +36,7 @@ void CalmFrames(TestProgram& t, int count) {
 // A turbulence as the translator runs it, within one change.
 void Turbulence(TestProgram& t, std::int16_t s, std::int16_t e, std::int16_t level) {
   ChangeRecorder change(t.p.store);
-  korvane::Turbulence(EngineOf(t.p), change, s, e, level);
+  korvane::Turbulence(EngineOf(t.p), change, s, e, level, t.clock.seconds);
 }
 
 // The series a frame without keys may get: up to four 75 or 77, then 76.

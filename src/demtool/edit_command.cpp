@@ -16,6 +16,7 @@
 #include "engine/demo_save.h"
 #include "engine/engine.h"
 #include "engine/frame_changes.h"
+#include "engine/history.h"
 #include "engine/marking.h"
 #include "engine/translator.h"
 #include "platform/list_fields.h"
@@ -138,7 +139,8 @@ int RunEdit(const fs::path& input, const fs::path& output, const EditOptions& op
   FrameStore store;
   CommandState commands;
   ToolReport report(err, options.seed);
-  const Engine e{store, macros, commands, report};
+  History history;
+  const Engine e{store, macros, commands, report, history};
   ToolLoadReport load(err, shown);
   Within("the demo " + shown, [&] { LoadIntoStore(e, UpperCase(input.filename().string()), std::move(demo), load); });
   for (const EditStep& step : options.steps) ApplyStep(e, step);

@@ -37,7 +37,7 @@ void ChooseListName(const std::string& demoName, CommentList list, std::string& 
   if (list == CommentList::Shared) listName = "universe.brd";
 }
 
-DemoChange ImportCommentText(const Engine& e, const std::string& listName, std::string text) {
+const DemoChange& ImportCommentText(const Engine& e, const std::string& listName, std::string text) {
   ChangeRecorder change(e.store);
   ReadCommentList(e, change, listName, std::move(text));
   change.SetUntranslatedChanges(true);

@@ -18,6 +18,6 @@ enum class CommentList { Own, Shared };
 void ChooseListName(const std::string& demoName, CommentList list, std::string& listName);
 
 // Imports the text of a list into the comments and sets UntranslatedChanges.
-DemoChange ImportCommentText(const Engine& e, const std::string& listName, std::string text);
+const DemoChange& ImportCommentText(const Engine& e, const std::string& listName, std::string text);
 
 }  // namespace korvane

@@ -28,7 +28,7 @@ std::string KeySeriesLine(std::string_view keys) {
   return line;
 }
 
-DemoChange ReplaceComment(const Engine& e, int frame, const std::string& line) {
+const DemoChange& ReplaceComment(const Engine& e, int frame, const std::string& line) {
   ChangeRecorder change(e.store);
   std::string& comment = change.Comment(frame);
   comment = line.substr(0, CommentLimit);
@@ -36,7 +36,7 @@ DemoChange ReplaceComment(const Engine& e, int frame, const std::string& line) {
   return MadeChange(e, {EditStep::Comment, std::to_string(frame) + "=" + comment}, change, e.commands);
 }
 
-DemoChange ReplaceKeySeries(const Engine& e, int frame, std::string_view line) {
+const DemoChange& ReplaceKeySeries(const Engine& e, int frame, std::string_view line) {
   ChangeRecorder change(e.store);
   std::string& keys = change.Keys(frame);
   keys = ParseKeySeries(line);
@@ -44,7 +44,7 @@ DemoChange ReplaceKeySeries(const Engine& e, int frame, std::string_view line) {
   return MadeChange(e, {EditStep::KeysOf, std::to_string(frame) + "=" + KeySeriesLine(keys)}, change, e.commands);
 }
 
-DemoChange ClearAllKeys(const Engine& e) {
+const DemoChange& ClearAllKeys(const Engine& e) {
   ChangeRecorder change(e.store);
   for (int i = 1; i <= e.store.FrameCount(); ++i)
     if (!e.store.FrameKeys(i).empty()) change.Keys(i).clear();

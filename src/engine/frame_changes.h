@@ -24,10 +24,10 @@ std::string KeySeriesLine(std::string_view keys);
 
 // The frame's comment becomes the first 70 characters of the line; the
 // demo has untranslated changes, also when nothing differs.
-DemoChange ReplaceComment(const Engine& e, int frame, const std::string& line);
+const DemoChange& ReplaceComment(const Engine& e, int frame, const std::string& line);
 // The frame's key series becomes the one the typed line gives.
-DemoChange ReplaceKeySeries(const Engine& e, int frame, std::string_view line);
+const DemoChange& ReplaceKeySeries(const Engine& e, int frame, std::string_view line);
 // Every frame's key series emptied.
-DemoChange ClearAllKeys(const Engine& e);
+const DemoChange& ClearAllKeys(const Engine& e);
 
 }  // namespace korvane

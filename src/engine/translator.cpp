@@ -45,7 +45,7 @@ void PanelCommand(ChangeRecorder& change, ModesByFrame& modes, std::int16_t i, c
 // Carries out the built-in command the comment of frame i is, if any; false
 // when it is none.
 bool BuiltInCommand(const Engine& e, ChangeRecorder& change, ModesByFrame& modes, std::int16_t i,
-                    const std::string& comment) {
+                    const std::string& comment, double timeOfDay) {
   CommandState& c = e.commands;
   if (comment == CutFromCommand) {
     change.SetCutFrom(i);
@@ -75,7 +75,7 @@ bool BuiltInCommand(const Engine& e, ChangeRecorder& change, ModesByFrame& modes
   } else if (comment == "turb(off)") {
     change.SetMotionTranslated();
     c.TurbEnd = i;
-    Turbulence(e, change, c.TurbStart, c.TurbEnd, c.TurbLevel);
+    Turbulence(e, change, c.TurbStart, c.TurbEnd, c.TurbLevel, timeOfDay);
   } else {
     return false;
   }
@@ -101,9 +101,13 @@ void MacroCommand(const Engine& e, ChangeRecorder& change, std::int16_t i, const
 
 }  // namespace
 
-DemoChange Translate(const Engine& e) {
+const DemoChange& Translate(const Engine& e) {
   e.report.Enter("Translate module");
   const CommandState before = e.commands;
+  // Every turbulence of the translation is seeded from this one time of
+  // day (and its own number in the run), so that the translation can be
+  // replayed from it.
+  const double timeOfDay = e.report.SecondsSinceMidnight();
   const std::int16_t count = e.store.FrameCount();
   ChangeRecorder change(e.store);
   // Panel commands find the modes of their frame through the index.
@@ -113,10 +117,11 @@ DemoChange Translate(const Engine& e) {
     e.report.Progress(progress, i);
     const std::string& comment = e.store.FrameComment(i);
     if (comment.empty()) continue;
-    if (!BuiltInCommand(e, change, modes, i, comment)) MacroCommand(e, change, i, comment);
+    if (!BuiltInCommand(e, change, modes, i, comment, timeOfDay)) MacroCommand(e, change, i, comment);
   }
   change.SetUntranslatedChanges(false);
-  return MadeChange(e, {EditStep::Translate, ""}, change, before);
+  const bool shook = e.commands.TurbulenceCalls != before.TurbulenceCalls;
+  return MadeChange(e, {EditStep::Translate, ""}, change, before, shook ? std::optional(timeOfDay) : std::nullopt);
 }
 
 }  // namespace korvane

@@ -21,6 +21,6 @@ inline constexpr std::array<std::string_view, 17> BuiltInCommands{
 // Walks all frames once; every comment that is a command is carried out on
 // the frame store and cleared, and the demo has no untranslated changes
 // left. The command state lives on between runs.
-DemoChange Translate(const Engine& e);
+const DemoChange& Translate(const Engine& e);
 
 }  // namespace korvane

@@ -41,7 +41,7 @@ std::string KeepUnsavedChanges(Program& p) {
   // The run has ended; a failure of the copy is only told, in words.
   try {
     QuietReport quiet;
-    outcome = SaveStore(Engine{p.store, p.macros, p.commands, quiet}, p.files, request);
+    outcome = SaveStore(Engine{p.store, p.macros, p.commands, quiet, p.history}, p.files, request);
   } catch (const std::exception& failure) {
     return lost + FailureWords(failure);
   } catch (const Interrupted& stop) {

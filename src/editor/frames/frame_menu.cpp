@@ -9,6 +9,7 @@
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "editor/frames/frame_edit.h"
+#include "editor/history/undo_redo.h"
 #include "editor/shell/dialogs.h"
 #include "editor/shell/key_codes.h"
 #include "editor/shell/program.h"
@@ -94,6 +95,7 @@ const KeyHelp FrameMenuHelp[] = {
     {"E", "edit this frame: replace its comment or keys"},
     {"Ctrl-K", "clear the keys of EVERY frame (asks nothing)"},
     {"Ctrl-P", "print every frame with a comment or keys"},
+    {"U, R", "undo the last change, redo the one undone"},
     {"Esc", "back to the main menu"},
     {"F1, ?", "this help"},
 };
@@ -109,11 +111,21 @@ void PrintFrameListing(Program& p) {
   }
 }
 
+// U and R: the change undone or redone, shown on its own frame when it was
+// the comment or keys of one frame, with the notice below it.
+void ShowUndoOrRedo(Program& p, HistoryStep step) {
+  const DemoChange* change = StepHistory(p, step);
+  if (!change) return;
+  if (const int frame = FrameOfChange(*change)) p.view.CurrentFrame = static_cast<std::int16_t>(frame);
+  ShowFrame(p);
+  HistoryNotice(p, step, *change);
+}
+
 }  // namespace
 
 void FrameMenu(Program& p) {
   p.shell.ModuleName = "FrameMenu module";
-  const std::string validKeys = std::string("fnpcke") + CtrlKKey + CtrlPKey + EscapeKey + FrameStepKeys;
+  const std::string validKeys = std::string("fnpcke") + CtrlKKey + CtrlPKey + EscapeKey + FrameStepKeys + "ur";
   p.view.CurrentFrame = 1;
   ShowFrame(p);
   for (;;) {
@@ -133,6 +145,8 @@ void FrameMenu(Program& p) {
       case 'E': FrameEdit(p, p.view.CurrentFrame, FrameEditMode::Edit); break;
       case CtrlKKey: ClearAllKeys(EngineOf(p)); break;
       case CtrlPKey: PrintFrameListing(p); break;
+      case 'U': ShowUndoOrRedo(p, HistoryStep::Undo); break;
+      case 'R': ShowUndoOrRedo(p, HistoryStep::Redo); break;
       case EscapeKey: return;
       default: throw ErrorCode(ErrorNumber::NoCaseMatches);
     }

@@ -10,6 +10,8 @@
 #include "editor/demo/save_menu.h"
 #include "editor/frames/list_import.h"
 #include "editor/frames/frame_menu.h"
+#include "editor/history/history_screen.h"
+#include "editor/history/undo_redo.h"
 #include "editor/shell/dialogs.h"
 #include "editor/shell/key_codes.h"
 #include "editor/shell/name_checks.h"
@@ -45,6 +47,8 @@ const KeyHelp MainMenuHelp[] = {
     {"M", "mark every frame without a comment with #number"},
     {"Ctrl-U", "unmark: clear the short comments beginning with #"},
     {"Ctrl-P", "print the MACRO command list of KORVANE.KEY"},
+    {"U, R", "undo the last change, redo the one undone"},
+    {"H", "the history of changes, as korvane-dem edit steps"},
     {"S", "save the demo; a completed save ends the run"},
     {"Q", "quit without saving (asks first)"},
     {"F1, ?", "this help"},
@@ -105,7 +109,8 @@ void PrintMacroList(Program& p) {
 
 void MainMenu(Program& p) {
   const FrameStore& store = p.store;
-  const std::string validKeys = std::string("qsivtm") + TabKey + CtrlUKey + CtrlPKey;
+  // U, R and H answer beside the keys the prompt names.
+  const std::string validKeys = std::string("qsivtm") + TabKey + CtrlUKey + CtrlPKey + "urh";
   for (;;) {
     const std::string label = std::string("  (") + StatusSign(store) + ")  Com:" + NumberText(store.CommentCount()) +
                               "  Key:" + NumberText(store.KeyTotal()) + "  Modes:" + NumberText(store.ModeCount()) +
@@ -130,6 +135,13 @@ void MainMenu(Program& p) {
       case 'I': ImportCommentList(p, CommentList::Own); break;
       case TabKey: ImportCommentList(p, CommentList::Shared); break;
       case CtrlPKey: PrintMacroList(p); break;
+      case 'U':
+      case 'R': {
+        const HistoryStep step = key[0] == 'U' ? HistoryStep::Undo : HistoryStep::Redo;
+        if (const DemoChange* change = StepHistory(p, step)) HistoryNotice(p, step, *change);
+        break;
+      }
+      case 'H': HistoryScreen(p); break;
       default: throw ErrorCode(ErrorNumber::NoCaseMatches);
     }
   }

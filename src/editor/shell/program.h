@@ -9,6 +9,7 @@
 
 #include "editor/shell/shown_box.h"
 #include "engine/engine.h"
+#include "engine/history.h"
 #include "format/frame_store.h"
 #include "format/macro_list.h"
 #include "platform/files.h"
@@ -64,6 +65,7 @@ struct Program {
   ShellState shell;
   FrameStore store;
   FrameView view;
+  History history;
   MacroList macros;
   CommandState commands;
   ShownBoxes boxes;
