@@ -2,6 +2,7 @@
 // their comments: cuts, panel entries, rolls, spins, turbulence and MACROs.
 #include "engine/translator.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -105,9 +106,9 @@ const DemoChange& Translate(const Engine& e) {
   e.report.Enter("Translate module");
   const CommandState before = e.commands;
   // Every turbulence of the translation is seeded from this one time of
-  // day (and its own number in the run), so that the translation can be
-  // replayed from it.
-  const double timeOfDay = e.report.SecondsSinceMidnight();
+  // day in whole hundredths (and its own number in the run), so that the
+  // translation can be replayed from it.
+  const double timeOfDay = std::round(e.report.SecondsSinceMidnight() * 100) / 100;
   const std::int16_t count = e.store.FrameCount();
   ChangeRecorder change(e.store);
   // Panel commands find the modes of their frame through the index.
