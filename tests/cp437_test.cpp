@@ -39,5 +39,25 @@ TEST(Cp437, TypedCharactersFindTheirCharacter) {
   for (auto [code, character] : cases) EXPECT_EQ(UnicodeToCp437(code), character) << static_cast<long>(code);
 }
 
+TEST(Cp437, LowerCaseTakesTheCapitalsOfTheSetToTheirSmallLetters) {
+  // Every capital whose small letter the set has, by their glyphs.
+  const std::u32string capitals = U"ABCDEFGHIJKLMNOPQRSTUVWXYZÇÜÉÄÅÆÖÑ";
+  const std::u32string smalls = U"abcdefghijklmnopqrstuvwxyzçüéäåæöñ";
+  std::string upper, lower;
+  for (std::size_t i = 0; i < capitals.size(); ++i) {
+    upper += static_cast<char>(*UnicodeToCp437(capitals[i]));
+    lower += static_cast<char>(*UnicodeToCp437(smalls[i]));
+  }
+  EXPECT_EQ(Cp437LowerCase(upper), lower);
+  // Every other character stays as it is: small letters, the accented
+  // letters that have no capital in the set, digits, symbols and Greek.
+  for (int c = 0; c < 256; ++c) {
+    const std::string character(1, static_cast<char>(c));
+    if (upper.find(character) == std::string::npos) {
+      EXPECT_EQ(Cp437LowerCase(character), character) << c;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvane

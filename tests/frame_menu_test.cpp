@@ -256,5 +256,20 @@ TEST(FrameMenu, OtherExtendedKeysAndTheLettersOfScanCodesAreRefused) {
   EXPECT_EQ(t.p.shell.LastMenuKey, " 0");
 }
 
+TEST(FrameMenu, TheHelpBoxNamesTheListTheSearchAndTheMap) {
+  TestProgram t;
+  FillStore(t.p.store, 3);
+  t.Key(F1Key);
+  std::string box;
+  t.console.onWait = [&](const Screen& s) {
+    for (int row = 4; row <= 25; ++row) box += s.RowText(row) + "\n";
+  };
+  EXPECT_THROW(FrameMenu(t.p), ScriptRanDry);
+  for (const std::string line : {"L                the frame list: every frame, one a row",
+                                 "/                search the comments (Enter alone: the last text)",
+                                 "G                the map of the path from above, and its play"})
+    EXPECT_NE(box.find(line), std::string::npos) << line << "\n" << box;
+}
+
 }  // namespace
 }  // namespace korvane::test

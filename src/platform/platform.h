@@ -21,6 +21,9 @@ class Console {
   // How many pictures have been shown: what changes faster than a picture
   // is measured again only once per picture.
   virtual std::uint64_t Pictures() const = 0;
+  // Shows the screen and tells, without waiting, whether a key has been
+  // typed that WaitKey then gives at once: a play looks between its frames.
+  virtual bool KeyWaiting(const Screen& screen) = 0;
 };
 
 class Speaker {
@@ -46,6 +49,11 @@ class Clock {
   virtual double SecondsSinceMidnight() = 0;
   // Bytes of memory still free for texts.
   virtual double FreeMemory() = 0;
+  // Seconds on a clock that never goes back, from any start: the pace of a
+  // play.
+  virtual double SteadySeconds() = 0;
+  // Waits the seconds given (a play between its frames).
+  virtual void Sleep(double seconds) = 0;
 };
 
 // Everything outside the program's own state that a run talks to.

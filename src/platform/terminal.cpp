@@ -77,8 +77,14 @@ struct Capabilities {
   const char* rmacs = nullptr;
   const char* setaf = nullptr;
   const char* setab = nullptr;
+  const char* csr = nullptr;    // the rows that scroll
+  const char* indn = nullptr;   // scroll up a number of rows
+  const char* rin = nullptr;    // scroll down a number of rows
+  const char* ind = nullptr;    // scroll up a row, from the bottom row
+  const char* ri = nullptr;     // scroll down a row, from the top row
   bool autoMargin = false;      // writing the last column moves to the next row
   bool wrapWaits = false;       // ... only when the next character comes
+  bool eraseInPen = false;      // rows scrolled in take the pen's background
 };
 
 // What one character of code page 437 sends: its bytes, and whether they
@@ -186,8 +192,14 @@ Capabilities ReadCapabilities() {
   caps.rmacs = Capability("rmacs");
   caps.setaf = Capability("setaf");
   caps.setab = Capability("setab");
+  caps.csr = Capability("csr");
+  caps.indn = Capability("indn");
+  caps.rin = Capability("rin");
+  caps.ind = Capability("ind");
+  caps.ri = Capability("ri");
   caps.autoMargin = tigetflag("am") > 0;
   caps.wrapWaits = tigetflag("xenl") > 0;
+  caps.eraseInPen = tigetflag("bce") > 0;
   return caps;
 }
 
@@ -237,6 +249,27 @@ Pen PenOf(Palette palette, Cell cell, bool alternate) {
   return pen;
 }
 
+// The bytes of a capability as they would be sent.
+std::string Sent(const char* capability) {
+  std::string bytes;
+  Append(bytes, capability);
+  return bytes;
+}
+
+// A sequence that sets attributes and nothing else: CSI, numbers and
+// semicolons, "m".
+bool PlainSgr(std::string_view sequence) {
+  return sequence.size() > 3 && sequence.starts_with("\x1b[") && sequence.back() == 'm' &&
+         sequence.substr(2, sequence.size() - 3).find_first_not_of("0123456789;") == std::string_view::npos;
+}
+
+// Two attribute settings in one sequence where both are plain ones: the
+// foreground and the background of a cell cost one sequence, not two.
+std::string JoinedSgr(const std::string& first, const std::string& second) {
+  if (!PlainSgr(first) || !PlainSgr(second)) return first + second;
+  return first.substr(0, first.size() - 1) + ";" + second.substr(2);
+}
+
 // Changes the terminal's pen to the one given, sending only what differs;
 // bold and reverse can only be taken away by turning everything off.
 void SetPen(State& st, const Pen& pen) {
@@ -251,17 +284,12 @@ void SetPen(State& st, const Pen& pen) {
   if (pen.bold && !now.bold) Send(st, st.caps.bold);
   if (pen.reverse && !now.reverse) Send(st, st.caps.rev);
   if (pen.alternate != now.alternate) Send(st, pen.alternate ? st.caps.smacs : st.caps.rmacs);
-  if (pen.fg >= 0 && pen.fg != now.fg) Send(st, tiparm(st.caps.setaf, pen.fg));
-  if (pen.bg >= 0 && pen.bg != now.bg) Send(st, tiparm(st.caps.setab, pen.bg));
+  std::string colours;
+  if (pen.fg >= 0 && pen.fg != now.fg) colours = Sent(tiparm(st.caps.setaf, pen.fg));
+  if (pen.bg >= 0 && pen.bg != now.bg) colours = JoinedSgr(colours, Sent(tiparm(st.caps.setab, pen.bg)));
+  st.out += colours;
   now = pen;
   st.penKnown = true;
-}
-
-// The bytes of a capability as they would be sent.
-std::string Sent(const char* capability) {
-  std::string bytes;
-  Append(bytes, capability);
-  return bytes;
 }
 
 // The shortest way the terminal offers to move the cursor: to the start of
@@ -383,10 +411,105 @@ void CloseGap(State& st, int y, int x) {
   for (int gap = st.cursorX; gap < x; ++gap) PutCell(st, y, gap, st.drawn[y][gap]);
 }
 
+// --- Scrolling ---
+
+using ShownRow = std::array<Cell, ScreenColumns>;
+
+bool RowShows(const Screen& screen, int row, const ShownRow& shown) {
+  for (int column = 1; column <= ScreenColumns; ++column)
+    if (!(screen.At(row, column) == shown[column - 1])) return false;
+  return true;
+}
+
+// How many more rows of the run first..last (1-based) the terminal would
+// show as the screen has them after its rows moved up by the shift (down
+// when negative) than it shows now.
+int ScrollGain(const State& st, const Screen& screen, int first, int last, int shift) {
+  int gain = 0;
+  for (int row = first; row <= last; ++row) {
+    const int from = row + shift;
+    if (from >= first && from <= last && RowShows(screen, row, st.drawn[from - 1])) ++gain;
+    if (RowShows(screen, row, st.drawn[row - 1])) --gain;
+  }
+  return gain;
+}
+
+// A row of the terminal wider than the screen shows the border colour
+// right of the screen's last column.
+void DrawBorderRow(State& st, int y) {
+  const Cell blank{' ', 0, static_cast<std::uint8_t>(st.drawnBorder)};
+  for (int x = ScreenColumns; x < COLS; ++x) PutCell(st, y, x, blank);
+}
+
+// Moves the rows first..last of the terminal up by the shift (down when
+// negative) inside a scroll region, and notes what the rows that come in
+// show: blanks in the pen's colours where the terminal erases in them,
+// else nothing known, so that every cell of them is sent.
+void ScrollRows(State& st, const Screen& screen, int first, int last, int shift) {
+  const int count = std::abs(shift);
+  const int incoming = shift > 0 ? last - count + 1 : first;
+  Cell blank = screen.At(incoming, ScreenColumns);
+  blank.ch = ' ';
+  const bool erasedInPen = st.caps.eraseInPen && st.palette != Palette::None;
+  if (erasedInPen) SetPen(st, PenOf(st.palette, AsShown(st, blank), false));
+  Send(st, tiparm(st.caps.csr, first - 1, last - 1));
+  st.cursorKnown = false;  // setting the region puts the cursor home
+  if (shift > 0 && st.caps.indn) {
+    Send(st, tiparm(st.caps.indn, count));
+  } else if (shift < 0 && st.caps.rin) {
+    Send(st, tiparm(st.caps.rin, count));
+  } else {
+    MoveCursor(st, shift > 0 ? last - 1 : first - 1, 0);
+    for (int i = 0; i < count; ++i) Send(st, shift > 0 ? st.caps.ind : st.caps.ri);
+  }
+  Send(st, tiparm(st.caps.csr, 0, LINES - 1));
+  st.cursorKnown = false;
+  // A cell that no screen cell equals: the terminal's state is not known.
+  const Cell unknown{' ', 0xff, 0xff};
+  if (shift > 0) {
+    std::move(st.drawn.begin() + first - 1 + count, st.drawn.begin() + last, st.drawn.begin() + first - 1);
+  } else {
+    std::move_backward(st.drawn.begin() + first - 1, st.drawn.begin() + last - count, st.drawn.begin() + last);
+  }
+  for (int row = incoming; row < incoming + count; ++row) {
+    st.drawn[row - 1].fill(erasedInPen ? blank : unknown);
+    DrawBorderRow(st, row - 1);
+  }
+}
+
+// Where rows that changed since the last picture show rows the terminal
+// has a few rows up or down, as when a list scrolls by a row, the terminal
+// scrolls them there, so that only the rows that come in are sent.
+void ScrollMovedRows(State& st, const Screen& screen) {
+  if (!st.drawnValid || !st.caps.csr || !(st.caps.indn || st.caps.ind) || !(st.caps.rin || st.caps.ri)) return;
+  constexpr int WorthRows = 2;  // a scroll costs about what two short rows do
+  for (int first = 1; first <= ScreenRows;) {
+    if (st.drawnStamps[first - 1] == screen.RowStamp(first)) {
+      ++first;
+      continue;
+    }
+    int last = first;
+    while (last < ScreenRows && st.drawnStamps[last] != screen.RowStamp(last + 1)) ++last;
+    int best = 0, bestGain = WorthRows - 1;
+    for (int shift = 1; shift <= (last - first) / 2; ++shift) {
+      for (const int signedShift : {shift, -shift}) {
+        const int gain = ScrollGain(st, screen, first, last, signedShift);
+        if (gain > bestGain) {
+          best = signedShift;
+          bestGain = gain;
+        }
+      }
+    }
+    if (best != 0) ScrollRows(st, screen, first, last, best);
+    first = last + 1;
+  }
+}
+
 // Sends the cells of the rows that changed since the last picture.
 void DrawCells(State& st, const Screen& screen) {
   const CellPlace latest = screen.LatestChange();
   st.drewLatestChange = false;
+  ScrollMovedRows(st, screen);
   for (int row = 1; row <= ScreenRows; ++row) {
     if (st.drawnValid && st.drawnStamps[row - 1] == screen.RowStamp(row)) continue;
     st.drawnStamps[row - 1] = screen.RowStamp(row);
@@ -637,6 +760,18 @@ void Terminal::Update(const Screen& screen) {
   }
   CheckStopSignal();
   Present(st, screen, PictureFor::LoopStep);
+}
+
+// A look between the frames of a play: the picture, then every key and
+// resize that has come, without waiting.
+bool Terminal::KeyWaiting(const Screen& screen) {
+  State& st = *state_;
+  CheckStopSignal();
+  Present(st, screen);
+  for (Event event; (event = ReadEvent(st, 0)) != Event::None;)
+    if (event == Event::Resize) Present(st, screen);
+  CheckStopSignal();
+  return !st.typedAhead.empty() && !TooSmall();
 }
 
 void Terminal::Show(const Screen& screen) { Present(*state_, screen); }

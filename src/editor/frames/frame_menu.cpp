@@ -1,5 +1,6 @@
-// FrameMenu: its keys, the go-to prompt, the two searches, Ctrl-K and the
-// Ctrl-P frame listing.
+// FrameMenu: its keys, the go-to prompt, the comment and key searches, the
+// text search and the views beside the menu, Ctrl-K and the Ctrl-P frame
+// listing.
 #include "editor/frames/frame_menu.h"
 
 #include <algorithm>
@@ -14,6 +15,9 @@
 #include "editor/shell/key_codes.h"
 #include "editor/shell/program.h"
 #include "engine/frame_changes.h"
+#include "editor/views/frame_list.h"
+#include "editor/views/path_map.h"
+#include "editor/views/search.h"
 #include "format/host_keys.h"
 
 namespace korvane {
@@ -95,6 +99,9 @@ const KeyHelp FrameMenuHelp[] = {
     {"E", "edit this frame: replace its comment or keys"},
     {"Ctrl-K", "clear the keys of EVERY frame (asks nothing)"},
     {"Ctrl-P", "print every frame with a comment or keys"},
+    {"L", "the frame list: every frame, one a row"},
+    {"/", "search the comments (Enter alone: the last text)"},
+    {"G", "the map of the path from above, and its play"},
     {"U, R", "undo the last change, redo the one undone"},
     {"Esc", "back to the main menu"},
     {"F1, ?", "this help"},
@@ -121,11 +128,21 @@ void ShowUndoOrRedo(Program& p, HistoryStep step) {
   HistoryNotice(p, step, *change);
 }
 
+// "/": the frame found is shown, with a notice when the search wrapped
+// round or found nothing.
+void SearchFromMenu(Program& p) {
+  const SearchResult result = SearchComments(p, p.view.CurrentFrame);
+  if (result.outcome == SearchOutcome::GivenUp) return;
+  p.view.CurrentFrame = static_cast<std::int16_t>(result.frame);
+  ShowFrame(p);
+  SearchNotice(p, result);
+}
+
 }  // namespace
 
 void FrameMenu(Program& p) {
   p.shell.ModuleName = "FrameMenu module";
-  const std::string validKeys = std::string("fnpcke") + CtrlKKey + CtrlPKey + EscapeKey + FrameStepKeys + "ur";
+  const std::string validKeys = std::string("fnpcke") + CtrlKKey + CtrlPKey + EscapeKey + FrameStepKeys + "ur" + "lg/";
   p.view.CurrentFrame = 1;
   ShowFrame(p);
   for (;;) {
@@ -147,6 +164,15 @@ void FrameMenu(Program& p) {
       case CtrlPKey: PrintFrameListing(p); break;
       case 'U': ShowUndoOrRedo(p, HistoryStep::Undo); break;
       case 'R': ShowUndoOrRedo(p, HistoryStep::Redo); break;
+      case 'L':
+        FrameList(p);
+        ShowFrame(p);
+        break;
+      case 'G':
+        PathMap(p);
+        ShowFrame(p);
+        break;
+      case '/': SearchFromMenu(p); break;
       case EscapeKey: return;
       default: throw ErrorCode(ErrorNumber::NoCaseMatches);
     }

@@ -30,9 +30,12 @@ struct ShellState {
   std::string CommentListName;  // kept between comment list imports
 };
 
-// The frame the frame menu shows.
+// The frame the frame menu shows, and what its views keep between uses:
+// the text searched for last and the speed of a play.
 struct FrameView {
   std::int16_t CurrentFrame = 0;
+  std::string LastSearch;
+  int PlaySpeed = 1;
 };
 
 struct Program;
