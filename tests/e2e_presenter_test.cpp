@@ -2,11 +2,14 @@
 // pseudo-terminal: a typed character is sent alone, without colours or a
 // cursor move, as the terminal already has both; a progress box's every
 // step, the first after the box too, sends a move, its digits and the way
-// back.
+// back; a cell's colours go out in one sequence; a step of the frame list
+// past its last row scrolls the list and sends the row that comes in.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <regex>
 #include <string>
 
 #include "support/file_bytes.h"
@@ -55,6 +58,57 @@ TEST(Presenter, EveryProgressStepSendsOnlyItsChangedDigits) {
   const std::size_t at = stepped.find(steps);
   ASSERT_NE(at, std::string::npos) << stepped;
   EXPECT_EQ(stepped.substr(0, at) + stepped.substr(at + steps.size()), alone);
+}
+
+// The sample demos in a directory of their own, CLIMB.DEM loaded and the
+// frame menu shown.
+class SampleTerminal {
+ public:
+  SampleTerminal() {
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(KORVANE_SOURCE_DIR) / "examples"))
+      std::filesystem::copy(entry.path(), dir.path() / entry.path().filename());
+    terminal.ReadUntil("Load Menu");
+    terminal.Answer("s", "demo to load");
+    terminal.Answer("climb\r", "status report");
+    terminal.Answer("v", "Frame View/Edit Menu");
+  }
+  ~SampleTerminal() {
+    terminal.Answer("\x1b");  // back to the main menu
+    terminal.Answer("q", "Proceed anyway");
+    terminal.Send("y");
+    terminal.Finish();
+  }
+  TemporaryDirectory dir;
+  PseudoTerminal terminal{KORVANE_BINARY, dir.path()};
+};
+
+TEST(Presenter, ACellsForegroundAndBackgroundGoOutInOneSequence) {
+  SampleTerminal sample;
+  // An empty answer to the frame number prompt leaves the pen in the menu
+  // bar's colours; the step to frame 2 (keys 62, 62) then sets both.
+  sample.terminal.Answer("f", "frame number");
+  sample.terminal.Answer("\r");
+  const std::string step = sample.terminal.Answer("n");
+  EXPECT_NE(step.find("\x1b[30;47m2"), std::string::npos) << step;
+  // No two settings of attributes follow each other anywhere, in the steps
+  // to frame 12 (keys 70, 73 on frame 11, a comment on 12) and back.
+  std::string steps;
+  for (int i = 0; i < 10; ++i) steps += sample.terminal.Answer("n");
+  for (int i = 0; i < 10; ++i) steps += sample.terminal.Answer("p");
+  EXPECT_FALSE(std::regex_search(steps, std::regex("\x1b\\[[0-9;]+m\x1b\\[[0-9;]+m"))) << steps;
+}
+
+TEST(Presenter, AListStepPastTheLastRowScrollsTheListAndSendsTheRowThatComesIn) {
+  SampleTerminal sample;
+  sample.terminal.Answer("l", "List");
+  for (int i = 0; i < 21; ++i) sample.terminal.Answer("\x1bOB");  // Down to frame 22, the last row
+  const std::string step = sample.terminal.Answer("\x1bOB");
+  // Rows 4 to 25 move up a row; row 25 is sent whole, with frame 23 highlighted.
+  EXPECT_NE(step.find("\x1b[4;25r\x1b[1S\x1b[1;25r"), std::string::npos) << step;
+  EXPECT_NE(step.find("   23   0:22  1s"), std::string::npos) << step;
+  EXPECT_EQ(step.find("   21   0:20"), std::string::npos) << step;
+  EXPECT_LT(step.size(), 200u) << step;
+  sample.terminal.Answer("\x1b", "View/Edit Menu");
 }
 
 }  // namespace

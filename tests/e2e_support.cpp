@@ -95,9 +95,9 @@ std::size_t ReadEscape(std::string_view text, std::size_t i, Pen& pen) {
 // The glyphs of the VT100 line-drawing set, which tmux reports as the
 // letters between SO and SI.
 std::string LineDrawingGlyph(char letter) {
-  static const std::string letters = "jklmnqtuvwxa0`f~";
-  static const char* const glyphs[] = {"┘", "┐", "┌", "└", "┼", "─", "├", "┤",
-                                       "┴", "┬", "│", "▒", "█", "◆", "°", "·"};
+  static const std::string letters = "jklmnqtuvwxa0`f~os";
+  static const char* const glyphs[] = {"┘", "┐", "┌", "└", "┼", "─", "├", "┤", "┴",
+                                       "┬", "│", "▒", "█", "◆", "°", "·", "⎺", "⎽"};
   const std::size_t at = letters.find(letter);
   return at == std::string::npos ? std::string(1, letter) : glyphs[at];
 }

@@ -63,6 +63,7 @@ struct Pen {
 struct Capabilities {
   const char* cup = nullptr;    // cursor to a row and column
   const char* hpa = nullptr;    // cursor to a column of the same row
+  const char* cuf = nullptr;    // cursor a number of columns right
   const char* cub1 = nullptr;   // one column back
   const char* cr = nullptr;     // to the first column
   const char* cud1 = nullptr;   // one row down
@@ -84,7 +85,6 @@ struct Capabilities {
   const char* ri = nullptr;     // scroll down a row, from the top row
   bool autoMargin = false;      // writing the last column moves to the next row
   bool wrapWaits = false;       // ... only when the next character comes
-  bool eraseInPen = false;      // rows scrolled in take the pen's background
 };
 
 // What one character of code page 437 sends: its bytes, and whether they
@@ -178,6 +178,7 @@ Capabilities ReadCapabilities() {
   Capabilities caps;
   caps.cup = Capability("cup");
   caps.hpa = Capability("hpa");
+  caps.cuf = Capability("cuf");
   caps.cub1 = Capability("cub1");
   caps.cr = Capability("cr");
   caps.cud1 = Capability("cud1");
@@ -199,7 +200,6 @@ Capabilities ReadCapabilities() {
   caps.ri = Capability("ri");
   caps.autoMargin = tigetflag("am") > 0;
   caps.wrapWaits = tigetflag("xenl") > 0;
-  caps.eraseInPen = tigetflag("bce") > 0;
   return caps;
 }
 
@@ -293,8 +293,8 @@ void SetPen(State& st, const Pen& pen) {
 }
 
 // The shortest way the terminal offers to move the cursor: to the start of
-// the next row, one column back, to a column of the same row, home, or
-// anywhere.
+// its row or of the next row, one column back, some columns on or to a
+// column of the same row, home, or anywhere.
 std::string CursorMove(const State& st, int y, int x) {
   if (st.cursorKnown && st.cursorY == y && st.cursorX == x) return "";
   std::string move = Sent(tiparm(st.caps.cup, y, x));
@@ -303,11 +303,13 @@ std::string CursorMove(const State& st, int y, int x) {
   };
   if (st.cursorKnown && st.cursorY == y) {
     if (st.caps.hpa) consider(Sent(tiparm(st.caps.hpa, x)));
+    if (st.caps.cuf && x > st.cursorX) consider(Sent(tiparm(st.caps.cuf, x - st.cursorX)));
     if (x == st.cursorX - 1) consider(Sent(st.caps.cub1));
   }
   // A row below the cursor exists, so going down never scrolls.
   if (st.cursorKnown && y == st.cursorY + 1 && x == 0 && st.caps.cr && st.caps.cud1)
     consider(Sent(st.caps.cr) + Sent(st.caps.cud1));
+  if (st.cursorKnown && y == st.cursorY && x == 0) consider(Sent(st.caps.cr));
   if (y == 0 && x == 0) consider(Sent(st.caps.home));
   return move;
 }
@@ -322,11 +324,13 @@ void MoveCursor(State& st, int y, int x) {
 // --- Glyphs ---
 
 // The line-drawing letters standing in for the box and block characters
-// 176-223 where the terminal cannot show their Unicode glyphs.
+// 176-223 where the terminal cannot show their Unicode glyphs. The lower
+// and the upper half block are the lowest and the highest scan line, so
+// that the two dots of a map's cell keep their places.
 constexpr std::string_view BoxLetters =
     "aaaxuuukkuxkjjjk"   // 176-191: ░▒▓│┤╡╢╖╕╣║╗╝╜╛┐
     "mvwtqnttmlvwtqnv"   // 192-207: └┴┬├─┼╞╟╚╔╩╦╠═╬╧
-    "vwwmmllnnjl00000";  // 208-223: ╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀
+    "vwwmmllnnjl0s00o";  // 208-223: ╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀
 static_assert(BoxLetters.size() == 48);
 
 // Other characters that the line-drawing set has.
@@ -415,23 +419,48 @@ void CloseGap(State& st, int y, int x) {
 
 using ShownRow = std::array<Cell, ScreenColumns>;
 
-bool RowShows(const Screen& screen, int row, const ShownRow& shown) {
-  for (int column = 1; column <= ScreenColumns; ++column)
-    if (!(screen.At(row, column) == shown[column - 1])) return false;
-  return true;
+// About the bytes a terminal row showing the cells given takes to show the
+// screen's row: a byte a changed cell, and a cursor move to each stretch of
+// them.
+int BytesToSend(const Screen& screen, int row, const ShownRow& shown) {
+  constexpr int MoveBytes = 6, GapCells = 4;  // as the cells between two changes sent again
+  int bytes = 0, unchanged = GapCells + 1;
+  for (int column = 1; column <= ScreenColumns; ++column) {
+    if (screen.At(row, column) == shown[column - 1]) {
+      ++unchanged;
+      continue;
+    }
+    bytes += 1 + (unchanged > GapCells ? MoveBytes : unchanged);
+    unchanged = 0;
+  }
+  return bytes;
 }
 
-// How many more rows of the run first..last (1-based) the terminal would
-// show as the screen has them after its rows moved up by the shift (down
-// when negative) than it shows now.
-int ScrollGain(const State& st, const Screen& screen, int first, int last, int shift) {
-  int gain = 0;
+// What the rows that a scroll brings in show is not known: terminals
+// differ in the colours they erase them in (even those that say they erase
+// in the pen's background do not always, under tmux or screen), so every
+// cell of them is sent. No screen cell equals this one.
+constexpr Cell Unknown{' ', 0xff, 0xff};
+
+// The rows first..last (1-based) of the terminal as they would be after
+// moving up by the shift (down when negative).
+std::vector<ShownRow> Scrolled(const State& st, int first, int last, int shift) {
+  std::vector<ShownRow> rows;
   for (int row = first; row <= last; ++row) {
     const int from = row + shift;
-    if (from >= first && from <= last && RowShows(screen, row, st.drawn[from - 1])) ++gain;
-    if (RowShows(screen, row, st.drawn[row - 1])) --gain;
+    if (from >= first && from <= last) {
+      rows.push_back(st.drawn[from - 1]);
+    } else {
+      rows.emplace_back().fill(Unknown);
+    }
   }
-  return gain;
+  return rows;
+}
+
+int BytesToSend(const Screen& screen, int first, const std::vector<ShownRow>& rows) {
+  int bytes = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) bytes += BytesToSend(screen, first + static_cast<int>(i), rows[i]);
+  return bytes;
 }
 
 // A row of the terminal wider than the screen shows the border colour
@@ -442,16 +471,11 @@ void DrawBorderRow(State& st, int y) {
 }
 
 // Moves the rows first..last of the terminal up by the shift (down when
-// negative) inside a scroll region, and notes what the rows that come in
-// show: blanks in the pen's colours where the terminal erases in them,
-// else nothing known, so that every cell of them is sent.
-void ScrollRows(State& st, const Screen& screen, int first, int last, int shift) {
+// negative) inside a scroll region, and notes what they show then.
+void ScrollRows(State& st, int first, int last, int shift) {
   const int count = std::abs(shift);
   const int incoming = shift > 0 ? last - count + 1 : first;
-  Cell blank = screen.At(incoming, ScreenColumns);
-  blank.ch = ' ';
-  const bool erasedInPen = st.caps.eraseInPen && st.palette != Palette::None;
-  if (erasedInPen) SetPen(st, PenOf(st.palette, AsShown(st, blank), false));
+  const std::vector<ShownRow> rows = Scrolled(st, first, last, shift);
   Send(st, tiparm(st.caps.csr, first - 1, last - 1));
   st.cursorKnown = false;  // setting the region puts the cursor home
   if (shift > 0 && st.caps.indn) {
@@ -464,45 +488,36 @@ void ScrollRows(State& st, const Screen& screen, int first, int last, int shift)
   }
   Send(st, tiparm(st.caps.csr, 0, LINES - 1));
   st.cursorKnown = false;
-  // A cell that no screen cell equals: the terminal's state is not known.
-  const Cell unknown{' ', 0xff, 0xff};
-  if (shift > 0) {
-    std::move(st.drawn.begin() + first - 1 + count, st.drawn.begin() + last, st.drawn.begin() + first - 1);
-  } else {
-    std::move_backward(st.drawn.begin() + first - 1, st.drawn.begin() + last - count, st.drawn.begin() + last);
-  }
-  for (int row = incoming; row < incoming + count; ++row) {
-    st.drawn[row - 1].fill(erasedInPen ? blank : unknown);
-    DrawBorderRow(st, row - 1);
-  }
+  std::copy(rows.begin(), rows.end(), st.drawn.begin() + first - 1);
+  for (int row = incoming; row < incoming + count; ++row) DrawBorderRow(st, row - 1);
 }
 
-// Where rows that changed since the last picture show rows the terminal
-// has a few rows up or down, as when a list scrolls by a row, the terminal
-// scrolls them there, so that only the rows that come in are sent.
+// Where the rows under the menu bar that changed since the last picture
+// show rows the terminal has a few rows up or down, as when a list scrolls
+// by a row, the terminal scrolls them there when that saves more bytes
+// than the scroll costs, so that mostly the rows that come in are sent.
 void ScrollMovedRows(State& st, const Screen& screen) {
   if (!st.drawnValid || !st.caps.csr || !(st.caps.indn || st.caps.ind) || !(st.caps.rin || st.caps.ri)) return;
-  constexpr int WorthRows = 2;  // a scroll costs about what two short rows do
-  for (int first = 1; first <= ScreenRows;) {
-    if (st.drawnStamps[first - 1] == screen.RowStamp(first)) {
-      ++first;
-      continue;
-    }
-    int last = first;
-    while (last < ScreenRows && st.drawnStamps[last] != screen.RowStamp(last + 1)) ++last;
-    int best = 0, bestGain = WorthRows - 1;
-    for (int shift = 1; shift <= (last - first) / 2; ++shift) {
-      for (const int signedShift : {shift, -shift}) {
-        const int gain = ScrollGain(st, screen, first, last, signedShift);
-        if (gain > bestGain) {
-          best = signedShift;
-          bestGain = gain;
-        }
+  constexpr int ScrollCost = 24;  // about the bytes of the region, the scroll and the region again
+  int first = ScrollRegionTop;
+  while (first <= ScreenRows && st.drawnStamps[first - 1] == screen.RowStamp(first)) ++first;
+  int last = ScreenRows;
+  while (last > first && st.drawnStamps[last - 1] == screen.RowStamp(last)) --last;
+  if (last - first < 2) return;
+  // Rows between that did not change are no obstacle: they are compared
+  // like the others.
+  const int unscrolled = BytesToSend(screen, first, Scrolled(st, first, last, 0));
+  int best = 0, bestBytes = unscrolled - ScrollCost;
+  for (int shift = 1; shift <= (last - first) / 2; ++shift) {
+    for (const int signedShift : {shift, -shift}) {
+      const int bytes = BytesToSend(screen, first, Scrolled(st, first, last, signedShift));
+      if (bytes < bestBytes) {
+        best = signedShift;
+        bestBytes = bytes;
       }
     }
-    if (best != 0) ScrollRows(st, screen, first, last, best);
-    first = last + 1;
   }
+  if (best != 0) ScrollRows(st, first, last, best);
 }
 
 // Sends the cells of the rows that changed since the last picture.
@@ -604,7 +619,11 @@ void DrawPicture(State& st, const Screen& screen, PictureFor purpose) {
   DrawBorder(st, screen.Border());
   const std::string move = CursorMove(st, y, x);
   const std::string save = Sent(st.caps.sc), restore = Sent(st.caps.rc);
-  if (inPlace && !save.empty() && !restore.empty() && save.size() + restore.size() < move.size()) {
+  // A picture that leaves the pen as it found it loses nothing by restoring
+  // it; one that changed it keeps the new pen for the next picture of the
+  // same kind, such as the next step of a play, which then sends no colour.
+  const bool penAsBefore = st.penKnown == penKnown && (!penKnown || st.pen == pen);
+  if (inPlace && penAsBefore && !save.empty() && !restore.empty() && save.size() + restore.size() < move.size()) {
     st.out.insert(start, save);
     st.out += restore;
     st.pen = pen;

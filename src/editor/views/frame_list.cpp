@@ -25,10 +25,11 @@ constexpr int HighlightEnd = 16;
 constexpr std::size_t CommentWidth = 45, KeysWidth = 17;
 constexpr int ListTop = ScrollRegionTop, ListRows = ScreenRows - ListTop + 1;
 
-// The colours, on the work area's grey. A frame outside the cut range is
-// cyan, a command comment red, the highlight bright white on blue (bright
-// cyan for a frame outside the cut range), a mark bright white on red:
-// told apart by their hue also where bright colours are only bold.
+// The colours, on the work area's grey. A frame outside the cut range (the
+// frames a save writes now; translating the cut commands sets it) is cyan,
+// a command comment red, the highlight bright white on blue (bright cyan
+// for a frame outside the cut range), a mark bright white on red: told
+// apart by their hue also where bright colours are only bold.
 constexpr Cell Normal{' ', 0, 7}, Outside{' ', 3, 7}, Command{' ', 4, 7};
 constexpr Cell Highlight{' ', 15, 1}, HighlightOutside{' ', 11, 1}, Marked{' ', 15, 4};
 

@@ -74,12 +74,13 @@ int PlayFrames(Program& p, int from, const std::function<void(int frame)>& show)
   // The demo's own time reached, in microseconds from its start.
   Microseconds played = times.Start(frame) * 1'000'000;
   Microseconds then = SteadyNow(p);
-  // The cursor waits at the start of the caption line, so that a picture
-  // of a step needs no move back to it.
+  // The cursor waits at the start of the last row, where a step changes
+  // the most (the line under the map, the list's last row as it scrolls),
+  // so that a picture of a step moves little and comes back in one byte.
   const auto showFrame = [&](const std::string* caption) {
     show(frame);
     if (caption) DrawCaption(p, *caption);
-    p.screen.Locate(3, 1);
+    p.screen.Locate(ScreenRows, 1);
   };
   DrawPlayBar(p, speed);
   const std::string caption = CaptionAt(store, frame);
@@ -98,7 +99,7 @@ int PlayFrames(Program& p, int from, const std::function<void(int frame)>& show)
       if (key != "+" && key != "-") return frame;
       speed = NextSpeed(speed, key == "+" ? 1 : -1);
       DrawPlayBar(p, speed);
-      p.screen.Locate(3, 1);
+      p.screen.Locate(ScreenRows, 1);
       continue;
     }
     p.platform.clock.Sleep(static_cast<double>(std::min((left + speed - 1) / speed, KeyLookMicroseconds)) / 1e6);
