@@ -29,6 +29,22 @@ TEST_F(Views, TheListTheSearchTheMapAndThePlayOfCircuit) {
   }
 }
 
+// CIRCUIT.DEM loaded and the frame menu's key given.
+void OpenCircuit(TerminalSession& session, const std::string& key) {
+  session.WaitForText("Load Menu");
+  session.Press({"s"});
+  session.TypeLine("circuit");
+  session.WaitForText("Main Menu");
+  session.Press({"v", key});
+}
+
+void Quit(TerminalSession& session) {
+  session.Press({"Escape", "Escape", "q"});
+  session.WaitForText("You are about to quit without saving!");
+  session.Press({"y"});
+  ExpectEnded(session, 0, SuccessfulExitLine);
+}
+
 // The pane shows the same: every glyph, every background, the colour of
 // every glyph but a blank (a blank may come from an erase, which sets only
 // the background).
@@ -70,11 +86,7 @@ TEST_F(Views, AfterScrollingAndPlayingTheTerminalShowsWhatAFullRedrawShows) {
     SessionOptions options = Options();
     options.term = term;
     TerminalSession session(options);
-    session.WaitForText("Load Menu");
-    session.Press({"s"});
-    session.TypeLine("circuit");
-    session.WaitForText("Main Menu");
-    session.Press({"v", "l"});
+    OpenCircuit(session, "l");
     session.WaitForText("Frame List");
     for (int i = 0; i < 30; ++i) session.Press({"Down"});
     session.WaitFor([](const TerminalPicture& screen) { return screen.Text(25, 2, 4) == "  31"; }, "frame 31 last");
@@ -88,10 +100,7 @@ TEST_F(Views, AfterScrollingAndPlayingTheTerminalShowsWhatAFullRedrawShows) {
     PlayFastAndStop(session, "Map of the Path");
     const TerminalPicture map = session.WaitForText("Map of the Path");
     EXPECT_TRUE(SameLook(Redrawn(session, map), map)) << map.Dump();
-    session.Press({"Escape", "Escape", "q"});
-    session.WaitForText("You are about to quit without saving!");
-    session.Press({"y"});
-    ExpectEnded(session, 0, SuccessfulExitLine);
+    Quit(session);
   }
 }
 
@@ -100,11 +109,7 @@ TEST_F(Views, WithoutUtf8TheMapsHalfBlocksAreTheLowestAndHighestScanLines) {
   options.term = "xterm";
   options.locale = "C";
   TerminalSession session(options);
-  session.WaitForText("Load Menu");
-  session.Press({"s"});
-  session.TypeLine("circuit");
-  session.WaitForText("Main Menu");
-  session.Press({"v", "g"});
+  OpenCircuit(session, "g");
   // The north side of the circuit: lower halves, then upper halves; the
   // current frame a diamond, frames with a comment a dot.
   const TerminalPicture map = session.WaitForText("Map of the Path");
@@ -112,10 +117,7 @@ TEST_F(Views, WithoutUtf8TheMapsHalfBlocksAreTheLowestAndHighestScanLines) {
   EXPECT_EQ(map.At(4, 48).glyph, "◆") << map.Dump();
   EXPECT_EQ(map.At(4, 55).glyph, "·") << map.Dump();
   EXPECT_EQ(map.At(5, 20).glyph, "█") << map.Dump();
-  session.Press({"Escape", "Escape", "q"});
-  session.WaitForText("You are about to quit without saving!");
-  session.Press({"y"});
-  ExpectEnded(session, 0, SuccessfulExitLine);
+  Quit(session);
 }
 
 }  // namespace

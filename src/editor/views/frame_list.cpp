@@ -109,19 +109,15 @@ void DrawList(Screen& s, const FrameRows& rows, const ListPlace& place) {
   }
 }
 
-const KeyHelp FrameListHelp[] = {
+const KeyHelp FrameListMoves[] = {
     {"Up, Down", "previous frame, next frame"},
     {"PgUp, PgDn", "a page of 22 frames back, on"},
     {"Home, End", "first frame, last frame"},
     {"Enter", "back to the frame menu at this frame"},
     {"E", "edit this frame: replace its comment or keys"},
     {"/", "search the comments (Enter alone: the last text)"},
-    {"Space", "play from this frame at the recorded pace"},
-    {"+, - in a play", "faster, slower: 1x, 4x, 16x the recorded pace"},
-    {"any other key", "stops a play at the frame it reached"},
-    {"Esc", "back to the frame menu at this frame"},
-    {"F1, ?", "this help"},
-    {"", ""},
+};
+const KeyHelp FrameListLegend[] = {
     {"a row", "frame, start m:ss, seconds, comment, key codes"},
     {"blue, red, cyan", "this frame, a command, a frame outside the cut"},
 };
@@ -147,6 +143,7 @@ void FrameList(Program& p) {
   place.current = std::clamp<int>(p.view.CurrentFrame, 1, place.last);
   place.Centre();
   const std::string validKeys = ListMoveKeys + Enter + Escape + "e/ ";
+  const std::vector<KeyHelp> help = HelpWithPlay(FrameListMoves, FrameListLegend);
   // A search's notice stays until the next key.
   bool drawn = false;
   for (;;) {
@@ -154,7 +151,7 @@ void FrameList(Program& p) {
     drawn = false;
     const std::string key = NoCRMenu(p, "Frame List",
                                       "Up/Down, PgUp/PgDn, Home/End, (E)dit, (/) search, <space> play or <esc>",
-                                      DemoInformation(p.store), validKeys, FrameListHelp);
+                                      DemoInformation(p.store), validKeys, help);
     if (IsValidKey(key, ListMoveKeys)) {
       MoveByKey(place, key);
       continue;

@@ -136,16 +136,12 @@ struct MapPicture {
   }
 };
 
-const KeyHelp PathMapHelp[] = {
+const KeyHelp PathMapMoves[] = {
     {"Left, Right", "previous frame, next frame"},
     {"PgUp, PgDn", "10 frames back, 10 frames on"},
     {"Home, End", "first frame, last frame"},
-    {"Space", "play from this frame at the recorded pace"},
-    {"+, - in a play", "faster, slower: 1x, 4x, 16x the recorded pace"},
-    {"any other key", "stops a play at the frame it reached"},
-    {"Esc", "back to the frame menu at this frame"},
-    {"F1, ?", "this help"},
-    {"", ""},
+};
+const KeyHelp PathMapLegend[] = {
     {"\x04", "this frame (red), told of on the line under the map"},
     {"\xF9", "a frame with a comment (blue)"},
     {"the map", "from above: east to the right, north up"},
@@ -171,10 +167,11 @@ void PathMap(Program& p) {
   const int last = std::max<int>(p.store.FrameCount(), 1);
   int frame = std::clamp<int>(p.view.CurrentFrame, 1, last);
   const std::string validKeys = MapMoveKeys + Escape + " ";
+  const std::vector<KeyHelp> help = HelpWithPlay(PathMapMoves, PathMapLegend);
   for (;;) {
     picture.Draw(p.screen, frame);
     const std::string key = NoCRMenu(p, "Map of the Path", "Left/Right, PgUp/PgDn, Home/End, <space> play or <esc>",
-                                      DemoInformation(p.store), validKeys, PathMapHelp);
+                                      DemoInformation(p.store), validKeys, help);
     if (IsValidKey(key, MapMoveKeys)) {
       frame = MovedFrame(frame, last, key);
     } else if (key == " ") {
