@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const auto length = static_cast<std::int64_t>(size);
   const DemoScan scan = ScanDemo(DemoFile{Bytes(bytes), length});
-  InfoReport("FUZZ.DEM", length, SummariseLoad(scan));
+  InfoReport("FUZZ.DEM", {length}, SummariseLoad(scan));
   const LoadedDemo loaded = LoadFrames(scan);
   PlotDemo(loaded, {"FUZZ.DEM", DefaultPlotWidth, {"gear up"}});
   DemoTable(loaded, true);

@@ -4,13 +4,13 @@
 #include "demtool/edit_command.h"
 
 #include <filesystem>
-#include <ostream>
 
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "base/text_helpers.h"
-#include "demtool/command_line.h"
+#include "demtool/demo_input.h"
 #include "demtool/tool_files.h"
+#include "demtool/tool_output.h"
 #include "engine/comment_import.h"
 #include "engine/demo_load.h"
 #include "engine/demo_save.h"
@@ -32,35 +32,33 @@ namespace fs = std::filesystem;
 // No screen: the engines' progress is not shown, their warnings become notes.
 class QuietReport final : public EngineReport {
  public:
-  QuietReport(std::ostream& err, std::optional<double> seed) : err_(err), seed_(seed) {}
+  QuietReport(StandardStreams& standard, std::optional<double> seed) : standard_(standard), seed_(seed) {}
   void Enter(const char*) override {}
   void Progress(ProgressLoop&, std::int16_t) override {}
   void Memory() override {}
-  void Warn(const std::string& message) override { err_ << ToolPrefix << "note: " << message << "\n"; }
+  void Warn(const std::string& message) override { standard_.Note(message); }
   // --seed stands for the time of day the editor's turbulence is seeded with.
   double SecondsSinceMidnight() override { return seed_ ? *seed_ : TimeOfDay(); }
 
  private:
-  std::ostream& err_;
+  StandardStreams& standard_;
   std::optional<double> seed_;
 };
 
 class QuietLoadChecks final : public LoadChecks {
  public:
-  QuietLoadChecks(FrameStore& store, std::ostream& err, std::string input)
-      : store_(store), err_(err), input_(std::move(input)) {}
+  QuietLoadChecks(FrameStore& store, StandardStreams& standard, std::string input)
+      : store_(store), standard_(standard), input_(std::move(input)) {}
   void CheckMode(const ModeScan& mode) override {
     EnterScannedMode(store_, mode);
     if (mode.Unrecognised()) Refuse(std::string(UnknownModeMessage));
   }
-  void Message(const std::string& message) override {
-    err_ << ToolPrefix << "note: " << input_ << ": " << message << "\n";
-  }
+  void Message(const std::string& message) override { standard_.Note(input_ + ": " + message); }
   [[noreturn]] void Refuse(const std::string& message) override { throw ToolFailure{ToolBadInput, input_ + ": " + message}; }
 
  private:
   FrameStore& store_;
-  std::ostream& err_;
+  StandardStreams& standard_;
   std::string input_;
 };
 
@@ -79,7 +77,7 @@ std::pair<int, std::string> FrameAndLine(const FrameStore& store, const std::str
 
 // A run reads the MACRO list only when it translates: KORVANE.KEY beside
 // the input (in any letter case, as the editor finds it), or --keys.
-MacroList ReadMacros(const fs::path& input, const EditOptions& options, std::ostream& err) {
+MacroList ReadMacros(const fs::path& input, const EditOptions& options, StandardStreams& standard) {
   const bool translates = std::any_of(options.steps.begin(), options.steps.end(),
                                       [](const EditStep& step) { return step.kind == EditStep::Translate; });
   if (!translates) return {};
@@ -87,7 +85,7 @@ MacroList ReadMacros(const fs::path& input, const EditOptions& options, std::ost
   if (!options.keys) {
     const std::optional<fs::path> beside = Within("the MACRO list " + list.string(), [&] { return MacroListBeside(input); });
     if (!beside) {
-      err << ToolPrefix << "note: no " << list.string() << ": translating without MACRO commands\n";
+      standard.Note("no " + list.string() + ": translating without MACRO commands");
       return {};
     }
     list = *beside;
@@ -123,49 +121,54 @@ void ApplyStep(const Engine& e, const EditStep& step) {
 
 // The save menu's answers: --no-modes answers N to the modes question, which
 // the editor does not ask once panel entries were added.
-SaveAnswers Answers(const FrameStore& store, const EditOptions& options, std::ostream& err) {
+SaveAnswers Answers(const FrameStore& store, const EditOptions& options, StandardStreams& standard) {
   SaveAnswers answers;
   if (store.ModeCount > 0) answers.WithModes = store.ModesEdited || !options.noModes;
   if (options.noModes && store.ModesEdited)
-    err << ToolPrefix << "note: the modes are saved all the same: the translation added panel modes\n";
+    standard.Note("the modes are saved all the same: the translation added panel modes");
   answers.CentreMessages = options.centre;
   answers.StartupCopy = options.startup;
   return answers;
 }
 
-// The output must not be the input, and replaces an old file only with --force.
-void CheckOutput(const fs::path& input, const fs::path& output, bool force) {
+// The output must not be the input.
+void CheckOutput(const std::string& input, const std::string& output) {
   std::error_code ec;
-  if (fs::equivalent(input, output, ec)) throw ToolFailure{ToolBadInput, output.string() + " is the input demo"};
-  RefuseOldOutput(output, force);
+  if (input != StandardStream && output != StandardStream && fs::equivalent(input, output, ec))
+    throw ToolFailure{ToolBadInput, output + " is the input demo"};
 }
 
 }  // namespace
 
-int RunEdit(const fs::path& input, const fs::path& output, const EditOptions& options, std::ostream& err) {
-  CheckOutput(input, output, options.force);
-  const std::string shown = input.string();
-  DemoFile demo = Within("the demo " + shown, [&] { return OpenDemo(FilesBeside(input), input.filename().string()); });
-  const MacroList macros = ReadMacros(input, options, err);
+int RunEdit(const std::string& input, const std::string& output, const EditOptions& options,
+            StandardStreams& standard) {
+  CheckOutput(input, output);
+  OutputFile out = OpenToolOutput(output, options.force, standard);
+  DemoInput demo(input, standard, PastReach::Left);
+  const std::string shown = demo.ShownName();
+  const MacroList macros = ReadMacros(input, options, standard);
   FrameStore store;
   store.MarkBase = SaveMarkBase;
   CommandState commands;
-  QuietReport report(err, options.seed);
+  QuietReport report(standard, options.seed);
   const Engine e{store, macros, commands, report};
-  QuietLoadChecks checks(store, err, shown);
+  QuietLoadChecks checks(store, standard, shown);
   Within("the demo " + shown, [&] {
-    LoadIntoStore(e, UpperCase(input.filename().string()), std::move(demo), checks);
+    LoadIntoStore(e, UpperCase(fs::path(input).filename().string()), demo.TakeDemo(), checks);
   });
   CutWholeDemo(store);
   for (const EditStep& step : options.steps) ApplyStep(e, step);
   if (store.UntranslatedChanges)
-    err << ToolPrefix << "note: changes after the last --translate (or without one) are saved untranslated\n";
-  const SaveAnswers answers = Answers(store, options, err);
+    standard.Note("changes after the last --translate (or without one) are saved untranslated");
+  const SaveAnswers answers = Answers(store, options, standard);
   // As in the editor, a demo the loader would not read back is not written.
+  const std::string shownOutput = ShownOutputName(output);
   if (const std::optional<UnreadableFrame> unreadable = ReadBackCheck(store, answers))
-    throw ToolFailure{ToolBadInput, output.string() + ": " + unreadable->Message() + "; nothing is written"};
-  Within("the output " + output.string(), [&] {
-    SaveTargets targets(FilesBeside(output), output.filename().string(), answers.StartupCopy);
+    throw ToolFailure{ToolBadInput, shownOutput + ": " + unreadable->Message() + "; nothing is written"};
+  Within("the output " + shownOutput, [&] {
+    // The startup copy goes beside the output's name.
+    SaveTargets targets(std::move(out), fs::path(output).filename().string(), FilesBeside(output),
+                        answers.StartupCopy);
     WriteDemoTo(e, "", answers, targets);
   });
   return ToolSuccess;
