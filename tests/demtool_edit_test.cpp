@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
-#include "demtool/command_line.h"
 #include "demtool/text_form.h"
 #include "editor/shell/main_program.h"
 #include "support/demo_builder.h"
@@ -89,14 +87,6 @@ void QueueKeys(TestProgram& t, const Session& s) {
   t.Type(s.startup ? "y" : "n");
   t.Type("y");
   if (s.improperCuts) t.Type(" ");
-}
-
-// korvane-dem's logic called in this process, on an empty standard input.
-ToolRun RunInProcess(const std::vector<std::string>& args) {
-  std::istringstream in;
-  std::ostringstream out, err;
-  const int status = RunDemTool(args, {in, out, err});
-  return {status, out.str(), err.str()};
 }
 
 std::vector<std::string> ToolArgs(const fs::path& dir, const Session& s) {

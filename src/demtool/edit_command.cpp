@@ -4,13 +4,13 @@
 #include "demtool/edit_command.h"
 
 #include <filesystem>
-#include <ostream>
 
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "base/text_helpers.h"
-#include "demtool/command_line.h"
+#include "demtool/demo_input.h"
 #include "demtool/tool_files.h"
+#include "demtool/tool_output.h"
 #include "engine/comment_import.h"
 #include "engine/demo_load.h"
 #include "engine/demo_save.h"
@@ -30,29 +30,27 @@ namespace fs = std::filesystem;
 // No screen: the engines' progress is not shown, their warnings become notes.
 class ToolReport final : public QuietReport {
  public:
-  ToolReport(std::ostream& err, std::optional<double> seed) : err_(err), seed_(seed) {}
-  void Warn(const std::string& message) override { err_ << ToolPrefix << "note: " << message << "\n"; }
+  ToolReport(StandardStreams& standard, std::optional<double> seed) : standard_(standard), seed_(seed) {}
+  void Warn(const std::string& message) override { standard_.Note(message); }
   // --seed stands for the time of day the editor's turbulence is seeded with.
   double SecondsSinceMidnight() override { return seed_ ? *seed_ : TimeOfDay(); }
 
  private:
-  std::ostream& err_;
+  StandardStreams& standard_;
   std::optional<double> seed_;
 };
 
 // The loader's messages become notes; a refusal ends the run.
 class ToolLoadReport final : public LoadReport {
  public:
-  ToolLoadReport(std::ostream& err, std::string input) : err_(err), input_(std::move(input)) {}
+  ToolLoadReport(StandardStreams& standard, std::string input) : standard_(standard), input_(std::move(input)) {}
   void CheckMode(const ModeScan&) override {}
   void ModeChecked() override {}
-  void Message(const LoadNotice& notice) override {
-    err_ << ToolPrefix << "note: " << input_ << ": " << notice.Message << "\n";
-  }
+  void Message(const LoadNotice& notice) override { standard_.Note(input_ + ": " + notice.Message); }
   void Refuse(const LoadRefusal& refusal) override { throw ToolFailure{ToolBadInput, input_ + ": " + refusal.Message}; }
 
  private:
-  std::ostream& err_;
+  StandardStreams& standard_;
   std::string input_;
 };
 
@@ -71,7 +69,7 @@ std::pair<int, std::string> FrameAndLine(const FrameStore& store, const std::str
 
 // A run reads the MACRO list only when it translates: KORVANE.KEY beside
 // the input (in any letter case, as the editor finds it), or --keys.
-MacroList ReadMacros(const fs::path& input, const EditOptions& options, std::ostream& err) {
+MacroList ReadMacros(const fs::path& input, const EditOptions& options, StandardStreams& standard) {
   const bool translates = std::any_of(options.steps.begin(), options.steps.end(),
                                       [](const EditStep& step) { return step.kind == EditStep::Translate; });
   if (!translates) return {};
@@ -79,7 +77,7 @@ MacroList ReadMacros(const fs::path& input, const EditOptions& options, std::ost
   if (!options.keys) {
     const std::optional<fs::path> beside = Within("the MACRO list " + list.string(), [&] { return MacroListBeside(input); });
     if (!beside) {
-      err << ToolPrefix << "note: no " << list.string() << ": translating without MACRO commands\n";
+      standard.Note("no " + list.string() + ": translating without MACRO commands");
       return {};
     }
     list = *beside;
@@ -112,47 +110,52 @@ void ApplyStep(const Engine& e, const EditStep& step) {
 
 // The save menu's answers: --no-modes answers N to the modes question, which
 // the editor does not ask once panel entries were added.
-SaveAnswers Answers(const FrameStore& store, const EditOptions& options, std::ostream& err) {
+SaveAnswers Answers(const FrameStore& store, const EditOptions& options, StandardStreams& standard) {
   SaveAnswers answers;
   if (store.ModeCount() > 0) answers.WithModes = store.ModesEdited() || !options.noModes;
   if (options.noModes && store.ModesEdited())
-    err << ToolPrefix << "note: the modes are saved all the same: the translation added panel modes\n";
+    standard.Note("the modes are saved all the same: the translation added panel modes");
   answers.CentreMessages = options.centre;
   answers.StartupCopy = options.startup;
   return answers;
 }
 
-// The output must not be the input, and replaces an old file only with --force.
-void CheckOutput(const fs::path& input, const fs::path& output, bool force) {
+// The output must not be the input.
+void CheckOutput(const std::string& input, const std::string& output) {
   std::error_code ec;
-  if (fs::equivalent(input, output, ec)) throw ToolFailure{ToolBadInput, output.string() + " is the input demo"};
-  RefuseOldOutput(output, force);
+  if (input != StandardStream && output != StandardStream && fs::equivalent(input, output, ec))
+    throw ToolFailure{ToolBadInput, output + " is the input demo"};
 }
 
 }  // namespace
 
-int RunEdit(const fs::path& input, const fs::path& output, const EditOptions& options, std::ostream& err) {
-  CheckOutput(input, output, options.force);
-  const std::string shown = input.string();
-  DemoFile demo = Within("the demo " + shown, [&] { return OpenDemo(FilesBeside(input), input.filename().string()); });
-  const MacroList macros = ReadMacros(input, options, err);
+int RunEdit(const std::string& input, const std::string& output, const EditOptions& options,
+            StandardStreams& standard) {
+  CheckOutput(input, output);
+  OutputFile out = OpenToolOutput(output, options.force, standard);
+  DemoInput demo(input, standard, PastReach::Left);
+  const std::string shown = demo.ShownName();
+  const MacroList macros = ReadMacros(input, options, standard);
   FrameStore store;
   CommandState commands;
-  ToolReport report(err, options.seed);
+  ToolReport report(standard, options.seed);
   History history;
   const Engine e{store, macros, commands, report, history};
-  ToolLoadReport load(err, shown);
-  Within("the demo " + shown, [&] { LoadIntoStore(e, UpperCase(input.filename().string()), std::move(demo), load); });
+  ToolLoadReport load(standard, shown);
+  Within("the demo " + shown,
+         [&] { LoadIntoStore(e, UpperCase(fs::path(input).filename().string()), demo.TakeDemo(), load); });
   for (const EditStep& step : options.steps) ApplyStep(e, step);
   if (store.UntranslatedChanges())
-    err << ToolPrefix << "note: changes after the last --translate (or without one) are saved untranslated\n";
-  const SaveRequest request{output.filename().string(), Answers(store, options, err), ReadBack::Refuse};
+    standard.Note("changes after the last --translate (or without one) are saved untranslated");
+  // The startup copy goes beside the output's name.
+  const std::string shownOutput = ShownOutputName(output);
+  SaveRequest request{fs::path(output).filename().string(), Answers(store, options, standard), ReadBack::Refuse, &out};
   const SaveOutcome outcome =
-      Within("the output " + output.string(), [&] { return SaveStore(e, FilesBeside(output), request); });
+      Within("the output " + shownOutput, [&] { return SaveStore(e, FilesBeside(output), request); });
   // As in the editor, a demo the loader would not read back is not written.
   if (outcome.refused)
-    throw ToolFailure{ToolBadInput, output.string() + ": " + outcome.unreadable->Message() + "; nothing is written"};
-  if (outcome.target) throw ToolFailure{ToolBadInput, ErrorText(outcome.target->code(), "the output " + output.string())};
+    throw ToolFailure{ToolBadInput, shownOutput + ": " + outcome.unreadable->Message() + "; nothing is written"};
+  if (outcome.target) throw ToolFailure{ToolBadInput, ErrorText(outcome.target->code(), "the output " + shownOutput)};
   return ToolSuccess;
 }
 

@@ -4,12 +4,11 @@
 // by the editor's writer, byte for byte what the editor saves.
 #pragma once
 
-#include <filesystem>
-#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "demtool/tool_streams.h"
 #include "engine/demo_change.h"
 
 namespace korvane {
@@ -28,8 +27,10 @@ struct EditOptions {
   std::vector<std::string> imports, comments, keysOf;
 };
 
-// Runs edit; notes go to err, a failure is a ToolFailure and writes nothing.
-int RunEdit(const std::filesystem::path& input, const std::filesystem::path& output, const EditOptions& options,
-            std::ostream& err);
+// Runs edit from the input ("-" for standard input) to the output ("-"
+// for standard output); notes go to standard error, a failure is a
+// ToolFailure and writes nothing.
+int RunEdit(const std::string& input, const std::string& output, const EditOptions& options,
+            StandardStreams& standard);
 
 }  // namespace korvane

@@ -1,6 +1,6 @@
 // The text of korvane-dem --help: the commands, the text form in short and
 // the exit statuses.
-#include "demtool/command_line.h"
+#include "demtool/tool_help.h"
 
 namespace korvane {
 
@@ -33,11 +33,15 @@ Commands:
   --help, -h            this help
   --version             the version of the program and of the text form
 
-FILE and TEXT are paths; "-" is standard input. An output named with -o is
-written beside its target and renamed over it when complete, so a failed run
-leaves an existing file as it was; through a link, the file it points to is
-replaced. A device or a FIFO is written directly, and "-o -" is standard
-output. build of the dump of a file gives the file back byte for byte,
+FILE and TEXT are paths of files, FIFOs or devices; "-" is standard input.
+A stream (a pipe, a FIFO, a device) is read by info, plot, export and edit
+up to the loader's reach of 4 MiB, and they say so when it goes on; dump
+reads it to its end. For every command that writes, an output named with -o
+is written beside its target and renamed over it when complete, so a failed
+run leaves an existing file as it was; through a link, the file it points to
+is replaced and the link stays. A device or a FIFO is written directly, and
+"-o -" is standard output. edit and splice replace an existing file only
+with --force. build of the dump of a file gives the file back byte for byte,
 whatever it holds.
 
 Text form, version 1 (docs/dem-text-format.md). One record per line; blank

@@ -46,10 +46,13 @@ struct DemoFile {
   std::int64_t length = 0;
 };
 DemoFile OpenDemo(const Files& files, const std::string& name);
-// The demo as one reading of an open file found it: the bytes read up to
-// the load's reach and the length of the file when it was opened. A file
-// cut short while it was read ends where the read ended.
-DemoFile DemoAsRead(std::string bytes, std::int64_t length);
+// The demo as one reading of an open file finds it: the bytes up to the
+// load's reach and the length of the file when it was opened; a file cut
+// short while it is read ends where the read ends. A stream has no length
+// to ask for: it is read to the reach and one byte more, which tells
+// whether it goes on, and a load treats the length that gives as any
+// length past its reach.
+DemoFile ReadDemo(InputFile& in);
 
 // How the search for the next record after a frame came out.
 enum class NextRecord {

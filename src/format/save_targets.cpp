@@ -19,6 +19,12 @@ SaveTargets::SaveTargets(const Files& files, const std::string& outputName, bool
   if (startupCopy && !IsStartupDemo(outputName)) startup_.emplace(files, StartupDemoName);
 }
 
+SaveTargets::SaveTargets(OutputFile output, const std::string& outputName, const Files& startupFiles,
+                         bool startupCopy)
+    : output_(std::move(output)) {
+  if (startupCopy && !IsStartupDemo(outputName)) startup_.emplace(startupFiles, StartupDemoName);
+}
+
 void SaveTargets::Write(std::string_view bytes) {
   output_.Write(bytes);
   if (startup_) startup_->Write(bytes);

@@ -15,7 +15,7 @@ namespace korvane {
 namespace {
 
 // The inputs are read this many bytes at a time; the output is buffered by
-// its AtomicFile, and handed to the disk in the background every 8 MiB of
+// its OutputFile, and handed to the disk in the background every 8 MiB of
 // an input, so that the copy and the disk work at once.
 constexpr std::size_t ChunkSize = std::size_t{1} << 16;
 constexpr std::int64_t WriteBackSize = std::int64_t{8} << 20;
@@ -24,7 +24,7 @@ constexpr std::int64_t WriteBackSize = std::int64_t{8} << 20;
 // the progress before the first piece and after each. The copy stops early
 // if the input ends first. A stop signal is looked for before every piece,
 // so that a copy of any length ends within one piece of it.
-void CopyBytes(const FileSlot& slot, InputFile& in, std::int64_t count, AtomicFile& out,
+void CopyBytes(const FileSlot& slot, InputFile& in, std::int64_t count, OutputFile& out,
                const SpliceSteps::Progress& copied) {
   std::string chunk(ChunkSize, '\0');
   std::int64_t done = 0;
@@ -41,8 +41,24 @@ void CopyBytes(const FileSlot& slot, InputFile& in, std::int64_t count, AtomicFi
   }
 }
 
-void WriteMarker(AtomicFile& out, std::uint8_t marker) {
+void WriteMarker(OutputFile& out, std::uint8_t marker) {
   out.Write(std::string(1, static_cast<char>(marker)));
+}
+
+// The copy from the two open inputs.
+void CopySplice(const SplicePlan& plan, const FileSlot& first, InputFile& firstIn, const FileSlot& second,
+                InputFile& secondIn, OutputFile& out, const SpliceSteps& steps) {
+  if (plan.LeadMarker == Marker::Yes) WriteMarker(out, ModeMarker);
+  const std::int64_t firstCount = !plan.ModeOnly ? firstIn.Length() : BlockSize(FormOf(first.modeResult));
+  steps.BeforeFirst(firstCount);
+  CopyBytes(first, firstIn, firstCount, out, steps.Copied);
+
+  if (plan.JointMarker == Marker::Yes) WriteMarker(out, JointMarker);
+  const std::int64_t secondCount = secondIn.Length();
+  steps.BeforeSecond(secondCount);
+  CopyBytes(second, secondIn, secondCount, out, steps.Copied);
+  CheckStopSignal();  // a signal during the last piece keeps the old output too
+  out.Commit();
 }
 
 }  // namespace
@@ -75,19 +91,15 @@ void WriteSplice(const Files& files, const SplicePlan& plan, const FileSlot& fir
   // is the file that was opened even if its name is given to another.
   InputFile firstIn = files.Open(first.name);
   InputFile secondIn = files.Open(second.name);
-  AtomicFile out(files, outputName);
+  OutputFile out(files, outputName);
+  CopySplice(plan, first, firstIn, second, secondIn, out, steps);
+}
 
-  if (plan.LeadMarker == Marker::Yes) WriteMarker(out, ModeMarker);
-  const std::int64_t firstCount = !plan.ModeOnly ? firstIn.Length() : BlockSize(FormOf(first.modeResult));
-  steps.BeforeFirst(firstCount);
-  CopyBytes(first, firstIn, firstCount, out, steps.Copied);
-
-  if (plan.JointMarker == Marker::Yes) WriteMarker(out, JointMarker);
-  const std::int64_t secondCount = secondIn.Length();
-  steps.BeforeSecond(secondCount);
-  CopyBytes(second, secondIn, secondCount, out, steps.Copied);
-  CheckStopSignal();  // a signal during the last piece keeps the old output too
-  out.Commit();
+void WriteSplice(const Files& files, const SplicePlan& plan, const FileSlot& first, const FileSlot& second,
+                 OutputFile& out, const SpliceSteps& steps) {
+  InputFile firstIn = files.Open(first.name);
+  InputFile secondIn = files.Open(second.name);
+  CopySplice(plan, first, firstIn, second, secondIn, out, steps);
 }
 
 }  // namespace korvane

@@ -62,5 +62,9 @@ struct SpliceSteps {
 // removed and any old output as it was.
 void WriteSplice(const Files& files, const SplicePlan& plan, const FileSlot& first, const FileSlot& second,
                  const std::string& outputName, const SpliceSteps& steps);
+// The same into an output already open (korvane-dem's, which may also be
+// written through).
+void WriteSplice(const Files& files, const SplicePlan& plan, const FileSlot& first, const FileSlot& second,
+                 OutputFile& out, const SpliceSteps& steps);
 
 }  // namespace korvane
