@@ -24,7 +24,10 @@
 #include "demtool/tool_constants.h"
 #include "demtool/tool_failure.h"
 #include "demtool/tool_help.h"
+#include "demtool/tool_files.h"
 #include "demtool/tool_output.h"
+#include "engine/steps_file.h"
+#include "platform/list_fields.h"
 #include "format/demo_scan.h"
 
 namespace korvane {
@@ -118,12 +121,55 @@ void AddEditOptions(CLI::App& edit, EditOptions& options) {
   edit.add_flag("--no-modes", options.noModes, "save without the mode records (N to \"with modes?\")");
   edit.add_flag("--centre", options.centre, "centre the comments (Y to \"Messages centered?\")");
   edit.add_flag("--startup", options.startup, "also write fs4.dem beside the output file");
-  edit.add_option("--seed", options.seed, "the time of day in seconds that seeds the turbulence")->type_name("N");
+  edit.add_option("--seed", options.seeds,
+                  "the time of day in seconds that seeds the turbulence of the translations after it (and, "
+                  "for the first, before it)")
+      ->type_name("N");
+  edit.add_option("--steps", options.stepsFiles,
+                  "the steps of a file written by the editor's history (H, W), one a line, run in place")
+      ->type_name("FILE");
   edit.add_flag("--force", options.force, "replace an existing output file");
 }
 
-// Puts the steps into the order they were given, after the parse.
-void OrderEditSteps(const CLI::App& edit, EditOptions& options) {
+void OrderEditSteps(const CLI::App& edit, EditOptions& options, const std::string& origin);
+
+// The steps of a steps file put in at its place; its save options count as
+// given on the command line, and a list or MACRO file it names is found
+// beside it.
+void TakeStepsFile(const std::string& name, EditOptions& options) {
+  const std::filesystem::path file(name);
+  const std::string text = Within("the steps file " + name, [&] { return ReadFileAt(file, ListFileLimit).Data(); });
+  for (const StepsFileLine& line : StepsFileLines(text)) {
+    const std::string origin = name + ":" + std::to_string(line.number);
+    const auto refuse = [&](const std::string& why) { throw ToolFailure{ToolBadUsage, origin + ": " + why}; };
+    if (line.option == "--steps") refuse("a steps file cannot name another");
+    CLI::App app;
+    EditOptions given;
+    AddEditOptions(app, given);
+    std::vector<std::string> tokens{line.option};
+    if (line.hasValue) tokens.push_back(line.value);
+    std::vector<std::string> reversed(tokens.rbegin(), tokens.rend());
+    try {
+      app.parse(reversed);
+    } catch (const CLI::ParseError&) {
+      refuse(line.hasValue ? "\"" + line.option + " " + line.value + "\" is no step of edit"
+                           : "\"" + line.option + "\" is no step of edit, or needs a value");
+    }
+    for (std::string& list : given.imports)
+      if (std::filesystem::path(list).is_relative()) list = (file.parent_path() / list).string();
+    OrderEditSteps(app, given, origin);
+    options.steps.insert(options.steps.end(), given.steps.begin(), given.steps.end());
+    if (given.keys) options.keys = (file.parent_path() / *given.keys).string();
+    options.noModes = options.noModes || given.noModes;
+    options.centre = options.centre || given.centre;
+    options.startup = options.startup || given.startup;
+    options.force = options.force || given.force;
+  }
+}
+
+// Puts the steps into the order they were given, after the parse, with
+// the steps of each steps file in its place.
+void OrderEditSteps(const CLI::App& edit, EditOptions& options, const std::string& origin) {
   struct Source {
     const char* name;
     EditStep::Kind kind;
@@ -136,11 +182,15 @@ void OrderEditSteps(const CLI::App& edit, EditOptions& options) {
                       {"--clear-keys", EditStep::ClearKeys, nullptr},
                       {"--mark", EditStep::Mark, nullptr},
                       {"--unmark", EditStep::Unmark, nullptr},
-                      {"--translate", EditStep::Translate, nullptr}};
-  for (const CLI::Option* option : edit.parse_order())
+                      {"--translate", EditStep::Translate, nullptr},
+                      {"--seed", EditStep::Seed, &options.seeds}};
+  std::size_t stepsFiles = 0;
+  for (const CLI::Option* option : edit.parse_order()) {
+    if (option->check_lname("steps")) TakeStepsFile(options.stepsFiles[stepsFiles++], options);
     for (Source& source : sources)
       if (option->check_lname(source.name + 2))
-        options.steps.push_back({source.kind, source.values ? (*source.values)[source.used++] : ""});
+        options.steps.push_back({{source.kind, source.values ? (*source.values)[source.used++] : ""}, origin});
+  }
 }
 
 // The options of splice: its second file, --mode-only and --force.
@@ -188,7 +238,7 @@ class Parser {
     }
     const CLI::App& sub = *app_.get_subcommands().front();
     command_.name = sub.get_name();
-    if (command_.name == "edit") OrderEditSteps(sub, edit_);
+    if (command_.name == "edit") OrderEditSteps(sub, edit_, "");
     if (FormOf(command_.name).output && sub.get_option("-o")->count() > 0) command_.output = output_;
     return command_;
   }
@@ -365,6 +415,7 @@ void CheckUsage(const Command& command, const Parser& parser, const StandardStre
   // fs4.dem goes beside the output file, and standard output has none.
   if (command.name == "edit" && parser.edit_.startup && toStandardOutput)
     Parser::Usage("--startup writes fs4.dem beside the output: give -o FILE", command.name);
+  if (command.name == "edit") CheckEditValues(parser.edit_);
   // Bytes on a terminal are of no use and can upset it; "-o -" is
   // standard output too.
   if (command.name == "build" && toStandardOutput && standard.OutputIsTerminal())

@@ -34,6 +34,7 @@ class ToolReport final : public QuietReport {
   void Warn(const std::string& message) override { standard_.Note(message); }
   // --seed stands for the time of day the editor's turbulence is seeded with.
   double SecondsSinceMidnight() override { return seed_ ? *seed_ : TimeOfDay(); }
+  void Seed(double seconds) { seed_ = seconds; }
 
  private:
   StandardStreams& standard_;
@@ -71,7 +72,7 @@ std::pair<int, std::string> FrameAndLine(const FrameStore& store, const std::str
 // the input (in any letter case, as the editor finds it), or --keys.
 MacroList ReadMacros(const fs::path& input, const EditOptions& options, StandardStreams& standard) {
   const bool translates = std::any_of(options.steps.begin(), options.steps.end(),
-                                      [](const EditStep& step) { return step.kind == EditStep::Translate; });
+                                      [](const ToolStep& given) { return given.step.kind == EditStep::Translate; });
   if (!translates) return {};
   fs::path list = options.keys ? fs::path(*options.keys) : input.parent_path() / MacroListFile;
   if (!options.keys) {
@@ -85,22 +86,34 @@ MacroList ReadMacros(const fs::path& input, const EditOptions& options, Standard
   return Within("the MACRO list " + list.string(), [&] { return MacroListAt(list); });
 }
 
-void ApplyStep(const Engine& e, const EditStep& step) {
+// The value of a step after its N=, and the frame N names.
+std::string ValueOfFrame(const EditStep& step) { return step.value.substr(step.value.find('=') + 1); }
+
+// The step's words in a message, after where it was given.
+std::string StepWords(const ToolStep& given) {
+  return (given.origin.empty() ? "" : given.origin + ": ") + StepText(given.step);
+}
+
+void ApplyStep(const Engine& e, ToolReport& report, const ToolStep& given) {
+  const EditStep& step = given.step;
+  const std::string where = given.origin.empty() ? "" : given.origin + ": ";
   switch (step.kind) {
     case EditStep::Import:
       Within("the comment list " + step.value,
              [&] { ImportCommentText(e, step.value, ReadFileAt(step.value, ListFileLimit).Data()); });
       break;
     case EditStep::Comment: {
-      const auto [frame, line] = FrameAndLine(e.store, "--comment", step.value);
+      const auto [frame, line] = FrameAndLine(e.store, where + "--comment", step.value);
       ReplaceComment(e, frame, line);
       break;
     }
     case EditStep::KeysOf: {
-      const auto [frame, line] = FrameAndLine(e.store, "--keys-of", step.value);
-      ReplaceKeySeries(e, frame, line);
+      const auto [frame, codes] = FrameAndLine(e.store, where + "--keys-of", step.value);
+      std::string refused;
+      ReplaceKeySeries(e, frame, *StrictKeySeries(codes, refused));
       break;
     }
+    case EditStep::Seed: report.Seed(std::stod(step.value)); break;
     case EditStep::ClearKeys: ClearAllKeys(e); break;
     case EditStep::Mark: Mark(e, MarkFlag::Mark); break;
     case EditStep::Unmark: Mark(e, MarkFlag::Unmark); break;
@@ -127,7 +140,35 @@ void CheckOutput(const std::string& input, const std::string& output) {
     throw ToolFailure{ToolBadInput, output + " is the input demo"};
 }
 
+// The first --seed seeds the translations before it too.
+std::optional<double> FirstSeed(const EditOptions& options) {
+  for (const ToolStep& given : options.steps)
+    if (given.step.kind == EditStep::Seed) return std::stod(given.step.value);
+  return std::nullopt;
+}
+
 }  // namespace
+
+void CheckEditValues(const EditOptions& options) {
+  for (const ToolStep& given : options.steps) {
+    const EditStep& step = given.step;
+    const std::string frame = step.value.substr(0, step.value.find('='));
+    std::string refused;
+    if (step.kind == EditStep::KeysOf && !StrictKeySeries(ValueOfFrame(step), refused))
+      throw ToolFailure{ToolBadUsage, StepWords(given) + ": \"" + refused + "\" is no key code for frame " + frame +
+                                          " (a whole number from 0 to 255, not 132)"};
+    if (step.kind == EditStep::Comment && ValueOfFrame(step).size() > CommentLimit)
+      throw ToolFailure{ToolBadUsage, StepWords(given) + ": the comment for frame " + frame + " has " +
+                                          std::to_string(ValueOfFrame(step).size()) + " characters; the editor keeps " +
+                                          std::to_string(CommentLimit) + " at most"};
+    if (step.kind == EditStep::Seed) {
+      char* end = nullptr;
+      std::strtod(step.value.c_str(), &end);
+      if (step.value.empty() || *end != '\0')
+        throw ToolFailure{ToolBadUsage, StepWords(given) + ": the seed must be a number of seconds"};
+    }
+  }
+}
 
 int RunEdit(const std::string& input, const std::string& output, const EditOptions& options,
             StandardStreams& standard) {
@@ -138,13 +179,13 @@ int RunEdit(const std::string& input, const std::string& output, const EditOptio
   const MacroList macros = ReadMacros(input, options, standard);
   FrameStore store;
   CommandState commands;
-  ToolReport report(standard, options.seed);
+  ToolReport report(standard, FirstSeed(options));
   History history;
   const Engine e{store, macros, commands, report, history};
   ToolLoadReport load(standard, shown);
   Within("the demo " + shown,
          [&] { LoadIntoStore(e, UpperCase(fs::path(input).filename().string()), demo.TakeDemo(), load); });
-  for (const EditStep& step : options.steps) ApplyStep(e, step);
+  for (const ToolStep& given : options.steps) ApplyStep(e, report, given);
   if (store.UntranslatedChanges())
     standard.Note("changes after the last --translate (or without one) are saved untranslated");
   // The startup copy goes beside the output's name.

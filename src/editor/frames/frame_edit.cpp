@@ -63,7 +63,7 @@ void EnterKeySeries(Program& p, std::int16_t frame) {
   const std::optional<std::string> line = ReadLineOrCancel(p, "==>");
   NormalColours(s);
   if (!line) return;  // Esc: the key series stays as it was
-  ReplaceKeySeries(EngineOf(p), frame, *line);
+  ReplaceKeySeries(EngineOf(p), frame, ParseKeySeries(*line));
 }
 
 }  // namespace
