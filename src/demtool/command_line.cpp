@@ -84,7 +84,8 @@ constexpr CommandForm CommandForms[] = {
      "The MACRO list is KORVANE.KEY beside IN.DEM, or --keys FILE. Exit status 1 on a failure; "
      "nothing is written then."},
     {"splice", "The splicing utility: a mode file or demo and a demo joined into a new demo; the proposal "
-               "is shown on standard error.",
+               "is shown on standard error. A first demo's last mode record gives way to the second demo's "
+               "leading one, and an output that would not load at the joint is refused, nothing written.",
      "FIRST", "the mode file (.MOD) or demo (.DEM) put first", "OUT.DEM", "the demo to write (required)",
      "  korvane-dem splice PANEL.MOD LAND.DEM -o PANLAND.DEM\n"
      "  korvane-dem splice CLIMB.DEM LAND.DEM -o BOTH.DEM --mode-only"},

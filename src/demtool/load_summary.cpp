@@ -56,18 +56,6 @@ void AddFrame(LoadSummary& summary, const LoadPass& pass) {
 
 }  // namespace
 
-std::string RunEndAt(const LoadPass& pass) {
-  switch (pass.Start) {
-    case PassStart::Frame:
-      return pass.Frame > FrameCapacity ? TooManyFramesMessage : "";
-    case PassStart::Mode:
-      return pass.ModeRead.Kind == 0 ? std::string(UnknownModeMessage) : "";
-    case PassStart::Unknown:
-      break;
-  }
-  return LoadMessage(2);
-}
-
 LoadSummary SummariseLoad(const DemoScan& scan) {
   LoadSummary summary;
   if (scan.LeadingMode.Found) {
