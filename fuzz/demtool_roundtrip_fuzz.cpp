@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   InfoReport("FUZZ.DEM", length, SummariseLoad(scan));
   const LoadedDemo loaded = LoadFrames(scan);
   PlotDemo(loaded, {"FUZZ.DEM", DefaultPlotWidth, {"gear up"}});
-  DemoTable(loaded, true);
+  DemoTable(loaded, {true, true});
   try {
     BuildDemo(bytes);
   } catch (const TextError&) {

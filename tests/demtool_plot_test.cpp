@@ -404,5 +404,46 @@ TEST(DemToolExport, ARefusedDemoGivesTheFramesBeforeTheLoadStops) {
                          " frames before the load stops\n");
 }
 
+// --signed-angles: pitch and bank from -180 to 180, 180 itself staying 180,
+// each the shortest text that reads back to the loaded angle once 360 is
+// added to a negative one; every other field as without it.
+TEST(DemToolExport, SignedAnglesRunFromMinus180To180AndReadBack) {
+  const std::uint16_t words[] = {0, 1, 910, 32767, 32768, 32769, 64626, 65535};
+  std::string demo;
+  for (std::uint16_t word : words) {
+    RawFrame raw;
+    raw.pitch = word;
+    raw.bank = static_cast<std::uint16_t>(65535 - word);
+    raw.heading = word;
+    demo += Frame(raw);
+  }
+  TestProgram t;
+  t.WriteFile("tilt.dem", demo);
+  const ToolRun plain = RunTool(t, "export tilt.dem"), tilted = RunTool(t, "export tilt.dem --signed-angles");
+  ASSERT_EQ(tilted.status, 0) << tilted.err;
+  const auto plainRows = ReadCsv(plain.out), rows = ReadCsv(tilted.out);
+  const FrameStore& store = LoadFrames(ScanOf(demo)).store;
+  ASSERT_EQ(rows.size(), std::size(words) + 1);
+  EXPECT_EQ(rows[0], plainRows[0]);
+  for (int i = 1; i <= store.FrameCount; ++i) {
+    const auto& row = rows[static_cast<std::size_t>(i)];
+    const FrameRecord& r = store.Record(i);
+    for (const auto& [column, loaded] : {std::pair{6, r.Pitch}, std::pair{7, r.Bank}}) {
+      const float shown = Parsed<float>(row[column]);
+      EXPECT_GT(shown, -180) << row[column];
+      EXPECT_LE(shown, 180) << row[column];
+      EXPECT_EQ(shown < 0 ? shown + 360 : shown, loaded) << row[column];
+    }
+    for (std::size_t column : {0, 1, 2, 3, 4, 5, 8, 9, 10})
+      EXPECT_EQ(row[column], plainRows[static_cast<std::size_t>(i)][column]) << column;
+  }
+  // A bank of -5 degrees as the encoding keeps it, and 180 itself.
+  EXPECT_EQ(plainRows[7][6], "355.00122");
+  EXPECT_EQ(rows[7][6], "-4.9987793");
+  EXPECT_EQ(rows[5][6], "180");
+  EXPECT_EQ(rows[8][6], "-0.005493164");
+  EXPECT_EQ(rows[1][6], "0");
+}
+
 }  // namespace
 }  // namespace korvane::test

@@ -42,7 +42,7 @@ struct Command {
   std::optional<std::string> output;
   std::string title;              // plot
   int width = DefaultPlotWidth;   // plot
-  bool modes = false;             // export
+  TableOptions table;             // export
 };
 
 // What each command is called with, for its parser and its help.
@@ -212,9 +212,11 @@ class Parser {
   }
 
   void AddExportOptions(CLI::App& exportCommand) {
-    exportCommand.add_flag("--modes", command_.modes,
+    exportCommand.add_flag("--modes", command_.table.withModes,
                            "after the frame rows, a header row and one row per mode record: its element, kind, "
                            "the frame it stands before, length and position");
+    exportCommand.add_flag("--signed-angles", command_.table.signedAngles,
+                           "pitch and bank from -180 to 180 (180 stays 180) instead of 0 to 360");
   }
 
   // CLI11's failure in the words of the tool.
@@ -363,7 +365,7 @@ int Plot(const Command& command, ToolStreams& streams) {
 int Export(const Command& command, ToolStreams& streams) {
   const DemoInput input(command.input, streams.in, PastReach::Count);
   const LoadedDemo demo = LoadFrames(ScanDemo(input.Demo()));
-  WriteOutput(command.output, streams.out, [&](const ByteSink& sink) { sink(DemoTable(demo, command.modes)); });
+  WriteOutput(command.output, streams.out, [&](const ByteSink& sink) { sink(DemoTable(demo, command.table)); });
   return LoadOutcomeStatus(input, demo, streams);
 }
 

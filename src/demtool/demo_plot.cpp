@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "demtool/demo_table.h"
 #include "demtool/plot_marks.h"
 #include "demtool/svg_writer.h"
 
@@ -67,10 +68,6 @@ struct Scale {
   double At(double value) const { return from + (value - low) / (high - low) * (to - from); }
 };
 
-// Pitch and bank as loaded run from 0 up to 360; shown from -180 to 180 so
-// that a small tilt either way stays near the middle of its strip.
-double Signed(float angle) { return angle > 180 ? angle - 360.0 : angle; }
-
 struct Strip {
   const char* name;
   std::function<double(const FrameRecord&)> value;
@@ -80,8 +77,8 @@ struct Strip {
 
 const Strip Strips[] = {
     {"Altitude, PosY (height units)", [](const FrameRecord& r) { return double{r.PosY}; }, false, false},
-    {"Pitch (degrees)", [](const FrameRecord& r) { return Signed(r.Pitch); }, true, false},
-    {"Bank (degrees)", [](const FrameRecord& r) { return Signed(r.Bank); }, true, false},
+    {"Pitch (degrees)", [](const FrameRecord& r) { return double{SignedAngle(r.Pitch)}; }, true, false},
+    {"Bank (degrees)", [](const FrameRecord& r) { return double{SignedAngle(r.Bank)}; }, true, false},
     {"Heading (degrees)", [](const FrameRecord& r) { return double{r.Heading}; }, true, true},
 };
 
