@@ -348,7 +348,8 @@ std::string WithMode(int frames) { return Demo({ModeRecord(ModeSize::Long, Joint
 std::string WithoutMode(int frames) { return Frames(frames); }
 
 const SpliceRow SpliceRows[] = {
-    {"ModeFileAndDemoWithoutMode", "PANEL.MOD", ModeRecord(ModeSize::Short), WithoutMode(4), false, false,
+    // A mode file holds the body of a mode record, without its 138.
+    {"ModeFileAndDemoWithoutMode", "PANEL.MOD", ModeRecord(ModeSize::Short).substr(1), WithoutMode(4), false, false,
      "$8A + @1 + $8B + @2"},
     {"TwoDemosWithoutModes", "CLIMB.DEM", WithoutMode(3), WithoutMode(5), false, false, "@1 + $8B + @2"},
     {"DemoWithoutModeAndDemoWithMode", "CLIMB.DEM", WithoutMode(3), WithMode(2), false, false, "@1 + @2"},
@@ -358,6 +359,13 @@ const SpliceRow SpliceRows[] = {
      "Mode of @1 + $8B + @2"},
     {"BothDemosWithModes", "CLIMB.DEM", WithMode(3), WithMode(4), false, false, "@1 + @2"},
     {"ModeFileAndDemoWithModeIsRefused", "PANEL.MOD", ModeRecord(ModeSize::Long), WithMode(4), false, false,
+     "$8A + @1 + $8B + @2", true},
+    {"DemoEndingWithModeAndDemoWithMode", "CIRCUIT.DEM", ReadBytes(Examples / "CIRCUIT.DEM"),
+     ReadBytes(Examples / "LANDING.DEM"), false, false, "@1 (without its last mode) + @2"},
+    {"DemoEndingWithJointByteAndDemoWithoutModeIsRefused", "CLIMB.DEM",
+     Demo({Frames(3), ModeRecord(ModeSize::Long, Joint::Byte)}), WithoutMode(2), false, false, "@1 + $8B + @2",
+     true},
+    {"ModeFileOfAWholeRecordIsRefused", "PANEL.MOD", ModeRecord(ModeSize::Short), WithoutMode(4), false, false,
      "$8A + @1 + $8B + @2", true},
 };
 
@@ -395,6 +403,9 @@ TEST_P(SpliceAgainstUtility, SameBytesAsTheUtility) {
   EXPECT_EQ(fs::exists(tool.path() / "OUT.DEM"), !row.refused);
   if (!row.refused) {
     EXPECT_EQ(ReadBytes(tool.path() / "OUT.DEM"), t.ReadFile("OUT.DEM"));
+    // Every splice that is written loads back.
+    const ToolRun info = RunInProcess({"info", (tool.path() / "OUT.DEM").string()});
+    EXPECT_EQ(info.status, 0) << info.out;
   }
 }
 
@@ -413,6 +424,11 @@ TEST(DemToolSplice, RefusedChoicesWriteNothing) {
       {"NONE.DEM", "LAND.DEM", {}, "korvane-dem: error 53: file not found in @/NONE.DEM\n"},
       {"EMPTY.DEM", "LAND.DEM", {}, "korvane-dem: @/EMPTY.DEM: Improper selection (the file is empty)\n"},
       {"CLIMB.DEM", "LAND.DEM", {}, "korvane-dem: @/OUT.DEM exists: give --force to replace it\n"},
+      {"ENDS.DEM",
+       "LAND.DEM",
+       {"--force"},
+       "korvane-dem: @/ENDS.DEM + $8B + @/LAND.DEM\n"
+       "korvane-dem: Would not load at 61: MODE CHECK MODULE: error code 1; nothing is written\n"},
   };
   for (const Case& c : cases) {
     TemporaryDirectory dir;
@@ -422,14 +438,17 @@ TEST(DemToolSplice, RefusedChoicesWriteNothing) {
     WriteBytes(dir.path() / "LAND.DEM", WithoutMode(2));
     WriteBytes(dir.path() / "LAND.MOD", ModeRecord(ModeSize::Short));
     WriteBytes(dir.path() / "EMPTY.DEM", "");
+    WriteBytes(dir.path() / "ENDS.DEM", Demo({Frames(3), ModeRecord(ModeSize::Short, Joint::Byte)}));
     WriteBytes(dir.path() / "OUT.DEM", "old");
-    const ToolRun run = RunInProcess({"splice", at + "/" + c.first, at + "/" + c.second, "-o", at + "/OUT.DEM"});
+    std::vector<std::string> args{"splice", at + "/" + c.first, at + "/" + c.second, "-o", at + "/OUT.DEM"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const ToolRun run = RunInProcess(args);
     std::string message = c.message;
-    message.replace(message.find('@'), 1, at);
+    for (std::size_t dirAt; (dirAt = message.find('@')) != std::string::npos;) message.replace(dirAt, 1, at);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, message);
     EXPECT_EQ(ReadBytes(dir.path() / "OUT.DEM"), "old");
-    EXPECT_EQ(FilesIn(dir.path()).size(), 6u);
+    EXPECT_EQ(FilesIn(dir.path()).size(), 7u);
   }
 }
 

@@ -22,7 +22,7 @@ namespace korvane::test {
 namespace {
 
 LoadSummary SummaryOf(const std::string& bytes) {
-  return LoadedDemoOf(DemoFile{Bytes(bytes), static_cast<std::int64_t>(bytes.size())}).summary;
+  return LoadedDemoOf(DemoOf(bytes)).summary;
 }
 
 // Loads the bytes with LoadDemo as the load menu does and compares the

@@ -42,7 +42,7 @@ struct Command {
   std::optional<std::string> output;
   std::string title;              // plot
   int width = DefaultPlotWidth;   // plot
-  bool modes = false;             // export
+  TableOptions table;             // export
 };
 
 // What each command is called with, for its parser and its help.
@@ -85,7 +85,8 @@ constexpr CommandForm CommandForms[] = {
      "The MACRO list is KORVANE.KEY beside IN.DEM, or --keys FILE. Exit status 1 on a failure; "
      "nothing is written then."},
     {"splice", "The splicing utility: a mode file or demo and a demo joined into a new demo; the proposal "
-               "is shown on standard error.",
+               "is shown on standard error. A first demo's last mode record gives way to the second demo's "
+               "leading one, and an output that would not load at the joint is refused, nothing written.",
      "FIRST", "the mode file (.MOD) or demo (.DEM) put first", "OUT.DEM",
      "the demo to write (required); - for standard output",
      "  korvane-dem splice PANEL.MOD LAND.DEM -o PANLAND.DEM\n"
@@ -260,9 +261,11 @@ class Parser {
   }
 
   void AddExportOptions(CLI::App& exportCommand) {
-    exportCommand.add_flag("--modes", command_.modes,
+    exportCommand.add_flag("--modes", command_.table.withModes,
                            "after the frame rows, a header row and one row per mode record: its element, kind, "
                            "the frame it stands before, length and position");
+    exportCommand.add_flag("--signed-angles", command_.table.signedAngles,
+                           "pitch and bank from -180 to 180 (180 stays 180) instead of 0 to 360");
   }
 
   // CLI11's failure in the words of the tool.
@@ -402,7 +405,7 @@ int Plot(const Command& command, StandardStreams& standard) {
 int Export(const Command& command, StandardStreams& standard) {
   const DemoInput input(command.input, standard, PastReach::Left);
   const LoadedDemo demo = LoadedDemoOf(input.Demo());
-  WriteOutput(command.output, standard, [&](const ByteSink& sink) { sink(DemoTable(demo, command.modes)); });
+  WriteOutput(command.output, standard, [&](const ByteSink& sink) { sink(DemoTable(demo, command.table)); });
   return LoadOutcomeStatus(input, demo, standard);
 }
 

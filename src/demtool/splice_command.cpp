@@ -37,10 +37,15 @@ FileSlot TakeFile(const std::string& given, const std::string& extension) {
   return slot;
 }
 
+// A first demo that ends with a mode record is told apart, for the plan.
 FileSlot FirstFile(const std::string& given) {
   const std::string extension = ExtensionOf(given);
   if (extension != "MOD" && extension != "DEM") throw ToolFailure{ToolBadInput, given + ": Must be demo or mode"};
-  return TakeFile(given, extension);
+  FileSlot slot = TakeFile(given, extension);
+  if (extension == "DEM")
+    slot.trailingModePos =
+        Within(given, [&] { return TrailingModePos(FilesBeside(given), fs::path(given).filename().string()); });
+  return slot;
 }
 
 // A second file named without an extension is taken as a demo, as the
@@ -75,10 +80,11 @@ int RunSplice(const std::string& firstName, const std::string& output, const Spl
   const FileSlot shownFirst{firstName, first.extension}, shownSecond{options.second, second.extension};
   standard.Say(ProposalText(plan, shownFirst, shownSecond));
   if (!plan.Decided()) throw ToolFailure{ToolBadInput, "Mode file and moded demo cannot be spliced"};
-  Within("the output " + ShownOutputName(output), [&] {
-    WriteSplice(FilesBeside(firstName), plan, first, second, out,
-                SpliceSteps{[](std::int64_t) {}, [](std::int64_t) {}, [](const FileSlot&, std::int64_t, std::int64_t) {}});
+  const SpliceSteps quiet{[](std::int64_t) {}, [](std::int64_t) {}, [](const FileSlot&, std::int64_t, std::int64_t) {}};
+  const std::optional<std::string> fault = Within("the output " + ShownOutputName(output), [&] {
+    return WriteSplice(FilesBeside(firstName), plan, first, second, out, quiet);
   });
+  if (fault) throw ToolFailure{ToolBadInput, *fault + "; nothing is written"};
   return ToolSuccess;
 }
 

@@ -18,9 +18,10 @@ Commands:
                         a picture of FILE as SVG: the ground track from above
                         with comments, commands and mode records, and
                         altitude, pitch, bank and heading over time
-  export FILE [-o CSV] [--modes]
+  export FILE [-o CSV] [--modes] [--signed-angles]
                         a table of FILE's frames as CSV, with --modes also
-                        one row per mode record
+                        one row per mode record, with --signed-angles pitch
+                        and bank from -180 to 180 instead of 0 to 360
   edit IN.DEM -o OUT.DEM [STEP...] [SAVE OPTION...]
                         the editor's load, steps and save without a screen:
                         --import LIST, --comment N=TEXT, --keys-of N=CODES,

@@ -123,6 +123,18 @@ LoadPass PassScanner::Next() {
   return pass;
 }
 
+std::string RunEndAt(const LoadPass& pass) {
+  switch (pass.Start) {
+    case PassStart::Frame:
+      return pass.Frame > FrameCapacity ? TooManyFramesMessage : "";
+    case PassStart::Mode:
+      return pass.ModeRead.Kind == 0 ? std::string(UnknownModeMessage) : "";
+    case PassStart::Unknown:
+      break;
+  }
+  return LoadMessage(2);
+}
+
 DemoScan ScanDemo(const DemoFile& demo) {
   PassScanner scanner(demo.bytes, demo.length);
   DemoScan scan;

@@ -128,4 +128,12 @@ class PassScanner {
 
 DemoScan ScanDemo(const DemoFile& demo);
 
+// The message for the frame after the 2000th, which the frame store refuses.
+inline constexpr const char* TooManyFramesMessage = "error code 9: more than 2000 frames";
+
+// The message the run ends with at a pass of the load: a byte that starts
+// no record, a mode record the mode check does not recognise, or frame
+// 2001; "" when the load goes on.
+std::string RunEndAt(const LoadPass& pass);
+
 }  // namespace korvane

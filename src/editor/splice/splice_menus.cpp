@@ -53,16 +53,26 @@ void TakeFile(Program& p, FileSlot& slot) {
   slot.modeResult = ModeStats(p, 1, slot.name, 1);
 }
 
-// The first file is a mode file or a demo, named with its extension.
+// A first file named without an extension is the demo of that name where
+// there is one, and otherwise the mode file.
+std::string DemoOrMode(Program& p, const std::string& name) {
+  std::string demo = name;
+  return CheckFile(p, demo, "DEM") == NameCheck::Exists ? "DEM" : "MOD";
+}
+
+// The first file is a mode file or a demo. A demo that ends with a mode
+// record is told apart here, for the plan.
 void ChooseFirstFile(Program& p, FileSlot& slot) {
   slot = FileSlot{};
   slot.name = MenuBarValue(p, "Name of first file: ");
   slot.extension = CheckExt(p, slot.name);
+  if (slot.extension.empty()) slot.extension = DemoOrMode(p, slot.name);
   if (slot.extension != "MOD" && slot.extension != "DEM") {
     SpacebarWarning(p, "Must be demo or mode");
     return;
   }
   TakeFile(p, slot);
+  if (slot.Selected() && slot.extension == "DEM") slot.trailingModePos = TrailingModePos(p.files, slot.name);
 }
 
 // The second file is always a demo; its extension may be left out.
