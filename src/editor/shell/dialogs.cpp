@@ -44,16 +44,16 @@ struct LineField {
 // Letters a to z of an ordinary key upper-cased; an extended key as it is.
 std::string UpperKey(const std::string& key) { return key.size() == 1 ? UpperCase(key) : key; }
 
-// The key wait; in a menu with a help box F1 and "?" open the box instead
-// of being refused.
+// The key wait; in a menu with a help box F1 and "?" open the box, also
+// where any key answers.
 std::string MenuKeyWait(Program& p, std::string_view validKeys, const std::string& title, MenuHelp help) {
   for (;;) {
     std::string key = UpperKey(p.platform.console.WaitKey(p.screen));
-    if (!key.empty() && (validKeys.empty() || IsValidKey(key, validKeys))) return key;
     if (!help.empty() && IsHelpKey(key)) {
       ShowHelpBox(p, title, help);
       continue;
     }
+    if (!key.empty() && (validKeys.empty() || IsValidKey(key, validKeys))) return key;
     RefusedKeyTone(p);
   }
 }
@@ -281,8 +281,8 @@ std::string TypedValue(Program& p, const std::string& prompt) {
 }
 
 std::string DemoInformation(const FrameStore& store) {
-  return ShownDemoName(store.DemoName) + "    " + StripBlanks(NumberText(store.FrameCount)) + "/" +
-         StripBlanks(RealText(store.DemoLength));
+  return ShownDemoName(store.DemoName()) + "    " + StripBlanks(NumberText(store.FrameCount())) + "/" +
+         StripBlanks(RealText(store.DemoLength()));
 }
 
 std::string ShownDemoName(const std::string& demoName) {
