@@ -10,7 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <regex>
+#include <sstream>
 
+#include "demtool/demo_table.h"
 #include "demtool/loaded_demo.h"
 #include "demtool/svg_writer.h"
 #include "platform/cp437.h"
@@ -195,6 +198,64 @@ TEST(DemToolPlot, ASquareFlightIsDrawnAsASquareWithNorthUp) {
   ASSERT_GT(green, 20);
   EXPECT_NEAR(greenX / green, left, 2);
   EXPECT_NEAR(greenY / green, bottom, 2);
+}
+
+// One strip over time as drawn: the value of each labelled grid line with
+// its height, and the points of the strip's first line. The strip's grid
+// lines stand between the line of the strip above it and its own name; its
+// line follows the name.
+struct StripDrawing {
+  std::vector<std::pair<double, double>> grid;  // value, height
+  std::vector<Point> line;
+};
+
+StripDrawing StripIn(const std::string& svg, const std::string& name) {
+  StripDrawing strip;
+  const std::size_t title = svg.find(">" + name + "</text>");
+  const std::size_t from = svg.rfind("<polyline", title);
+  if (title == std::string::npos || from == std::string::npos) return strip;
+  const std::string grid = svg.substr(from, title - from);
+  static const std::regex labelled(
+      R"re(<line [^>]*y1="([-0-9.]+)"[^>]*stroke="#e6e6e6"[^>]*/>\n<text [^>]*>([-0-9.]+)</text>)re");
+  for (std::sregex_iterator i(grid.begin(), grid.end(), labelled), end; i != end; ++i)
+    strip.grid.emplace_back(std::stod((*i)[2]), std::stod((*i)[1]));
+  const std::size_t points = svg.find("points=\"", title) + 8;
+  std::istringstream list(svg.substr(points, svg.find('"', points) - points));
+  for (Point p; list >> p.x && list.ignore(1) && list >> p.y;) strip.line.push_back(p);
+  return strip;
+}
+
+// Pitch rising from 0 to 40 and bank falling from 0 to -60 (300 as loaded),
+// in whole degrees as a demo holds them:
+// each line runs up where its value grows, every point at the height its
+// value has between the strip's labelled grid lines.
+TEST(DemToolPlot, PitchAndBankLinesStandAtTheirSignedValues) {
+  std::vector<FrameRecord> flight;
+  for (int i = 0; i <= 20; ++i) {
+    FrameRecord record = At(i, 0);
+    record.Pitch = 2.0f * static_cast<float>(i);
+    record.Bank = i == 0 ? 0 : 360 - 3.0f * static_cast<float>(i);
+    flight.push_back(record);
+  }
+  TestProgram t;
+  t.WriteFile("tilt.dem", FlightDemo(flight, {}));
+  const ToolRun run = RunTool(t, "plot tilt.dem");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::pair<const char*, double> strips[] = {{"Pitch (degrees)", 2}, {"Bank (degrees)", -3}};
+  for (const auto& [name, perFrame] : strips) {
+    SCOPED_TRACE(name);
+    const StripDrawing strip = StripIn(run.out, name);
+    ASSERT_GE(strip.grid.size(), 2u);
+    ASSERT_EQ(strip.line.size(), flight.size());
+    const auto [low, lowY] = strip.grid.front();
+    const auto [high, highY] = strip.grid.back();
+    ASSERT_GT(high, low);
+    EXPECT_LT(highY, lowY) << "a greater value stands higher";
+    for (std::size_t i = 0; i < flight.size(); ++i) {
+      const double value = perFrame * static_cast<double>(i);
+      EXPECT_NEAR(strip.line[i].y, lowY + (value - low) / (high - low) * (highY - lowY), 0.2) << "frame " << i + 1;
+    }
+  }
 }
 
 // The comments a load stores, as the picture and the table show them.
@@ -591,6 +652,38 @@ TEST(DemToolExport, TheTableReadsBackToTheLoadedValues) {
   EXPECT_EQ(rows[modes + 2],
             (std::vector<std::string>{"2", "30", std::to_string(flight.size() + 1), "519",
                                       std::to_string(demo.size() - 519 + 1)}));
+}
+
+// A comment field is written bare unless a reader could take it apart or
+// trim it: a comma, a quote or a blank at its end puts it in quotes (a load
+// keeps no blank at a comment's start).
+TEST(DemToolExport, CommentFieldsAreQuotedExactlyWhereTheyMustBe) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {"gear up", "gear up"},
+      {"trailing blank ", "\"trailing blank \""},
+      {"a, b", "\"a, b\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+  };
+  std::vector<FrameRecord> flight;
+  std::map<int, std::string> comments;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    flight.push_back(At(static_cast<double>(i), 0));
+    if (!cases[i].first.empty()) comments[static_cast<int>(i + 1)] = cases[i].first;
+  }
+  const std::string demo = FlightDemo(flight, comments);
+  const std::string table =
+      DemoTable(LoadedDemoOf(DemoOf(demo)), TableOptions{});
+  std::vector<std::string> rows;
+  for (std::size_t at = 0, end; (end = table.find("\r\n", at)) != std::string::npos; at = end + 2)
+    rows.push_back(table.substr(at, end - at));
+  ASSERT_EQ(rows.size(), 1 + std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::string& row = rows[i + 1];
+    const std::string field = "," + cases[i].second;
+    EXPECT_EQ(row.substr(row.size() - std::min(row.size(), field.size())), field) << "comment \"" << cases[i].first
+                                                                                   << "\"";
+  }
 }
 
 TEST(DemToolExport, ARefusedDemoGivesTheFramesBeforeTheLoadStops) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 namespace korvane::test {
@@ -188,6 +189,22 @@ TEST(FileListing, ListsCellsAndFreeBytesOrFailsWith53) {
   EXPECT_EQ(t.Text(5, 1, 36), "A       .DEM      b       .dem      ");
   EXPECT_EQ(t.Text(6, 1, 18), "E       .DEM      ");
   EXPECT_NE(t.Row(7).find(" Bytes free"), std::string::npos);
+}
+
+// Hidden files, among them the temporary of a save being written, are
+// never listed, whatever the pattern: a directory of only hidden demos has
+// none to list.
+TEST(FileListing, HiddenFilesAreNeverListed) {
+  TestProgram t;
+  for (const char* name : {".HIDDEN.DEM", ".dem", ".TRIP.DEM.4242-17.tmp"}) t.WriteFile(name, "x");
+  std::filesystem::create_directory(t.dir.path() / ".old.dem");
+  for (const char* pattern : {"*.dem", "*"})
+    EXPECT_EQ(ErrorCodeOf([&] { FileListing(t.p, pattern); }), 53) << pattern;
+  t.WriteFile("TRIP.DEM", "x");
+  t.p.screen.SetScrollRegion();
+  FileListing(t.p, "*");
+  EXPECT_EQ(t.Row(5), "TRIP    .DEM" + std::string(68, ' '));
+  EXPECT_NE(t.Row(6).find(" Bytes free"), std::string::npos);
 }
 
 }  // namespace

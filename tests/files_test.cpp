@@ -256,6 +256,46 @@ TEST(AtomicFile, ReplacedFileKeepsItsBitsOwnerAndGroup) {
   EXPECT_EQ(status.st_gid, nogroup->gr_gid);
 }
 
+// The set-user, set-group and sticky bits stay with a replaced file: when
+// its owner replaces it, also without the privilege that keeps them through
+// a write (as root, the check runs as nobody), and when root replaces
+// another user's file, whose change of owner clears them.
+TEST(AtomicFile, ReplacedFileKeepsItsSetIdAndStickyBits) {
+  const passwd* nobody = getpwnam(UnprivilegedUser);
+  const group* nogroup = getgrnam(UnprivilegedGroup);
+  const bool root = geteuid() == 0 && nobody && nogroup;
+  enum class Writer { Owner, UnprivilegedOwner, RootForAnother };
+  const char* const writerNames[] = {"its owner", "its owner without privileges", "root, for another user"};
+  for (Writer writer : {Writer::Owner, Writer::UnprivilegedOwner, Writer::RootForAnother}) {
+    if (writer != Writer::Owner && !root) continue;  // any other user is an owner without privileges
+    for (mode_t bits : {04755, 02750, 01644, 06711, 07777}) {
+      SCOPED_TRACE(testing::Message() << std::oct << bits << " replaced by " << writerNames[static_cast<int>(writer)]);
+      TestProgram t;
+      const fs::path target = t.dir.path() / "OUT.DEM";
+      t.WriteFile("OUT.DEM", "old");
+      if (writer != Writer::Owner) {
+        ASSERT_EQ(chown(target.c_str(), nobody->pw_uid, nogroup->gr_gid), 0);
+        chmod(t.dir.path().c_str(), 0777);
+      }
+      ASSERT_EQ(chmod(target.c_str(), bits), 0);
+      struct stat status {};
+      ASSERT_EQ(stat(target.c_str(), &status), 0);
+      ASSERT_EQ(status.st_mode & 07777, bits) << "the file system keeps the bits";
+      const auto replace = [&] {
+        return ErrorCodeOf([&] {
+          AtomicFile file(t.p.files, "OUT.DEM");
+          file.Write("new");
+          file.Commit();
+        });
+      };
+      EXPECT_EQ(writer == Writer::UnprivilegedOwner ? AsUnprivileged(replace) : replace(), 0);
+      ASSERT_EQ(stat(target.c_str(), &status), 0);
+      EXPECT_EQ(status.st_mode & 07777, bits) << "the replaced file has " << std::oct << (status.st_mode & 07777);
+      EXPECT_EQ(t.ReadFile("OUT.DEM"), "new");
+    }
+  }
+}
+
 // Inputs must be regular files, opened without blocking: a FIFO or a link
 // to an endless device is refused at once instead of read for ever.
 TEST(Files, InputsThatAreNoRegularFileAreRefused) {

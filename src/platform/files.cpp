@@ -405,12 +405,11 @@ AtomicFile::AtomicFile(Files directory, std::string name, ExactName)
   }
   if (!file_.IsOpen()) ThrowFileError(error, target_);
   if (old) {
-    // The owner first: a change of owner clears the set-user and set-group
-    // bits, which the mode then puts back. Where the process may set
-    // neither owner nor group, the new file is its own.
+    // The owner now, the old file's bits on each flush (KeepOldBits). Where
+    // the process may set neither owner nor group, the new file is its own.
     [[maybe_unused]] const bool owned =
         fchown(file_.Get(), old->st_uid, old->st_gid) == 0 || fchown(file_.Get(), -1, old->st_gid) == 0;
-    if (fchmod(file_.Get(), old->st_mode & 07777) != 0) Fail(errno);
+    oldBits_ = old->st_mode & 07777;
   }
   buffer_.reserve(BlockSize);
 }
@@ -427,6 +426,13 @@ void AtomicFile::Discard() {
 void AtomicFile::Fail(int error) {
   Discard();
   ThrowFileError(error, target_);
+}
+
+// The old file's permission, set-user, set-group and sticky bits, given to
+// the new file after its last write: a change of owner clears the set bits,
+// and so does every write by a process that may not keep them.
+void AtomicFile::KeepOldBits() {
+  if (oldBits_ && fchmod(file_.Get(), *oldBits_) != 0) Fail(errno);
 }
 
 void AtomicFile::WriteOut(std::string_view bytes) {
@@ -454,8 +460,11 @@ void AtomicFile::Flush() {
   WriteOut(buffer_);
   buffer_.clear();
   // A file flushed again with nothing written since (a save's commit after
-  // both its files were flushed) is on the disk already.
-  if (!synced_ && Uninterrupted([&] { return fsync(file_.Get()); }) != 0) Fail(errno);
+  // both its files were flushed) is on the disk already, its bits too.
+  if (!synced_) {
+    KeepOldBits();
+    if (Uninterrupted([&] { return fsync(file_.Get()); }) != 0) Fail(errno);
+  }
   synced_ = true;
   // The target may have changed since the file was begun.
   try {

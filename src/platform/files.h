@@ -7,9 +7,12 @@
 // output), read and written as their kind asks.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -169,8 +172,9 @@ bool IsTerminal(int descriptor);
 // written, and again just before the rename: it must be a regular file (not
 // a link, directory, device or FIFO: 75) that the process may write and
 // that has a write bit for someone (a write-protected file is locked: 70),
-// or a new name. The new file keeps the old one's permission bits, and its
-// owner and group where the process may set them.
+// or a new name. The new file keeps the old one's permission, set-user,
+// set-group and sticky bits, and its owner and group where the process may
+// set them.
 class AtomicFile {
  public:
   AtomicFile(const Files& files, const std::string& name);
@@ -196,6 +200,7 @@ class AtomicFile {
   struct ExactName {};
   AtomicFile(Files directory, std::string name, ExactName);
   void WriteOut(std::string_view bytes);
+  void KeepOldBits();
   [[noreturn]] void Fail(int error);
   void Discard();
 
@@ -205,6 +210,7 @@ class AtomicFile {
   FileDescriptor file_;
   std::string buffer_;
   bool synced_ = false;  // every byte written so far is on the disk
+  std::optional<mode_t> oldBits_;  // the mode bits of the file replaced, none for a new name
 };
 
 // A file written as its kind asks: a regular file or a new name is written
