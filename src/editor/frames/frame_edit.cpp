@@ -48,7 +48,7 @@ void EnterComment(Program& p, std::int16_t frame) {
   // The saved demo encloses the comment in the codes 132 and 0, so the line
   // refuses both.
   const std::optional<std::string> line =
-      ReadLineOrCancel(p, "=>", std::string{static_cast<char>(CommentStart), static_cast<char>(CommentEnd)});
+      ReadLine(p, "=>", std::string{static_cast<char>(CommentStart), static_cast<char>(CommentEnd)});
   NormalColours(s);
   if (!line) return;  // Esc: the comment stays as it was
   ReplaceComment(p.store, frame, *line);
@@ -60,7 +60,7 @@ void EnterKeySeries(Program& p, std::int16_t frame) {
   BlankRow(s, 17);
   PrintAt(s, 16, 1, "   Please enter key series (e.g. 70,80,12,45<enter>)");
   s.Locate(17, 1);
-  const std::optional<std::string> line = ReadLineOrCancel(p, "==>");
+  const std::optional<std::string> line = ReadLine(p, "==>");
   NormalColours(s);
   if (!line) return;  // Esc: the key series stays as it was
   ReplaceKeySeries(p.store, frame, *line);

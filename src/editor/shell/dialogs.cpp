@@ -9,12 +9,11 @@
 #include "base/text_helpers.h"
 #include "editor/shell/help_box.h"
 #include "editor/shell/key_codes.h"
+#include "editor/shell/line_edit.h"
 #include "editor/shell/program.h"
 
 namespace korvane {
 namespace {
-
-constexpr int MaxLineLength = 255;
 
 // Draws the edited text in the cells from the field's first column to
 // column 80, scrolled so that the edit position stays visible; cells past
@@ -79,10 +78,10 @@ void SpacebarWarning(Program& p, const std::string& message) {
   Warning(p, WaitFlag::Wait, "WARNING!", message, "Press spacebar to continue...", " ");
 }
 
-std::string MenuBarValue(Program& p, const std::string& prompt) {
+std::optional<std::string> MenuBarValue(Program& p, const std::string& prompt) {
   p.screen.Locate(3, 4);
   p.screen.Colour(15, 4, 3);
-  std::string value = TypedValue(p, prompt);
+  std::optional<std::string> value = TypedValue(p, prompt);
   NormalColours(p.screen);
   return value;
 }
@@ -191,62 +190,26 @@ std::string YesOrNo(Program& p, int row, const std::string& prompt, std::string_
   return key;
 }
 
-namespace {
-
-// What Esc does in an edited line: wipe what was typed, or give up.
-enum class EscapeMeans { WipeLine, Cancel };
-
-std::optional<std::string> EditLine(Program& p, const std::string& prompt, EscapeMeans escape,
-                                    std::string_view refused) {
+std::optional<std::string> ReadLine(Program& p, const std::string& prompt, std::string_view refused) {
   Screen& s = p.screen;
   s.Print(prompt);
   if (s.CursorColumn() > ScreenColumns) s.NewLine();
   LineField field{s, s.CursorRow(), s.CursorColumn(), s.RowText(s.CursorRow(), s.CursorColumn())};
-  std::string text;
-  std::size_t position = 0;
+  LineEdit line;
   for (;;) {
-    field.Draw(text, position);
-    const std::string key = p.platform.console.WaitKey(s);
-    if (key == Enter) break;
-    if (key == Backspace) {
-      if (position > 0) text.erase(--position, 1);
-    } else if (key == DeleteKey) {
-      if (position < text.size()) text.erase(position, 1);
-    } else if (key == LeftKey) {
-      if (position > 0) --position;
-    } else if (key == RightKey) {
-      if (position < text.size()) ++position;
-    } else if (key == HomeKey) {
-      position = 0;
-    } else if (key == EndKey) {
-      position = text.size();
-    } else if (key == Escape && escape == EscapeMeans::Cancel) {
+    field.Draw(line.text, line.position);
+    const LineKey done = EditLineKey(line, p.platform.console.WaitKey(s), refused);
+    if (done == LineKey::Ended) break;
+    if (done == LineKey::GivenUp) {
       s.NewLine();
       return std::nullopt;
-    } else if (key == Escape) {
-      text.clear();  // Esc wipes the line
-      position = 0;
-    } else if (key.size() == 1 && refused.find(key[0]) != std::string_view::npos) {
-      RefusedKeyTone(p);
-    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 && key[0] != 127 &&
-               text.size() < MaxLineLength) {
-      text.insert(position++, key);
     }
+    if (done == LineKey::Refused) RefusedKeyTone(p);
   }
   field.offset = 0;
-  field.Draw(text, std::min(text.size(), static_cast<std::size_t>(field.Width() - 1)));
+  field.Draw(line.text, std::min(line.text.size(), static_cast<std::size_t>(field.Width() - 1)));
   s.NewLine();
-  return text;
-}
-
-}  // namespace
-
-std::string ReadLine(Program& p, const std::string& prompt, std::string_view refused) {
-  return *EditLine(p, prompt, EscapeMeans::WipeLine, refused);
-}
-
-std::optional<std::string> ReadLineOrCancel(Program& p, const std::string& prompt, std::string_view refused) {
-  return EditLine(p, prompt, EscapeMeans::Cancel, refused);
+  return line.text;
 }
 
 bool ParseTypedValue(std::string_view line, std::string& value) {
@@ -270,11 +233,12 @@ bool ParseTypedValue(std::string_view line, std::string& value) {
   return after.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-std::string TypedValue(Program& p, const std::string& prompt) {
+std::optional<std::string> TypedValue(Program& p, const std::string& prompt) {
   for (;;) {
-    std::string line = ReadLine(p, prompt);
+    const std::optional<std::string> line = ReadLine(p, prompt);
+    if (!line) return std::nullopt;
     std::string value;
-    if (ParseTypedValue(line, value)) return value;
+    if (ParseTypedValue(*line, value)) return value;
     p.screen.Print("Redo from start");
     p.screen.NewLine();
   }

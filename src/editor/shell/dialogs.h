@@ -52,20 +52,18 @@ std::string YesOrNo(Program& p, int row, const std::string& prompt, std::string_
 // The two short tones of a refused key.
 void RefusedKeyTone(Program& p);
 
-// Writes the prompt at the cursor and lets the user edit one line (at most
-// 255 characters) ended by Enter; the cursor then stands at the start of
+// Writes the prompt at the cursor and lets the user edit one line (keys
+// in line_edit.h) ended by Enter; the cursor then stands at the start of
 // the next line. Every character typed counts, except the refused ones,
-// which sound the refused-key tone.
-std::string ReadLine(Program& p, const std::string& prompt, std::string_view refused = {});
-// The same, but Esc gives the line up: no value, the cursor at the start
-// of the next line.
-std::optional<std::string> ReadLineOrCancel(Program& p, const std::string& prompt, std::string_view refused = {});
+// which sound the refused-key tone. Esc gives the line up: no value, the
+// cursor at the start of the next line.
+std::optional<std::string> ReadLine(Program& p, const std::string& prompt, std::string_view refused = {});
 // One typed value: a line read as above and parsed, refused with
-// "Redo from start" when a second value follows.
-std::string TypedValue(Program& p, const std::string& prompt);
+// "Redo from start" when a second value follows; no value after Esc.
+std::optional<std::string> TypedValue(Program& p, const std::string& prompt);
 // A typed value asked on the menu bar's third row, bright white on red,
 // the colours normal again after it.
-std::string MenuBarValue(Program& p, const std::string& prompt);
+std::optional<std::string> MenuBarValue(Program& p, const std::string& prompt);
 // The parse of a typed line; false when a second value follows.
 bool ParseTypedValue(std::string_view line, std::string& value);
 
