@@ -66,6 +66,13 @@ void EnterKeySeries(Program& p, std::int16_t frame) {
   ReplaceKeySeries(p.store, frame, *line);
 }
 
+const KeyHelp ReplaceHelp[] = {
+    {"C", "replace the comment (Esc in the line keeps it)"},
+    {"K", "replace the key series (Esc in the line keeps it)"},
+    {"Esc", "back to the frame menu; nothing changes"},
+    {"F1, ?", "this help"},
+};
+
 }  // namespace
 
 std::string KeyCodesText(std::string_view keys) {
@@ -85,7 +92,8 @@ void FrameEdit(Program& p, std::int16_t& frame, FrameEditMode mode) {
   p.screen.SetScrollRegion();
   ShowFrame(p, frame);
   if (mode == FrameEditMode::Edit) {
-    const std::string key = YesOrNo(p, 19, "replace (C)omment, (K)ey series  [esc to quit]", "ck" + Escape);
+    const std::string key =
+        YesOrNo(p, 19, "replace (C)omment, (K)ey series  [esc to quit]", "ck" + Escape, ReplaceHelp);
     if (key == "C") {
       EnterComment(p, frame);
     } else if (key == "K") {

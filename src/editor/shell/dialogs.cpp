@@ -43,18 +43,16 @@ struct LineField {
 // Letters a to z of an ordinary key upper-cased; an extended key as it is.
 std::string UpperKey(const std::string& key) { return key.size() == 1 ? UpperCase(key) : key; }
 
-// The key wait; in a menu with a help box F1 and "?" open the box instead
-// of being refused.
-std::string MenuKeyWait(Program& p, std::string_view validKeys, const std::string& title, MenuHelp help) {
-  for (;;) {
-    std::string key = UpperKey(p.platform.console.WaitKey(p.screen));
-    if (!key.empty() && (validKeys.empty() || IsValidKey(key, validKeys))) return key;
-    if (!help.empty() && IsHelpKey(key)) {
-      ShowHelpBox(p, title, help);
-      continue;
-    }
-    RefusedKeyTone(p);
-  }
+// The help of the questions and messages that take Y or N, or the
+// spacebar; the others name their own.
+const KeyHelp YesNoHelp[] = {{"Y", "yes"}, {"N", "no"}, {"F1, ?", "this help"}};
+const KeyHelp SpacebarHelp[] = {{"Space", "go on"}, {"F1, ?", "this help"}};
+
+MenuHelp HelpOfKeys(std::string_view validKeys, MenuHelp help) {
+  if (!help.empty()) return help;
+  if (validKeys == "yn") return YesNoHelp;
+  if (validKeys == " ") return SpacebarHelp;
+  return {};
 }
 
 // An arrow or paging key accepted by a menu is written as an arrow glyph
@@ -120,7 +118,17 @@ void RefusedKeyTone(Program& p) {
   p.platform.speaker.Alert();
 }
 
-std::string KeyWait(Program& p, std::string_view validKeys) { return MenuKeyWait(p, validKeys, {}, {}); }
+std::string KeyWait(Program& p, std::string_view validKeys, const std::string& helpTitle, MenuHelp help) {
+  for (;;) {
+    std::string key = UpperKey(p.platform.console.WaitKey(p.screen));
+    if (!key.empty() && (validKeys.empty() || IsValidKey(key, validKeys))) return key;
+    if (!help.empty() && IsHelpKey(key)) {
+      ShowHelpBox(p, helpTitle, help);
+      continue;
+    }
+    RefusedKeyTone(p);
+  }
+}
 
 std::string NoCRMenu(Program& p, const std::string& title, const std::string& prompt,
                      const std::string& information, std::string_view validKeys, MenuHelp help) {
@@ -137,7 +145,7 @@ std::string NoCRMenu(Program& p, const std::string& title, const std::string& pr
   s.Colour(15, 4);
   PrintAt(s, 3, 78 - static_cast<int>(information.size()), " " + information);
   PrintAt(s, 3, 5, "Enter choice: _");
-  std::string key = MenuKeyWait(p, validKeys, title, help);
+  std::string key = KeyWait(p, validKeys, "Keys of the " + title, help);
   // A control key is written as its code page 437 glyph (Esc shows an arrow).
   PrintAt(s, 3, 19, AnswerGlyph(key));
   p.shell.LastMenuKey = NumberText(static_cast<unsigned char>(key[0]));
@@ -147,7 +155,7 @@ std::string NoCRMenu(Program& p, const std::string& title, const std::string& pr
 }
 
 std::string Warning(Program& p, WaitFlag waitFlag, const std::string& title, const std::string& message,
-                    const std::string& prompt, std::string_view validKeys) {
+                    const std::string& prompt, std::string_view validKeys, MenuHelp help) {
   Screen& s = p.screen;
   p.shell.ModuleName = "Warning$ module";
   if (waitFlag == WaitFlag::Wait) {
@@ -168,7 +176,7 @@ std::string Warning(Program& p, WaitFlag waitFlag, const std::string& title, con
   if (!prompt.empty()) s.Print(" " + prompt + " ");
   std::string key;
   if (waitFlag == WaitFlag::Wait) {
-    key = KeyWait(p, validKeys);
+    key = KeyWait(p, validKeys, "Keys of this message", HelpOfKeys(validKeys, help));
     NormalColours(s);
     s.Clear();
   }
@@ -177,14 +185,14 @@ std::string Warning(Program& p, WaitFlag waitFlag, const std::string& title, con
   return key;
 }
 
-std::string YesOrNo(Program& p, int row, const std::string& prompt, std::string_view validKeys) {
+std::string YesOrNo(Program& p, int row, const std::string& prompt, std::string_view validKeys, MenuHelp help) {
   Screen& s = p.screen;
   p.shell.ModuleName = "YesOrNo$ module";
   p.platform.speaker.Tone(2000, 0.2);
   s.Colour(15, 0);
   for (int r = row; r <= row + 2; ++r) BlankRow(s, r);
   PrintAt(s, row + 1, 70 - static_cast<int>(prompt.size()), prompt + " _");
-  std::string key = KeyWait(p, validKeys);
+  std::string key = KeyWait(p, validKeys, "Keys of this question", HelpOfKeys(validKeys, help));
   PrintAt(s, row + 1, 71, key);
   p.platform.speaker.Tone(200, 0.05);
   return key;

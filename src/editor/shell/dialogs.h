@@ -32,8 +32,9 @@ bool IsValidKey(const std::string& key, std::string_view validKeys);
 
 // Waits for a key that is one of the valid keys; refused keys sound two
 // short tones. Returns the key, letters upper-cased. An empty list accepts
-// any key (the improper-cuts warning names none).
-std::string KeyWait(Program& p, std::string_view validKeys);
+// any key (the improper-cuts warning names none). Given help lines, F1
+// and "?" open them in the help box of that title.
+std::string KeyWait(Program& p, std::string_view validKeys, const std::string& helpTitle = {}, MenuHelp help = {});
 
 // The menu bar and its key wait; a menu given its help lines opens them in
 // the help box on F1 or "?".
@@ -43,11 +44,15 @@ std::string NoCRMenu(Program& p, const std::string& title, const std::string& pr
 // only drawn and left on the screen.
 enum class WaitFlag { NoWait, Wait };
 
+// The message box and the yes/no question open their help lines on F1 or
+// "?" while they wait; those that take Y and N, or the spacebar, have
+// theirs without naming them.
 std::string Warning(Program& p, WaitFlag waitFlag, const std::string& title, const std::string& message,
-                    const std::string& prompt, std::string_view validKeys);
+                    const std::string& prompt, std::string_view validKeys, MenuHelp help = {});
 // A "WARNING!" box with the message that waits for the spacebar.
 void SpacebarWarning(Program& p, const std::string& message);
-std::string YesOrNo(Program& p, int row, const std::string& prompt, std::string_view validKeys);
+std::string YesOrNo(Program& p, int row, const std::string& prompt, std::string_view validKeys,
+                    MenuHelp help = {});
 
 // The two short tones of a refused key.
 void RefusedKeyTone(Program& p);
