@@ -258,6 +258,21 @@ void TerminalSession::TypeLine(std::string_view text) {
   Press({"Enter"});
 }
 
+void TerminalSession::SendBytes(std::string_view bytes) {
+  std::vector<std::string> arguments = {"send-keys", "-t", Target, "-H"};
+  for (char byte : bytes) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(byte));
+    arguments.emplace_back(hex);
+  }
+  RunTmux(arguments);
+}
+
+void TerminalSession::Paste(std::string_view text) {
+  RunTmux({"set-buffer", "-b", "korvane", std::string(text), ";", "paste-buffer", "-p", "-d", "-b", "korvane", "-t",
+           Target});
+}
+
 void TerminalSession::Resize(int columns, int rows) {
   RunTmux({"resize-window", "-t", Target, "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }

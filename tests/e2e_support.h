@@ -83,6 +83,11 @@ class TerminalSession {
   void Type(std::string_view text);
   // The text, then Enter.
   void TypeLine(std::string_view text);
+  // The bytes as they stand, as a terminal sends a key's sequence.
+  void SendBytes(std::string_view bytes);
+  // The text pasted as the terminal pastes it: between the marks of a
+  // bracketed paste when the editor has turned that mode on, else bare.
+  void Paste(std::string_view text);
   void Resize(int columns, int rows);
   // Sends a signal to the editor's process.
   void Signal(int signal);
