@@ -89,7 +89,7 @@ class TerminalSession {
   // bracketed paste when the editor has turned that mode on, else bare.
   void Paste(std::string_view text);
   void Resize(int columns, int rows);
-  // Sends a signal to the editor's process.
+  // Sends a signal to the editor's process, however its launcher started it.
   void Signal(int signal);
   // Closes the terminal under the editor, as a closed window or a dropped
   // link does: the pane goes, with its screen and the editor's status.

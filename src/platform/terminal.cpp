@@ -206,14 +206,17 @@ void GiveBackInHaste() {
 }
 
 // A stop by the shell's job control (SIGTSTP): curses gives the screen
-// back and takes it again on resume; the presenter's own modes go and come
-// back with it.
+// back and takes it again on resume, cleared; the presenter's own modes go
+// and come back with it, and the next read has the whole screen shown
+// again.
 struct sigaction cursesStop {};
+volatile std::sig_atomic_t resumed = 0;
 
 void StopWithOwnModes(int signal) {
   ownModesOff.Write();
   cursesStop.sa_handler(signal);
   ownModesOn.Write();
+  resumed = 1;
 }
 
 void WrapStopHandler() {
@@ -685,18 +688,26 @@ int ReadWait(const State& st, int waitMilliseconds) {
   return static_cast<int>(std::clamp<std::int64_t>(left, 0, waitMilliseconds));
 }
 
-// Reads one byte or a resize, waiting up to the given time; a resize makes
-// the next picture a full one. The end of the terminal's input is noted as
+// The terminal's picture is lost: cleared now, and the next one sends
+// every cell.
+Event ScreenLost(State& st) {
+  clear();
+  refresh();
+  Forget(st);
+  return Event::Resize;
+}
+
+// Reads one byte or a resize, waiting up to the given time; a resize, or
+// a resume after a stop, makes the next picture a full one. The end of the terminal's input is noted as
 // a stop.
 Event ReadEvent(State& st, int waitMilliseconds) {
+  if (resumed) {
+    resumed = 0;
+    return ScreenLost(st);
+  }
   timeout(ReadWait(st, waitMilliseconds));
   const int code = getch();
-  if (code == KEY_RESIZE) {
-    clear();
-    refresh();
-    Forget(st);
-    return Event::Resize;
-  }
+  if (code == KEY_RESIZE) return ScreenLost(st);
   if (code == ERR || code > 0xFF) {
     if (code == ERR && TerminalHungUp()) NoteStopSignal(SIGHUP);
     if (st.decoder.Waiting() != DecoderWait::Nothing && SteadyClock::now() >= QuietAt(st)) st.decoder.Quiet();
