@@ -11,6 +11,9 @@
 #include "editor/demo/save_menu.h"
 #include "editor/translate/command_passes.h"
 #include "format/demo_scan.h"
+#include "format/store_change.h"
+
+#include <optional>
 
 namespace korvane::bench {
 namespace {
@@ -19,8 +22,6 @@ struct LoadedDemo : BenchProgram {
   LoadedDemo() {
     dir.Write("BIG.DEM", BigDemo(Frames));
     LoadDemo(p, "BIG.DEM");
-    p.store.CutFrom = 1;
-    p.store.CutTo = p.store.FrameCount;
   }
   std::filesystem::path Path(const char* name) const { return dir.path() / name; }
 };
@@ -35,7 +36,7 @@ void Load2000Frames(benchmark::State& state) {
       [&] {
         b.p.store = FrameStore();
         LoadDemo(b.p, "BIG.DEM");
-        benchmark::DoNotOptimize(b.p.store.FrameCount);
+        benchmark::DoNotOptimize(b.p.store.FrameCount());
       },
       [&] { benchmark::DoNotOptimize(PlainRead(b.Path("BIG.DEM"))); });
 }
@@ -49,15 +50,15 @@ void Translate2000Frames(benchmark::State& state) {
   b.p.macros.entries[1] = {"frame comment", "\x47\x48"};
   b.p.macros.MacroCount = 1;
   const auto comments = [&] {
-    FrameStore& store = b.p.store;
-    for (int i = 5; i <= Frames; i += 10) store.FrameComment(i) = "frame comment";
-    store.FrameComment(1) = "roll(left)";
-    store.FrameComment(Frames) = "roll(off)";
-    store.FrameComment(100) = "spin(right)";
-    store.FrameComment(1500) = "spin(off)";
-    store.FrameComment(200) = "turb(high)";
-    store.FrameComment(1800) = "turb(off)";
-    store.FrameComment(300) = "panel(on)";
+    ChangeRecorder change(b.p.store);
+    for (int i = 5; i <= Frames; i += 10) change.Comment(i) = "frame comment";
+    change.Comment(1) = "roll(left)";
+    change.Comment(Frames) = "roll(off)";
+    change.Comment(100) = "spin(right)";
+    change.Comment(1500) = "spin(off)";
+    change.Comment(200) = "turb(high)";
+    change.Comment(1800) = "turb(off)";
+    change.Comment(300) = "panel(on)";
   };
   AgainstFloor(state, 20, comments, [&] { Translate(b.p); },
                [&] { PlainWrite(b.Path("COPY.DEM"), PlainRead(b.Path("BIG.DEM")), false); });
@@ -105,29 +106,29 @@ void PanelCommands(benchmark::State& state) {
         b.p.store, answers, [&](std::string_view chunk) { bytes += chunk.size(); }, [](int) {});
     benchmark::DoNotOptimize(bytes);
   };
-  // Only the given number of frames carry a command.
+  // The last translation is undone, panel entries and all; then only the
+  // given number of frames carry a command.
+  std::optional<DemoChange> translated;
+  const auto translateAndWrite = [&] {
+    translated = Translate(EngineOf(b.p));
+    write();
+  };
   const auto place = [&](int count) {
-    b.p.store.ModeCount = 1;
-    for (int f = 2; f <= Frames; ++f) b.p.store.FrameComment(f).clear();
-    for (int i = 0; i < count; ++i)
-      b.p.store.FrameComment(2 + i * (Frames - 1) / count) = i % 2 ? "panel(off)" : "panel(on)";
+    if (translated) Undo(EngineOf(b.p), *translated);
+    ChangeRecorder change(b.p.store);
+    for (int f = 2; f <= Frames; ++f) change.Comment(f).clear();
+    for (int i = 0; i < count; ++i) change.Comment(2 + i * (Frames - 1) / count) = i % 2 ? "panel(off)" : "panel(on)";
   };
   std::vector<double> works, floors;
   bool allTaken = true;
   for (auto _ : state) {
     state.PauseTiming();
     place(0);
-    floors.push_back(Microseconds([&] {
-      Translate(b.p);
-      write();
-    }));
+    floors.push_back(Microseconds(translateAndWrite));
     place(commands);
     state.ResumeTiming();
-    works.push_back(Microseconds([&] {
-      Translate(b.p);
-      write();
-    }));
-    allTaken = allTaken && b.p.store.ModeCount == commands + 1;
+    works.push_back(Microseconds(translateAndWrite));
+    allTaken = allTaken && b.p.store.ModeCount() == commands + 1;
   }
   if (!allTaken) state.SkipWithError("the panel commands were not all taken");
   state.counters["work_ms"] = Median(works) / 1000;

@@ -12,11 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::FuzzProgram f(" ");  // the space bar is all the not-found warning waits for
   f.WriteFile("RACE.BRD", data, size);
   Program& p = f.p;
-  p.store.FrameCount = 3;
-  p.store.DemoName = "RACE.DEM";
-  p.store.DemoLength = 120;
-  for (int i = 1; i <= 3; ++i) p.store.Record(i).Seconds = 1;
-  p.store.FrameComment(2) = "climb";
+  FrameRecord frame;
+  frame.Seconds = 1;
+  p.store.StartLoad("RACE.DEM", Bytes(), 120);
+  for (int i = 1; i <= 3; ++i) p.store.TakeFrame(frame, "", i == 2 ? "climb" : "", SaveMark::None);
+  p.store.FinishLoad();
   try {
     ImportCommentList(p, CommentList::Own);
   } catch (const ErrorCode& error) {
@@ -25,6 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (p.screen.ScrollRegionSet() || p.screen.Background() != 7) std::abort();
-  if (p.store.UntranslatedChanges != (size > 0)) std::abort();
+  if (p.store.UntranslatedChanges() != (size > 0)) std::abort();
   return 0;
 }

@@ -10,9 +10,7 @@
 #include "demtool/demo_plot.h"
 #include "demtool/demo_table.h"
 #include "demtool/loaded_demo.h"
-#include "demtool/load_summary.h"
 #include "demtool/text_form.h"
-#include "format/demo_scan.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace korvane;
@@ -23,9 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
   const auto length = static_cast<std::int64_t>(size);
-  const DemoScan scan = ScanDemo(DemoFile{Bytes(bytes), length});
-  InfoReport("FUZZ.DEM", length, SummariseLoad(scan));
-  const LoadedDemo loaded = LoadFrames(scan);
+  const LoadedDemo loaded = LoadedDemoOf(DemoFile{Bytes(bytes), length});
+  InfoReport("FUZZ.DEM", length, loaded.summary);
   PlotDemo(loaded, {"FUZZ.DEM", DefaultPlotWidth, {"gear up"}});
   DemoTable(loaded, true);
   try {

@@ -21,8 +21,8 @@ std::string ListFile(std::initializer_list<std::string> lines) {
 struct RaceLoaded : TestProgram {
   RaceLoaded() {
     FillStore(p.store, 50);
-    p.store.FrameComment(5) = "old five";
-    p.store.FrameComment(9) = "old nine";
+    Change(p.store).Comment(5) = "old five";
+    Change(p.store).Comment(9) = "old nine";
   }
 };
 
@@ -35,9 +35,9 @@ TEST(ImportCommentList, IReadsTheListNamedAfterTheDemo) {
   EXPECT_EQ(t.p.store.FrameComment(40), "turn, then climb");
   EXPECT_EQ(t.p.store.FrameComment(2), "");
   EXPECT_EQ(t.p.store.FrameComment(5), "old five");  // frames not listed keep their comments
-  EXPECT_TRUE(t.p.store.UntranslatedChanges);
+  EXPECT_TRUE(t.p.store.UntranslatedChanges());
   EXPECT_EQ(t.p.shell.CommentListName, "RACE.BRD");
-  EXPECT_EQ(t.p.store.DemoName, "RACE.DEM");
+  EXPECT_EQ(t.p.store.DemoName(), "RACE.DEM");
   EXPECT_EQ(t.console.updates, 2);  // one progress line per stored record
   EXPECT_EQ(t.p.shell.ModuleName, "PrintFrame module");
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(t.Row(row), std::string(80, ' ')) << row;
@@ -77,7 +77,7 @@ TEST(ImportCommentList, AListOfOnlyItsEndStillCountsAsAChange) {
   t.WriteFile("RACE.BRD", ListFile({"-1,x"}));
   ImportCommentList(t.p, CommentList::Own);
   EXPECT_EQ(t.p.store.FrameComment(5), "old five");
-  EXPECT_TRUE(t.p.store.UntranslatedChanges);
+  EXPECT_TRUE(t.p.store.UntranslatedChanges());
   EXPECT_EQ(t.console.updates, 0);
 }
 
@@ -87,7 +87,7 @@ TEST(ImportCommentList, AMissingOrEmptyListIsReportedAsNotFound) {
     if (empty) t.WriteFile("race.brd", "");
     t.Type("x ");
     ImportCommentList(t.p, CommentList::Own);
-    EXPECT_FALSE(t.p.store.UntranslatedChanges);
+    EXPECT_FALSE(t.p.store.UntranslatedChanges());
     EXPECT_EQ(t.p.store.FrameComment(5), "old five");
     EXPECT_EQ(t.DirectoryNames(), empty ? std::vector<std::string>{"race.brd"} : std::vector<std::string>{})
         << "an empty list stays";
@@ -110,13 +110,15 @@ TEST(ImportCommentList, TheListNameIsKeptBetweenImports) {
   t.WriteFile("RACE.BRD", ListFile({"1,race", "-1,"}));
   t.WriteFile("UNIVERSE.BRD", ListFile({"1,universe", "-1,"}));
   ImportCommentList(t.p, CommentList::Own);
-  t.p.store.DemoName = "NODOT";  // a demo name without a dot leaves the last list name
+  t.p.store = FrameStore();
+  FillStore(t.p.store, 3, "NODOT");  // a demo name without a dot leaves the last list name
   ImportCommentList(t.p, CommentList::Shared);
   EXPECT_EQ(t.p.store.FrameComment(1), "universe");
-  t.p.store.FrameComment(1).clear();
+  Change(t.p.store).Comment(1).clear();
   ImportCommentList(t.p, CommentList::Own);
   EXPECT_EQ(t.p.store.FrameComment(1), "universe");
-  t.p.store.DemoName = "RACE.DEM";
+  t.p.store = FrameStore();
+  FillStore(t.p.store, 3, "RACE.DEM");
   ImportCommentList(t.p, CommentList::Own);
   EXPECT_EQ(t.p.store.FrameComment(1), "race");
 }
@@ -146,7 +148,7 @@ TEST(ImportCommentList, FaultsInTheListEndTheRun) {
 TEST(ImportCommentList, ListEndingInACommaAndLinuxLineEnds) {
   RaceLoaded t;
   t.WriteFile("RACE.BRD", "1,a\n5,\n-1,");
-  t.p.store.FrameComment(5) = "old";
+  Change(t.p.store).Comment(5) = "old";
   ImportCommentList(t.p, CommentList::Own);
   EXPECT_EQ(t.p.store.FrameComment(1), "a");
   EXPECT_EQ(t.p.store.FrameComment(5), "");
@@ -155,7 +157,7 @@ TEST(ImportCommentList, ListEndingInACommaAndLinuxLineEnds) {
 TEST(ImportCommentList, LinesThatHoldNothingBetweenRecordsArePassedOver) {
   RaceLoaded t;
   t.WriteFile("RACE.BRD", ListFile({"", "1,a", "", "   ", "\t", "2,b", "5,", "", "3,\"c\"", "", "-1,end"}));
-  t.p.store.FrameComment(5) = "old";
+  Change(t.p.store).Comment(5) = "old";
   ImportCommentList(t.p, CommentList::Own);
   EXPECT_EQ(t.p.store.FrameComment(1), "a");
   EXPECT_EQ(t.p.store.FrameComment(2), "b");

@@ -9,7 +9,7 @@
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "demtool/demo_info.h"
-#include "demtool/load_summary.h"
+#include "demtool/loaded_demo.h"
 #include "editor/demo/load_demo.h"
 #include "editor/shell/error_report.h"
 #include "format/save_mark.h"
@@ -22,7 +22,7 @@ namespace korvane::test {
 namespace {
 
 LoadSummary SummaryOf(const std::string& bytes) {
-  return SummariseLoad(ScanOf(bytes));
+  return LoadedDemoOf(DemoFile{Bytes(bytes), static_cast<std::int64_t>(bytes.size())}).summary;
 }
 
 // Loads the bytes with LoadDemo as the load menu does and compares the
@@ -30,7 +30,6 @@ LoadSummary SummaryOf(const std::string& bytes) {
 // the run with, or the frame store of a completed load.
 void ExpectSummaryTellsTheLoad(const std::string& bytes, const std::string& what) {
   TestProgram t;
-  t.p.store.MarkBase = SaveMarkBase;
   t.WriteFile("TRIP.DEM", bytes);
   const LoadSummary summary = SummaryOf(bytes);
   try {
@@ -46,15 +45,15 @@ void ExpectSummaryTellsTheLoad(const std::string& bytes, const std::string& what
   }
   const FrameStore& s = t.p.store;
   ASSERT_FALSE(summary.Refused) << what;
-  EXPECT_EQ(summary.FrameCount, s.FrameCount) << what;
-  EXPECT_EQ(summary.CommentCount, s.CommentCount) << what;
-  EXPECT_EQ(Wrap16(summary.KeyTotal), s.KeyTotal) << what;
-  EXPECT_EQ(summary.TrailingMode, s.TrailingMode) << what;
-  EXPECT_EQ(summary.PlainMarkCount, s.PlainMarkCount) << what;
-  EXPECT_EQ(summary.MotionMarkCount, s.MotionMarkCount) << what;
+  EXPECT_EQ(summary.FrameCount, s.FrameCount()) << what;
+  EXPECT_EQ(summary.CommentCount, s.CommentCount()) << what;
+  EXPECT_EQ(Wrap16(summary.KeyTotal), s.KeyTotal()) << what;
+  EXPECT_EQ(summary.TrailingMode, s.TrailingMode()) << what;
+  EXPECT_EQ(summary.PlainMarkCount, s.PlainMarkCount()) << what;
+  EXPECT_EQ(summary.MotionMarkCount, s.MotionMarkCount()) << what;
   EXPECT_EQ(SummarySign(summary), StatusSign(s)) << what;
-  ASSERT_EQ(static_cast<int>(summary.Modes.size()), s.ModeCount) << what;
-  for (int j = 1; j <= s.ModeCount; ++j) {
+  ASSERT_EQ(static_cast<int>(summary.Modes.size()), s.ModeCount()) << what;
+  for (int j = 1; j <= s.ModeCount(); ++j) {
     const ModeEntry& mine = summary.Modes[static_cast<std::size_t>(j - 1)];
     EXPECT_EQ(mine.Kind, s.Mode(j).Kind) << what << " mode " << j;
     EXPECT_EQ(mine.Frame, s.Mode(j).Frame) << what << " mode " << j;
@@ -63,7 +62,7 @@ void ExpectSummaryTellsTheLoad(const std::string& bytes, const std::string& what
   }
   int five = 0;
   std::int64_t keys = 0;
-  for (int i = 1; i <= s.FrameCount; ++i) {
+  for (int i = 1; i <= s.FrameCount(); ++i) {
     const FrameRecord& r = s.Record(i);
     five += r.Seconds == 5;
     keys += std::count(s.FrameKeys(i).begin(), s.FrameKeys(i).end(), '\x07');

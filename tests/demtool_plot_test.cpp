@@ -199,9 +199,9 @@ TEST(DemToolPlot, ASquareFlightIsDrawnAsASquareWithNorthUp) {
 
 // The comments a load stores, as the picture and the table show them.
 std::vector<std::string> LoadedComments(const std::string& demo) {
-  const LoadedDemo loaded = LoadFrames(ScanOf(demo));
+  const LoadedDemo loaded = LoadedDemoOf(DemoFile{Bytes(demo), static_cast<std::int64_t>(demo.size())});
   std::vector<std::string> comments;
-  for (int i = 1; i <= loaded.store.FrameCount; ++i)
+  for (int i = 1; i <= loaded.store.FrameCount(); ++i)
     if (!loaded.store.FrameComment(i).empty()) comments.push_back(Cp437ToUtf8(loaded.store.FrameComment(i)));
   return comments;
 }
@@ -356,14 +356,14 @@ TEST(DemToolExport, TheTableReadsBackToTheLoadedValues) {
   const ToolRun run = RunTool(t, "export flight.dem -o flight.csv --modes");
   ASSERT_EQ(run.status, 0) << run.err;
   const auto rows = ReadCsv(t.ReadFile("flight.csv"));
-  const LoadedDemo loaded = LoadFrames(ScanOf(demo));
+  const LoadedDemo loaded = LoadedDemoOf(DemoFile{Bytes(demo), static_cast<std::int64_t>(demo.size())});
   const FrameStore& store = loaded.store;
-  ASSERT_EQ(store.FrameCount, static_cast<int>(flight.size()));
+  ASSERT_EQ(store.FrameCount(), static_cast<int>(flight.size()));
   ASSERT_EQ(rows.size(), 1 + flight.size() + 1 + 2);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"frame", "seconds", "time", "PosX", "PosY", "PosZ", "Pitch", "Bank",
                                                "Heading", "keys", "comment"}));
   double time = 0;
-  for (int i = 1; i <= store.FrameCount; ++i) {
+  for (int i = 1; i <= store.FrameCount(); ++i) {
     const std::vector<std::string>& row = rows[static_cast<std::size_t>(i)];
     ASSERT_EQ(row.size(), 11u) << i;
     const FrameRecord& r = store.Record(i);
@@ -394,12 +394,12 @@ TEST(DemToolExport, ARefusedDemoGivesTheFramesBeforeTheLoadStops) {
   const ToolRun run = RunTool(t, "export - --modes", demo);
   EXPECT_EQ(run.status, 1);
   const auto rows = ReadCsv(run.out);
-  const int frames = LoadFrames(ScanOf(demo)).store.FrameCount;
+  const int frames = LoadedDemoOf(DemoFile{Bytes(demo), static_cast<std::int64_t>(demo.size())}).store.FrameCount();
   EXPECT_GT(frames, 100);
   ASSERT_EQ(rows.size(), static_cast<std::size_t>(frames) + 2);
   EXPECT_EQ(rows[3][10], "three");
   EXPECT_EQ(run.err, "korvane-dem: the editor refuses standard input at position " +
-                         std::to_string(LoadFrames(ScanOf(demo)).summary.RefusedAt) +
+                         std::to_string(LoadedDemoOf(DemoFile{Bytes(demo), static_cast<std::int64_t>(demo.size())}).summary.RefusedAt) +
                          ": LOAD MODULE: error code - 2; the output holds the " + std::to_string(frames) +
                          " frames before the load stops\n");
 }

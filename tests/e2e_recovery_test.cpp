@@ -40,10 +40,10 @@ class RecoveryCopy : public SampleDirectory {
     TestProgram t;
     t.WriteFile("CLIMB.REC", ReadBytes(File("CLIMB.REC")));
     LoadDemo(t.p, "CLIMB.REC");
-    EXPECT_EQ(t.p.store.FrameCount, 300);
-    EXPECT_EQ(t.p.store.CommentCount, 7);
-    EXPECT_EQ(t.p.store.KeyTotal, 0);
-    EXPECT_EQ(t.p.store.ModeCount, 2);
+    EXPECT_EQ(t.p.store.FrameCount(), 300);
+    EXPECT_EQ(t.p.store.CommentCount(), 7);
+    EXPECT_EQ(t.p.store.KeyTotal(), 0);
+    EXPECT_EQ(t.p.store.ModeCount(), 2);
   }
 
   DirectoryFiles before;

@@ -34,6 +34,16 @@ TEST_F(Sessions, EditingRoadThenTheSavedDemoLoadsBackAsEdited) {
   ExpectEnded(session, 0, SuccessfulExitLine);
 }
 
+TEST_F(Sessions, ThreeChangesUndoneSaveTheBytesOfAnUneditedSave) {
+  for (const char* script : {"undo_climb.keys", "save_climb.keys"}) {
+    TerminalSession session(Options());
+    ASSERT_TRUE(Replay(session, script)) << script;
+    ExpectEnded(session, 0, SuccessfulExitLine);
+  }
+  EXPECT_EQ(ReadBytes(File("UNDONE.DEM")), ReadBytes(File("PLAIN.DEM")));
+  EXPECT_FALSE(std::filesystem::exists(File("CLIMB.REC")));
+}
+
 TEST_F(Sessions, SpliceOfTwoSamplesAndOfASampleWithADemoWithoutMode) {
   // LANDING.DEM without its leading mode record (527 bytes and the joint byte).
   const std::string climb = ReadBytes(File("CLIMB.DEM"));

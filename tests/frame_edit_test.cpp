@@ -20,9 +20,9 @@ struct TakeOff : TestProgram {
   std::int16_t frame = 12;
   TakeOff() {
     FillStore(p.store, 20);
-    p.store.Record(12).Seconds = 5;
-    p.store.FrameComment(12) = "Take off";
-    p.store.FrameKeys(12) = KeyBytes({70, 80, 12});
+    Change(p.store).Record(12).Seconds = 5;
+    Change(p.store).Comment(12) = "Take off";
+    Change(p.store).Keys(12) = KeyBytes({70, 80, 12});
   }
 };
 
@@ -75,8 +75,8 @@ TEST(FrameEdit, AStoreWithoutFramesShowsFrame1) {
 
 TEST(FrameEdit, ControlAndHighBytesGoToTheScreenAsTheirGlyphs) {
   TakeOff t;
-  t.p.store.FrameComment(12) = std::string("a\x01\r\n\x1b\xC8\xFF", 7) + std::string(1, '\0');
-  t.p.store.FrameKeys(12) = KeyBytes({0, 132, 255});
+  Change(t.p.store).Comment(12) = std::string("a\x01\r\n\x1b\xC8\xFF", 7) + std::string(1, '\0');
+  Change(t.p.store).Keys(12) = KeyBytes({0, 132, 255});
   FrameEdit(t.p, t.frame, FrameEditMode::Show);
   EXPECT_EQ(t.Text(6, 10, 8), t.p.store.FrameComment(12));
   EXPECT_EQ(t.Row(7), Padded(" Keys: 0 ,  132 ,  255 "));
@@ -86,8 +86,8 @@ TEST(FrameEdit, ALongCommentAndKeySeriesScrollInsideTheRegion) {
   TakeOff t;
   t.p.screen.Locate(1, 1);
   t.p.screen.Print("menu bar");
-  t.p.store.FrameComment(12) = std::string(500, 'c');
-  t.p.store.FrameKeys(12) = std::string(400, '\xFF');
+  Change(t.p.store).Comment(12) = std::string(500, 'c');
+  Change(t.p.store).Keys(12) = std::string(400, '\xFF');
   FrameEdit(t.p, t.frame, FrameEditMode::Show);
   // The series runs 35 rows past row 7: rows 4 to 25 hold its end, and the
   // rows above the region are untouched.
@@ -144,7 +144,7 @@ TEST(FrameEdit, ReplacingTheKeySeriesStoresTheEntryAndShowsItAgain) {
   FrameEdit(t.p, t.frame, FrameEditMode::Edit);
   EXPECT_EQ(t.p.store.FrameKeys(12), KeyBytes({70, 0, 80}));
   EXPECT_EQ(t.p.store.FrameComment(12), "Take off");
-  EXPECT_TRUE(t.p.store.UntranslatedChanges);
+  EXPECT_TRUE(t.p.store.UntranslatedChanges());
   EXPECT_EQ(t.Row(7), Padded(" Keys: 70 ,  0 ,  80 "));
   EXPECT_EQ(t.Row(16), std::string(80, ' '));  // the prompt is cleared away
   EXPECT_EQ(t.p.screen.At(16, 1).bg, 7);
@@ -177,7 +177,7 @@ TEST(FrameEdit, ACommentIsCutTo70CharactersAndAlwaysCountsAsAChange) {
     FrameEdit(t.p, t.frame, FrameEditMode::Edit);
     EXPECT_EQ(t.p.store.FrameComment(12), c.stored);
     EXPECT_EQ(t.p.store.FrameKeys(12), KeyBytes({70, 80, 12}));
-    EXPECT_TRUE(t.p.store.UntranslatedChanges) << c.line;
+    EXPECT_TRUE(t.p.store.UntranslatedChanges()) << c.line;
     EXPECT_EQ(t.Row(6), Padded(" Comment:" + c.stored));
   }
 }
@@ -215,7 +215,7 @@ TEST(FrameEdit, EscChangesNothingAndShowsTheFrameAgain) {
   t.Type("x");  // refused
   t.Key(Esc);
   FrameEdit(t.p, t.frame, FrameEditMode::Edit);
-  EXPECT_FALSE(t.p.store.UntranslatedChanges);
+  EXPECT_FALSE(t.p.store.UntranslatedChanges());
   EXPECT_EQ(t.p.store.FrameComment(12), "Take off");
   EXPECT_EQ(t.p.store.FrameKeys(12), KeyBytes({70, 80, 12}));
   EXPECT_EQ(t.Row(5), Padded(" Frame # 12  ( 5  sec)"));
@@ -236,7 +236,7 @@ TEST(FrameEdit, EscInTheCommentOrKeyLineLeavesTheFrameAsItWas) {
       FrameEdit(t.p, t.frame, FrameEditMode::Edit);
       EXPECT_EQ(t.p.store.FrameComment(12), "Take off");
       EXPECT_EQ(t.p.store.FrameKeys(12), KeyBytes({70, 80, 12}));
-      EXPECT_FALSE(t.p.store.UntranslatedChanges);
+      EXPECT_FALSE(t.p.store.UntranslatedChanges());
       EXPECT_EQ(t.Row(6), Padded(" Comment:Take off"));
       EXPECT_EQ(t.Row(16), std::string(80, ' '));
       EXPECT_EQ(t.p.screen.At(17, 1).bg, 7);

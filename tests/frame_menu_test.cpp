@@ -27,14 +27,14 @@ int AfterKeys(TestProgram& t, const std::string& keys) {
   t.Type(keys);
   t.Key(Esc);
   FrameMenu(t.p);
-  EXPECT_EQ(ShownFrame(t), t.p.store.CurrentFrame);
-  return t.p.store.CurrentFrame;
+  EXPECT_EQ(ShownFrame(t), t.p.view.CurrentFrame);
+  return t.p.view.CurrentFrame;
 }
 
 TEST(FrameMenu, EntryShowsFrame1UnderTheMenuBar) {
   TestProgram t;
   FillStore(t.p.store, 412);
-  t.p.store.CurrentFrame = 7;
+  t.p.view.CurrentFrame = 7;
   EXPECT_EQ(AfterKeys(t, ""), 1);
   EXPECT_EQ(t.Text(1, 5, 20), "Frame View/Edit Menu");
   EXPECT_EQ(t.Text(2, 5, 71), " (F)rame, (N)ext, (P)revious, find (C)omment or (K)ey, (E)dit or <esc> ");
@@ -118,8 +118,8 @@ TEST(FrameMenu, TheCommentSearchStartsAfterTheFrameShownAndNeverWraps) {
   for (const Case& c : cases) {
     TestProgram t;
     FillStore(t.p.store, 8);
-    t.p.store.FrameComment(3) = "climb";
-    t.p.store.FrameKeys(5) = KeyBytes({70});  // keys play no part
+    Change(t.p.store).Comment(3) = "climb";
+    Change(t.p.store).Keys(5) = KeyBytes({70});  // keys play no part
     EXPECT_EQ(AfterKeys(t, c.keys), c.shown) << c.keys;
   }
 }
@@ -133,44 +133,43 @@ TEST(FrameMenu, TheKeySearchLooksForTheHostKeysAnywhereInTheSeries) {
   for (const Case& c : cases) {
     TestProgram t;
     FillStore(t.p.store, 8);
-    t.p.store.FrameComment(2) = "F";                        // a letter F in a comment is no match
-    t.p.store.FrameKeys(3) = KeyBytes({1, 7, 30, 32, 71});  // near the search codes
-    t.p.store.FrameKeys(4) = KeyBytes({10, 4, 99});
-    t.p.store.FrameKeys(6) = KeyBytes({70 + 128, 132});  // a high code is no match either
-    t.p.store.FrameKeys(7) = KeyBytes({200, 200, 31});
+    Change(t.p.store).Comment(2) = "F";                        // a letter F in a comment is no match
+    Change(t.p.store).Keys(3) = KeyBytes({1, 7, 30, 32, 71});  // near the search codes
+    Change(t.p.store).Keys(4) = KeyBytes({10, 4, 99});
+    Change(t.p.store).Keys(6) = KeyBytes({70 + 128, 132});  // a high code is no match either
+    Change(t.p.store).Keys(7) = KeyBytes({200, 200, 31});
     EXPECT_EQ(AfterKeys(t, c.keys), c.shown) << c.keys;
   }
 }
 
 TEST(FrameMenu, CtrlKClearsEveryKeySeriesWithoutRedrawing) {
   TestProgram t;
-  FillStore(t.p.store, 6);
-  t.p.store.FrameKeys(1) = KeyBytes({70, 80});
-  t.p.store.FrameKeys(4) = KeyBytes({4});
-  t.p.store.FrameComment(4) = "kept";
-  t.p.store.KeyTotal = 3;
+  StartStore(t.p.store);
+  for (int i = 1; i <= 6; ++i)
+    TakeFrame(t.p.store, i == 4 ? "kept" : "", i == 1 ? KeyBytes({70, 80}) : i == 4 ? KeyBytes({4}) : "");
+  t.p.store.FinishLoad();
   EXPECT_EQ(AfterKeys(t, CtrlK), 1);
   EXPECT_EQ(t.Text(7, 1, 16), " Keys: 70 ,  80 ");  // the frame on screen is not drawn again
   for (int i = 1; i <= 6; ++i) EXPECT_EQ(t.p.store.FrameKeys(i), "") << i;
   EXPECT_EQ(t.p.store.FrameComment(4), "kept");
-  EXPECT_EQ(t.p.store.KeyTotal, 3);
-  EXPECT_FALSE(t.p.store.UntranslatedChanges);
+  EXPECT_EQ(t.p.store.KeyTotal(), 3);
+  EXPECT_FALSE(t.p.store.UntranslatedChanges());
 }
 
 TEST(FrameMenu, CtrlKThenKEndsOnTheLastFrame) {
   TestProgram t;
   FillStore(t.p.store, 6);
-  t.p.store.FrameKeys(2) = KeyBytes({70});
+  Change(t.p.store).Keys(2) = KeyBytes({70});
   EXPECT_EQ(AfterKeys(t, CtrlK + "k"), 6);
 }
 
 TEST(FrameMenu, CtrlPPrintsTwoLinesPerAnnotatedFrame) {
   TestProgram t;
   FillStore(t.p.store, 14);
-  t.p.store.FrameComment(3) = "only a comment";
-  t.p.store.FrameKeys(5) = KeyBytes({255, 0});
-  t.p.store.FrameComment(12) = "climb out";
-  t.p.store.FrameKeys(12) = KeyBytes({70, 80});
+  Change(t.p.store).Comment(3) = "only a comment";
+  Change(t.p.store).Keys(5) = KeyBytes({255, 0});
+  Change(t.p.store).Comment(12) = "climb out";
+  Change(t.p.store).Keys(12) = KeyBytes({70, 80});
   AfterKeys(t, CtrlP);
   const std::vector<std::string> expected = {
       "FN: 3  only a comment", "       ",
@@ -183,8 +182,8 @@ TEST(FrameMenu, CtrlPPrintsTwoLinesPerAnnotatedFrame) {
 TEST(FrameMenu, ALongListingLineIsSentWhole) {
   TestProgram t;
   FillStore(t.p.store, 1);
-  t.p.store.FrameComment(1) = std::string(100, 'x');
-  t.p.store.FrameKeys(1) = std::string(30, '\x45');
+  Change(t.p.store).Comment(1) = std::string(100, 'x');
+  Change(t.p.store).Keys(1) = std::string(30, '\x45');
   AfterKeys(t, CtrlP);
   ASSERT_EQ(t.printer.lines.size(), 2u);
   EXPECT_EQ(t.printer.lines[0], "FN: 1  " + std::string(100, 'x'));
@@ -199,7 +198,7 @@ TEST(FrameMenu, CtrlPWithNothingToListPrintsNothingAndAFailingPrinterEndsTheRun)
 
   TestProgram failing;
   FillStore(failing.p.store, 4);
-  failing.p.store.FrameComment(2) = "x";
+  Change(failing.p.store).Comment(2) = "x";
   failing.printer.failWith = ErrorNumber::OutOfPaper;
   failing.Type(CtrlP);
   EXPECT_EQ(ErrorCodeOf([&] { FrameMenu(failing.p); }), 27);
@@ -215,13 +214,13 @@ TEST(FrameMenu, EOpensTheEditorOnTheFrameShown) {
   t.TypeLine("roll(left)");
   EXPECT_EQ(AfterKeys(t, ""), 2);
   EXPECT_EQ(t.p.store.FrameComment(2), "roll(left)");
-  EXPECT_TRUE(t.p.store.UntranslatedChanges);
+  EXPECT_TRUE(t.p.store.UntranslatedChanges());
   EXPECT_EQ(t.Text(6, 1, 19), " Comment:roll(left)");
 }
 
 TEST(FrameMenu, WithoutFramesEveryKeyStaysOnFrame1) {
   TestProgram t;
-  t.p.store.DemoName = "EMPTY.DEM";
+  FillStore(t.p.store, 0, "EMPTY.DEM");
   t.Type("nckpf");
   t.TypeLine("1");
   EXPECT_EQ(AfterKeys(t, CtrlK + CtrlP), 1);
@@ -250,7 +249,7 @@ TEST(FrameMenu, ArrowsPagingHomeAndEndMoveAndStopAtTheEnds) {
   }
   // Without frames every move stays on frame 1.
   TestProgram empty;
-  empty.p.store.DemoName = "EMPTY.DEM";
+  FillStore(empty.p.store, 0, "EMPTY.DEM");
   for (const std::string& key : {PgDn, End, Up, PgUp, Home}) empty.Key(key);
   EXPECT_EQ(AfterKeys(empty, ""), 1);
 }
@@ -262,7 +261,7 @@ TEST(FrameMenu, OtherExtendedKeysAndTheLettersOfScanCodesAreRefused) {
   t.Key(ExtendedKey(77));  // Right
   t.Type("m");             // M is refused although it is Right's scan code
   EXPECT_THROW(FrameMenu(t.p), ScriptRanDry);
-  EXPECT_EQ(t.p.store.CurrentFrame, 2);
+  EXPECT_EQ(t.p.view.CurrentFrame, 2);
   EXPECT_EQ(t.speaker.alerts, 2);
   EXPECT_EQ(t.p.shell.LastMenuKey, " 0");
 }

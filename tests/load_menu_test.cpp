@@ -73,13 +73,13 @@ TEST_F(LoadMenuTest, RefusedNamesReturnWithoutAMessageAndATypedExtensionIsDroppe
   t.Type("s");
   t.TypeLine("trip.xyz");
   ASSERT_TRUE(RunUntilDry());
-  EXPECT_EQ(t.p.store.DemoName, "TRIP.DEM");
+  EXPECT_EQ(t.p.store.DemoName(), "TRIP.DEM");
   EXPECT_EQ(t.p.shell.LastMenuTitle, "Main Menu");
   EXPECT_EQ(t.ReadFile("EMPTY.DEM"), "");  // refused, and left where it is
   EXPECT_TRUE(t.FileExists("EMPTY.DEM"));
   EXPECT_FALSE(t.FileExists("MISSING.DEM"));
-  EXPECT_EQ(t.p.store.CutFrom, 1);
-  EXPECT_EQ(t.p.store.CutTo, t.p.store.FrameCount);
+  EXPECT_EQ(t.p.store.CutFrom(), 1);
+  EXPECT_EQ(t.p.store.CutTo(), t.p.store.FrameCount());
 }
 
 TEST_F(LoadMenuTest, EscAtTheNamePromptGoesBackToTheLoadMenu) {
@@ -91,7 +91,7 @@ TEST_F(LoadMenuTest, EscAtTheNamePromptGoesBackToTheLoadMenu) {
   ASSERT_TRUE(RunUntilDry());
   EXPECT_EQ(loadMenus, 2);
   EXPECT_EQ(t.p.shell.LastMenuTitle, "Load Menu");
-  EXPECT_EQ(t.p.store.FrameCount, 0);
+  EXPECT_EQ(t.p.store.FrameCount(), 0);
   EXPECT_EQ(t.speaker.alerts, 0);
 }
 

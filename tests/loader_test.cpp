@@ -43,8 +43,7 @@ TEST(LoadDemo, FramesAndModesFillTheStore) {
   const std::string demo = Demo({Mode41, frame1, frame2, frame3, frame4, mode, frame5});
   ASSERT_EQ(LoadBytes(t, demo), "");
   const FrameStore& s = t.p.store;
-  ASSERT_EQ(s.FrameCount, 5);
-  EXPECT_EQ(s.CurrentFrame, 6);
+  ASSERT_EQ(s.FrameCount(), 5);
   const auto at2 = static_cast<int>(529 + frame1.size()), at3 = at2 + static_cast<int>(frame2.size()),
              at4 = at3 + 20, atMode = at4 + static_cast<int>(frame4.size());
   const int starts[] = {529, at2, at3, at4, atMode + 519};
@@ -62,10 +61,10 @@ TEST(LoadDemo, FramesAndModesFillTheStore) {
   EXPECT_EQ(s.FrameComment(4), "");  // blanks only: stored empty, but counted
   EXPECT_EQ(s.FrameKeys(4), "\x09");
   EXPECT_EQ(s.FrameKeys(5), "\x01\x02\x03");
-  EXPECT_EQ(s.CommentCount, 2);
-  EXPECT_EQ(s.KeyTotal, 3 + 1 + 0 + 1 + 3);
-  EXPECT_EQ(s.DemoLength, static_cast<float>(demo.size()));
-  ASSERT_EQ(s.ModeCount, 2);
+  EXPECT_EQ(s.CommentCount(), 2);
+  EXPECT_EQ(s.KeyTotal(), 3 + 1 + 0 + 1 + 3);
+  EXPECT_EQ(s.DemoLength(), static_cast<float>(demo.size()));
+  ASSERT_EQ(s.ModeCount(), 2);
   EXPECT_EQ(s.Mode(1).Kind, 41);
   EXPECT_EQ(s.Mode(1).Frame, 1);
   EXPECT_EQ(s.Mode(1).Length, 528);
@@ -73,7 +72,7 @@ TEST(LoadDemo, FramesAndModesFillTheStore) {
   EXPECT_EQ(s.Mode(2).Kind, 30);
   EXPECT_EQ(s.Mode(2).Frame, 5);
   EXPECT_EQ(s.Mode(2).FilePos, atMode);
-  EXPECT_FALSE(s.TrailingMode);
+  EXPECT_FALSE(s.TrailingMode());
   // The mode check ran before the first pass and once per later mode.
   int modeTones = 0;
   for (const auto& tone : t.speaker.tones) modeTones += tone.first == 3000;
@@ -115,7 +114,7 @@ TEST(LoadDemo, TheFirstFrameIsFoundWithinTheFirstWindow) {
 TEST(LoadDemo, AFrameFromByte139AfterALaterModeIsKept) {
   TestProgram t;
   ASSERT_EQ(LoadBytes(t, Demo({Frame(), ModeRecord(ModeSize::Short), Frame({.marker = 139}, Keys), Frame()})), "");
-  EXPECT_EQ(t.p.store.FrameCount, 3);
+  EXPECT_EQ(t.p.store.FrameCount(), 3);
   EXPECT_EQ(t.p.store.Mode(1).Kind, 32);
   EXPECT_EQ(t.p.store.Mode(1).Length, 520);
   EXPECT_EQ(t.p.store.Record(2).FilePos, 21 + 519);
@@ -139,10 +138,10 @@ TEST(LoadDemo, TheLastFrameEndsAtItsFirstZero) {
   for (const Case& c : cases) {
     TestProgram t;
     ASSERT_EQ(LoadBytes(t, Demo({Frame(), Frame({}, c.variablePart)})), "") << c.name;
-    EXPECT_EQ(t.p.store.FrameCount, 2) << c.name;
+    EXPECT_EQ(t.p.store.FrameCount(), 2) << c.name;
     EXPECT_EQ(t.p.store.FrameKeys(2), c.keys) << c.name;
     EXPECT_EQ(t.p.store.FrameComment(2), c.comment) << c.name;
-    EXPECT_FALSE(t.p.store.TrailingMode) << c.name;
+    EXPECT_FALSE(t.p.store.TrailingMode()) << c.name;
   }
 }
 
@@ -158,7 +157,7 @@ TEST(LoadDemo, ALastFrameOf101BytesGivesMessages1Then2) {
   EXPECT_EQ(scan.Passes[1].NextPos, 20);
   EXPECT_EQ(scan.Passes[2].Start, PassStart::Unknown);
   EXPECT_EQ(t.p.store.FrameKeys(2), "");
-  EXPECT_EQ(t.p.store.CurrentFrame, 3);
+  EXPECT_EQ(t.p.store.FrameCount(), 2);
   EXPECT_EQ(t.Text(13, 1, 27), LoadMessage(2));
 }
 
@@ -167,7 +166,7 @@ TEST(LoadDemo, AWrongSecondByteIsReportedAndTheFrameDecoded) {
   const std::string demo = Demo({Frame(), ModeRecord(ModeSize::Short, Joint::Byte),
                                  Frame({.second = 7, .x = 2 << 16}, Keys), Frame({.x = 3 << 16})});
   EXPECT_EQ(LoadBytes(t, demo), "");
-  EXPECT_EQ(t.p.store.FrameCount, 3);
+  EXPECT_EQ(t.p.store.FrameCount(), 3);
   EXPECT_EQ(t.p.store.Record(2).PosX, 16386);
   EXPECT_EQ(t.p.store.FrameKeys(2), Keys);
   const DemoScan scan = ScanOf(demo);
@@ -203,11 +202,11 @@ TEST(LoadDemo, TrailingModes) {
     TestProgram t;
     ASSERT_EQ(LoadBytes(t, Demo({Mode41, Frame(), Frame({}, Keys), ModeRecord(c.size, c.joint)})), "");
     const FrameStore& s = t.p.store;
-    EXPECT_EQ(s.FrameCount, 2);
-    EXPECT_TRUE(s.TrailingMode);
-    ASSERT_EQ(s.ModeCount, 2);
+    EXPECT_EQ(s.FrameCount(), 2);
+    EXPECT_TRUE(s.TrailingMode());
+    ASSERT_EQ(s.ModeCount(), 2);
     EXPECT_EQ(s.Mode(2).Kind, c.kind);
-    EXPECT_EQ(s.Mode(2).Frame, s.FrameCount + 1);
+    EXPECT_EQ(s.Mode(2).Frame, s.FrameCount() + 1);
     EXPECT_EQ(s.Mode(2).FilePos, 529 + 20 + 22);
     EXPECT_EQ(s.FrameKeys(2), Keys);
   }
@@ -217,8 +216,8 @@ TEST(LoadDemo, AFileOfOnlyAModeEndsWithMessage2) {
   for (const std::string& mode : {ModeRecord(ModeSize::Short), Mode41}) {
     TestProgram t;
     EXPECT_EQ(LoadBytes(t, mode), LoadMessage(2));
-    EXPECT_EQ(t.p.store.ModeCount, 1);
-    EXPECT_FALSE(t.p.store.TrailingMode);
+    EXPECT_EQ(t.p.store.ModeCount(), 1);
+    EXPECT_FALSE(t.p.store.TrailingMode());
   }
 }
 
@@ -233,10 +232,10 @@ TEST(LoadDemo, TwoThousandFramesLoadAndOneMoreFailsWith9) {
   {
     TestProgram t;
     ASSERT_EQ(LoadBytes(t, Frames(2000, std::string(17, '\x05'))), "");
-    EXPECT_EQ(t.p.store.FrameCount, 2000);
+    EXPECT_EQ(t.p.store.FrameCount(), 2000);
     EXPECT_EQ(t.p.store.Record(2000).FilePos, 1999 * 37 + 1);
     EXPECT_EQ(t.p.store.Record(2000).PosX, 16384 + 2000);
-    EXPECT_EQ(t.p.store.KeyTotal, 2000 * 17 - 65536);  // a 16-bit sum that wraps
+    EXPECT_EQ(t.p.store.KeyTotal(), 2000 * 17 - 65536);  // a 16-bit sum that wraps
   }
   TestProgram t;
   t.WriteFile("TRIP.DEM", Frames(2001));
@@ -320,10 +319,10 @@ TEST(Examples, EverySampleDemoLoadsWithoutAMessage) {
       EXPECT_NE(pass.FrameRead.Next, NextRecord::None) << name << " frame " << pass.Frame;
     }
     EXPECT_EQ(LoadBytes(t, t.ReadFile(name)), "") << name;
-    EXPECT_GE(t.p.store.FrameCount, 200) << name;
-    EXPECT_GE(t.p.store.ModeCount, 2) << name;
+    EXPECT_GE(t.p.store.FrameCount(), 200) << name;
+    EXPECT_GE(t.p.store.ModeCount(), 2) << name;
     EXPECT_EQ(t.p.store.Mode(1).Kind, 41) << name;
-    EXPECT_GT(t.p.store.CommentCount, 0) << name;
+    EXPECT_GT(t.p.store.CommentCount(), 0) << name;
   }
   EXPECT_GE(demos, 2);
 }

@@ -6,6 +6,7 @@
 #include "editor/shell/main_program.h"
 #include "editor/shell/program.h"
 #include "support/demo_builder.h"
+#include "support/frame_fixture.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>
@@ -45,9 +46,9 @@ TEST(MainMenu, StatusBoxAndInformationLineOfALoadedDemo) {
   t.TypeLine("trip.xyz");
   LoadMenu(t.p);
   const FrameStore& s = t.p.store;
-  EXPECT_EQ(s.DemoName, "TRIP.DEM");
-  EXPECT_EQ(s.CutFrom, 1);
-  EXPECT_EQ(s.CutTo, 40);
+  EXPECT_EQ(s.DemoName(), "TRIP.DEM");
+  EXPECT_EQ(s.CutFrom(), 1);
+  EXPECT_EQ(s.CutTo(), 40);
   EXPECT_THROW(MainMenu(t.p), ScriptRanDry);
   EXPECT_NE(t.Row(10).find(" TRIP.DEM status report... "), std::string::npos) << t.Row(10);
   EXPECT_NE(t.Row(12).find(" (-)  Com: 1  Key: 146  Modes: 0  Frames:  40 "), std::string::npos) << t.Row(12);
@@ -57,16 +58,15 @@ TEST(MainMenu, StatusBoxAndInformationLineOfALoadedDemo) {
 }
 
 TEST(MainMenu, InformationLineShowsTheLengthAsASingle) {
-  TestProgram t;
-  t.p.store.DemoName = "BIG.DEM";
-  t.p.store.FrameCount = 2000;
-  t.p.store.DemoLength = 12345678;
-  EXPECT_EQ(DemoInformation(t.p.store), "BIG.DEM    2000/1.234568E+07");
+  const auto information = [](const std::string& name) {
+    FrameStore store;
+    FillStore(store, 2000, name, 12345678);
+    return DemoInformation(store);
+  };
+  EXPECT_EQ(information("BIG.DEM"), "BIG.DEM    2000/1.234568E+07");
   // A long name from the command line keeps room for the prompts of row 3.
-  t.p.store.DemoName = "MY TRIP OVER THE ALPS.REC";
-  EXPECT_EQ(DemoInformation(t.p.store), "MY TRIP OVER THE ...    2000/1.234568E+07");
-  t.p.store.DemoName = "TWENTY CHARACTERS.AB";
-  EXPECT_EQ(DemoInformation(t.p.store), "TWENTY CHARACTERS.AB    2000/1.234568E+07");
+  EXPECT_EQ(information("MY TRIP OVER THE ALPS.REC"), "MY TRIP OVER THE ...    2000/1.234568E+07");
+  EXPECT_EQ(information("TWENTY CHARACTERS.AB"), "TWENTY CHARACTERS.AB    2000/1.234568E+07");
 }
 
 TEST(MainMenu, CtrlPPrintsNumberAndNameOfEachCommand) {
@@ -100,7 +100,7 @@ TEST(RunProgram, LoadPrintQuitAndSuccessfulExit) {
   EXPECT_EQ(ended.lastLine, "KORVANE v 1.0: successful exit");
   ASSERT_EQ(t.printer.lines.size(), 2u);
   EXPECT_EQ(t.printer.lines[1], " 2            lights, all on");
-  EXPECT_EQ(t.p.store.FrameCount, 40);
+  EXPECT_EQ(t.p.store.FrameCount(), 40);
 }
 
 TEST(RunProgram, APrinterNotReadyEndsTheRunFromTheMainMenu) {
@@ -132,9 +132,9 @@ TEST(RunProgram, AStartDemoOfAnyNameIsLoadedWithoutTheLoadMenuAndSavesAsUsual) {
   EXPECT_EQ(firstMenu, std::vector<std::string>{"Main Menu"});
   EXPECT_EQ(ended.status, 0);
   EXPECT_EQ(ended.wordsLine, "");
-  EXPECT_EQ(t.p.store.DemoName, "TRIP.REC");
-  EXPECT_EQ(t.p.store.FrameCount, 40);
-  EXPECT_EQ(t.p.store.CutTo, 40);
+  EXPECT_EQ(t.p.store.DemoName(), "TRIP.REC");
+  EXPECT_EQ(t.p.store.FrameCount(), 40);
+  EXPECT_EQ(t.p.store.CutTo(), 40);
   EXPECT_EQ(t.ReadFile("TRIP.DEM").size(), 950u);
   EXPECT_EQ(t.ReadFile("trip.rec"), Trip());
 }

@@ -3,6 +3,7 @@
 #include "editor/shell/error_report.h"
 #include "editor/shell/main_program.h"
 #include "editor/translate/command_passes.h"
+#include "support/frame_fixture.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>
@@ -15,17 +16,16 @@ namespace {
 
 // A demo whose frames carry the given comments, and keys that must survive.
 void CommentedFrames(TestProgram& t, const std::vector<std::string>& comments) {
-  t.p.store.DemoName = "TRIP.DEM";
-  t.p.store.FrameCount = static_cast<std::int16_t>(comments.size());
-  for (std::size_t i = 0; i < comments.size(); ++i) {
-    t.p.store.FrameComment(static_cast<int>(i) + 1) = comments[i];
-    t.p.store.FrameKeys(static_cast<int>(i) + 1) = "\x50";
-  }
+  StartStore(t.p.store, "TRIP.DEM");
+  for (std::size_t i = 0; i < comments.size(); ++i) TakeFrame(t.p.store, "", "\x50");
+  t.p.store.FinishLoad();
+  ChangeRecorder change(t.p.store);
+  for (std::size_t i = 0; i < comments.size(); ++i) change.Comment(static_cast<int>(i) + 1) = comments[i];
 }
 
 std::vector<std::string> Comments(const TestProgram& t) {
   std::vector<std::string> comments;
-  for (int f = 1; f <= t.p.store.FrameCount; ++f) comments.push_back(t.p.store.FrameComment(f));
+  for (int f = 1; f <= t.p.store.FrameCount(); ++f) comments.push_back(t.p.store.FrameComment(f));
   return comments;
 }
 

@@ -94,11 +94,19 @@ TEST(ModeStats, ThePositionMustLeaveRoomForTheLongProbeIn16Bits) {
   EXPECT_EQ(ErrorCodeOf([&] { ModeStats(t.p, 1, "NONE.DEM", 1); }), 53);
 }
 
+// The mode check box as the next progress step of the load shows it.
+std::vector<std::string> BoxesDuringLoad(TestProgram& t, const std::string& demo) {
+  t.WriteFile("M.DEM", demo);
+  std::vector<std::string> rows;
+  t.console.onUpdate = [&](const Screen& s) { rows.push_back(s.RowText(18, 10, 24) + "|" + s.RowText(20)); };
+  LoadDemo(t.p, "M.DEM");
+  return rows;
+}
+
 TEST(ModeCheck, EntersTheModeSoundsTheToneAndShowsTheBox) {
   TestProgram t;
-  t.p.store.CurrentFrame = 1;
-  ModeCheck(t.p, Scan(LongJoint + Frame128, 1));
-  EXPECT_EQ(t.p.store.ModeCount, 1);
+  const std::vector<std::string> rows = BoxesDuringLoad(t, LongJoint + Frame128);
+  EXPECT_EQ(t.p.store.ModeCount(), 1);
   const ModeEntry& entry = t.p.store.Mode(1);
   EXPECT_EQ(entry.Kind, 41);
   EXPECT_EQ(entry.Frame, 1);
@@ -106,24 +114,26 @@ TEST(ModeCheck, EntersTheModeSoundsTheToneAndShowsTheBox) {
   EXPECT_EQ(entry.FilePos, 1);
   ASSERT_EQ(t.speaker.tones.size(), 1u);
   EXPECT_EQ(t.speaker.tones[0], std::make_pair(3000.0, 0.2));
-  EXPECT_EQ(t.Text(18, 10, 15), " Mode check... ");
-  EXPECT_NE(t.Row(20).find("  1/ 1/ 41/ 1/ 528 "), std::string::npos) << t.Row(20);
-  EXPECT_EQ(t.p.shell.ModuleName, "Warning$ module");  // the box was entered last
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0].substr(0, 15), " Mode check... ");
+  EXPECT_NE(rows[0].find("  1/ 1/ 41/ 1/ 528 "), std::string::npos) << rows[0];
 }
 
 TEST(ModeCheck, WithoutAModeTheBoxShowsElementZero) {
   TestProgram t;
-  ModeCheck(t.p, Scan(Frame128, 1));
-  EXPECT_EQ(t.p.store.ModeCount, 0);
-  EXPECT_NE(t.Row(20).find("  0/ 0/ 0/ 0/ 0 "), std::string::npos) << t.Row(20);
+  const std::vector<std::string> rows = BoxesDuringLoad(t, Frame128);
+  EXPECT_EQ(t.p.store.ModeCount(), 0);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_NE(rows[0].find("  0/ 0/ 0/ 0/ 0 "), std::string::npos) << rows[0];
   EXPECT_EQ(t.speaker.tones.size(), 1u);
 }
 
 TEST(ModeCheck, AnUnknownModeEndsTheRun) {
   TestProgram t;
+  t.WriteFile("M.DEM", ShortMode + "AB");
   t.p.screen.Locate(5, 1);
   try {
-    ModeCheck(t.p, Scan(ShortMode + "AB", 1));
+    LoadDemo(t.p, "M.DEM");
     FAIL() << "the run went on";
   } catch (const ProgramEnded& ended) {
     EXPECT_EQ(ended.status, 1);
@@ -141,13 +151,13 @@ TEST(ModeCheck, ModesPastTheEleventhAreKept) {
   demo += Frame128;
   t.WriteFile("MANY.DEM", demo);
   LoadDemo(t.p, "MANY.DEM");
-  ASSERT_EQ(t.p.store.ModeCount, 14);
+  ASSERT_EQ(t.p.store.ModeCount(), 14);
   for (int j = 1; j <= 14; ++j) {
     EXPECT_EQ(t.p.store.Mode(j).Frame, j + 1) << j;
     EXPECT_EQ(t.p.store.Mode(j).FilePos, 21 + (j - 1) * 539) << j;
     EXPECT_EQ(t.p.store.Mode(j).Kind, 30) << j;
   }
-  EXPECT_EQ(t.p.store.FrameCount, 15);
+  EXPECT_EQ(t.p.store.FrameCount(), 15);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The mode update of panel copies and the state carried between mode blocks.
 #include "format/mode_update.h"
 
+#include "support/frame_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -107,9 +109,11 @@ TEST(ModeUpdate, CasesOfClockKeysAndPanels) {
   for (const UpdateCase& c : UpdateCases) {
     SCOPED_TRACE(c.name);
     FrameStore store;
+    test::StartStore(store);
     for (std::size_t k = 0; k < c.seconds.size(); ++k) {
-      store.Record(static_cast<int>(k + 1)).Seconds = static_cast<std::int16_t>(c.seconds[k]);
-      store.FrameKeys(static_cast<int>(k + 1)) = c.keys[k];
+      FrameRecord record;
+      record.Seconds = static_cast<std::int16_t>(c.seconds[k]);
+      test::TakeFrame(store, "", c.keys[k], record);
     }
     const ModeEntry entry{static_cast<std::int16_t>(c.kind), static_cast<std::int16_t>(c.frame), 528, 1};
     ModeCarry carry = c.carry;

@@ -34,76 +34,75 @@ std::string Fault(const std::optional<UnreadableFrame>& unreadable) {
 TEST(ReadBackCheck, EachLimitOfTheLoaderOnTheFramesOfTheSave) {
   struct Case {
     const char* name;
-    std::function<void(FrameStore&)> edit;
+    std::function<void(ChangeRecorder&)> edit;
     bool centre;
     std::string fault;
   };
   const Case cases[] = {
-      {"comments and keys the loader reads", [](FrameStore& s) {
-         s.FrameComment(1) = "  take off";
-         s.FrameKeys(1) = KeyBytes({0, 70, 138, 131});
-         s.FrameComment(3) = "landing";
+      {"comments and keys the loader reads", [](ChangeRecorder& s) {
+         s.Comment(1) = "  take off";
+         s.Keys(1) = KeyBytes({0, 70, 138, 131});
+         s.Comment(3) = "landing";
        }, false, "reads back"},
-      {"code 132 in a comment", [](FrameStore& s) { s.FrameComment(2) = "B\x84r"; }, false,
+      {"code 132 in a comment", [](ChangeRecorder& s) { s.Comment(2) = "B\x84r"; }, false,
        "Frame 2 has code 0 or 132 in its comment"},
-      {"code 0 in a comment", [](FrameStore& s) { s.FrameComment(2) = std::string("a\0b", 3); }, false,
+      {"code 0 in a comment", [](ChangeRecorder& s) { s.Comment(2) = std::string("a\0b", 3); }, false,
        "Frame 2 has code 0 or 132 in its comment"},
-      {"132 in a key series", [](FrameStore& s) { s.FrameKeys(2) = KeyBytes({70, 132, 80}); }, false,
+      {"132 in a key series", [](ChangeRecorder& s) { s.Keys(2) = KeyBytes({70, 132, 80}); }, false,
        "Frame 2 has key code 132"},
-      {"148 bytes before a frame", [](FrameStore& s) { s.FrameKeys(2) = Repeated(128, 'A'); }, false, "reads back"},
-      {"149 bytes before a frame", [](FrameStore& s) { s.FrameKeys(2) = Repeated(129, 'A'); }, false,
+      {"148 bytes before a frame", [](ChangeRecorder& s) { s.Keys(2) = Repeated(128, 'A'); }, false, "reads back"},
+      {"149 bytes before a frame", [](ChangeRecorder& s) { s.Keys(2) = Repeated(129, 'A'); }, false,
        "Frame 2 is too long to be read back"},
-      {"100 bytes last", [](FrameStore& s) { s.FrameKeys(3) = Repeated(80, 'A'); }, false, "reads back"},
-      {"101 bytes last", [](FrameStore& s) { s.FrameKeys(3) = Repeated(81, 'A'); }, false,
+      {"100 bytes last", [](ChangeRecorder& s) { s.Keys(3) = Repeated(80, 'A'); }, false, "reads back"},
+      {"101 bytes last", [](ChangeRecorder& s) { s.Keys(3) = Repeated(81, 'A'); }, false,
        "Frame 3 is too long to be read back"},
-      {"centring blanks count: 20 + 1 + 7 + 60 + 1 + 60", [](FrameStore& s) {
-         s.FrameComment(2) = Repeated(60, 'c');
-         s.FrameKeys(2) = Repeated(60, 'k');
+      {"centring blanks count: 20 + 1 + 7 + 60 + 1 + 60", [](ChangeRecorder& s) {
+         s.Comment(2) = Repeated(60, 'c');
+         s.Keys(2) = Repeated(60, 'k');
        }, true, "Frame 2 is too long to be read back"},
-      {"the same frame uncentred", [](FrameStore& s) {
-         s.FrameComment(2) = Repeated(60, 'c');
-         s.FrameKeys(2) = Repeated(60, 'k');
+      {"the same frame uncentred", [](ChangeRecorder& s) {
+         s.Comment(2) = Repeated(60, 'c');
+         s.Keys(2) = Repeated(60, 'k');
        }, false, "reads back"},
-      {"128, 130 in a key series", [](FrameStore& s) { s.FrameKeys(2) = KeyBytes({128, 130}); }, false,
+      {"128, 130 in a key series", [](ChangeRecorder& s) { s.Keys(2) = KeyBytes({128, 130}); }, false,
        "Frame 2 holds codes that start a frame"},
-      {"129, 130 in a comment", [](FrameStore& s) { s.FrameComment(1) = "\x81\x82"; }, false,
+      {"129, 130 in a comment", [](ChangeRecorder& s) { s.Comment(1) = "\x81\x82"; }, false,
        "Frame 1 holds codes that start a frame"},
-      {"no pair across the comment's end", [](FrameStore& s) {
-         s.FrameComment(2) = "x\x81";
-         s.FrameKeys(2) = KeyBytes({130});
+      {"no pair across the comment's end", [](ChangeRecorder& s) {
+         s.Comment(2) = "x\x81";
+         s.Keys(2) = KeyBytes({130});
        }, false, "reads back"},
-      {"138 in the last frame", [](FrameStore& s) { s.FrameKeys(3) = KeyBytes({138}); }, false,
+      {"138 in the last frame", [](ChangeRecorder& s) { s.Keys(3) = KeyBytes({138}); }, false,
        "Frame 3 holds code 138, which starts a mode"},
-      {"keys after the last comment", [](FrameStore& s) {
-         s.FrameComment(3) = "x";
-         s.FrameKeys(3) = KeyBytes({70});
+      {"keys after the last comment", [](ChangeRecorder& s) {
+         s.Comment(3) = "x";
+         s.Keys(3) = KeyBytes({70});
        }, false, "Frame 3 is last: keys after its comment are lost"},
-      {"0 in the last keys", [](FrameStore& s) { s.FrameKeys(3) = KeyBytes({70, 0, 80}); }, false,
+      {"0 in the last keys", [](ChangeRecorder& s) { s.Keys(3) = KeyBytes({70, 0, 80}); }, false,
        "Frame 3 is last: keys after a code 0 are lost"},
-      {"the cut makes frame 2 last; frame 3 is not saved", [](FrameStore& s) {
-         s.CutTo = 2;
-         s.FrameKeys(2) = KeyBytes({0});
-         s.FrameKeys(3) = KeyBytes({132});
+      {"the cut makes frame 2 last; frame 3 is not saved", [](ChangeRecorder& s) {
+         s.SetCutTo(2);
+         s.Keys(2) = KeyBytes({0});
+         s.Keys(3) = KeyBytes({132});
        }, false, "Frame 2 is last: keys after a code 0 are lost"},
-      {"improper cuts: the whole demo", [](FrameStore& s) {
-         s.CutFrom = 3;
-         s.CutTo = 2;
-         s.FrameKeys(1) = KeyBytes({132});
+      {"improper cuts: the whole demo", [](ChangeRecorder& s) {
+         s.SetCutFrom(3);
+         s.SetCutTo(2);
+         s.Keys(1) = KeyBytes({132});
        }, false, "Frame 1 has key code 132"},
-      {"the first of two", [](FrameStore& s) {
-         s.FrameKeys(3) = KeyBytes({132});
-         s.FrameKeys(2) = Repeated(200, 'A');
+      {"the first of two", [](ChangeRecorder& s) {
+         s.Keys(3) = KeyBytes({132});
+         s.Keys(2) = Repeated(200, 'A');
        }, false, "Frame 2 is too long to be read back"},
   };
   for (const Case& c : cases) {
     FrameStore store;
     FillStore(store, 3);
-    store.CutFrom = 1;
-    store.CutTo = 3;
-    c.edit(store);
+    ChangeRecorder change(store);
+    c.edit(change);
     const FrameStore before = store;
     EXPECT_EQ(Fault(ReadBackCheck(store, SaveAnswers{false, c.centre, false})), c.fault) << c.name;
-    EXPECT_EQ(store.CutFrom, before.CutFrom) << c.name;
+    EXPECT_EQ(store.CutFrom(), before.CutFrom()) << c.name;
   }
 }
 
@@ -112,37 +111,47 @@ TEST(ReadBackCheck, EachLimitOfTheLoaderOnTheFramesOfTheSave) {
 struct ModedStore {
   FrameStore store;
   std::string first = ModeRecord(ModeSize::Long, Joint::Byte), middle = ModeRecord(ModeSize::Short, Joint::Byte);
-  ModedStore() {
-    FillStore(store, 4);
-    store.CutFrom = 1;
-    store.CutTo = 4;
-    store.ModeCount = 2;
-    store.Mode(1) = ModeEntry{41, 1, 528, 1};
-    store.Mode(2) = ModeEntry{31, 3, 520, 529};
+  ModedStore() { Load(store); }
+  void Load(FrameStore& into) const {
+    StartStore(into, "RACE.DEM", 950, first + middle);
+    into.EnterMode(41, 528, 1, false);
+    TakeFrame(into);
+    TakeFrame(into);
+    into.EnterMode(31, 520, 529, false);
+    TakeFrame(into);
+    TakeFrame(into);
+    into.FinishLoad();
   }
-  std::string Check(bool withModes = true) {
-    store.DemoBytes = Bytes(first + middle);
-    return Fault(ReadBackCheck(store, SaveAnswers{withModes, false, false}));
+  // The check of the frames as changed, loaded with the modes as they stand now.
+  std::string Check(bool withModes = true) const {
+    FrameStore loaded;
+    Load(loaded);
+    ChangeRecorder change(loaded);
+    for (int i = 1; i <= 4; ++i) {
+      change.Keys(i) = store.FrameKeys(i);
+      change.Record(i) = store.Record(i);
+    }
+    return Fault(ReadBackCheck(loaded, SaveAnswers{withModes, false, false}));
   }
 };
 
 TEST(ReadBackCheck, TheModesOfTheSaveAndTheFramesBeforeThem) {
   ModedStore d;
   EXPECT_EQ(d.Check(), "reads back");
-  d.store.FrameKeys(2) = Repeated(129, 'A');  // 149 bytes before a mode
+  Change(d.store).Keys(2) = Repeated(129, 'A');  // 149 bytes before a mode
   EXPECT_EQ(d.Check(), "reads back");
-  d.store.FrameKeys(2) = Repeated(130, 'A');
+  Change(d.store).Keys(2) = Repeated(130, 'A');
   EXPECT_EQ(d.Check(), "Frame 2 is too long to be read back");
-  d.store.FrameKeys(2) = KeyBytes({138});
+  Change(d.store).Keys(2) = KeyBytes({138});
   EXPECT_EQ(d.Check(), "Frame 2 holds code 138, which starts a mode");
   EXPECT_EQ(d.Check(false), "reads back");  // no mode follows: the next frame's pair ends it
 
   // A pair at bytes 100 and 101 of the middle mode: a frame of 49 bytes
   // before it reaches the pair, one of 50 does not.
   d.middle[99] = static_cast<char>(128), d.middle[100] = static_cast<char>(130);
-  d.store.FrameKeys(2) = Repeated(29, 'A');
+  Change(d.store).Keys(2) = Repeated(29, 'A');
   EXPECT_EQ(d.Check(), "Frame 2 is too short for the mode after it");
-  d.store.FrameKeys(2) = Repeated(30, 'A');
+  Change(d.store).Keys(2) = Repeated(30, 'A');
   EXPECT_EQ(d.Check(), "reads back");
 }
 
@@ -150,11 +159,11 @@ TEST(ReadBackCheck, AShortModeWhoseLongProbeFallsOnAPairInTheFrameAfterIt) {
   // Bytes 8 and 9 of frame 3 (behind a short block and its joint byte) are
   // 139, 130: the long form's pair, so the mode would be taken as kind 42.
   ModedStore d;
-  d.store.Record(3).PosY = static_cast<float>(0x00828B00 * 830.0 / 65536);
+  Change(d.store).Record(3).PosY = static_cast<float>(0x00828B00 * 830.0 / 65536);
   ASSERT_EQ(EncodeStateBlock(d.store.Record(3)).substr(7, 2), "\x8B\x82");
   EXPECT_EQ(d.Check(), "The mode before frame 3 would not read back");
   EXPECT_EQ(d.Check(false), "reads back");
-  d.store.Record(3).PosY = 0;
+  Change(d.store).Record(3).PosY = 0;
   EXPECT_EQ(d.Check(), "reads back");
 }
 
@@ -165,9 +174,7 @@ struct RefusedSave : TestProgram {
   DirectoryFiles before;
   RefusedSave() {
     FillStore(p.store, 12, "SRC.DEM");
-    p.store.CutFrom = 1;
-    p.store.CutTo = 12;
-    p.store.FrameKeys(5) = Repeated(140, 'A');
+    Change(p.store).Keys(5) = Repeated(140, 'A');
     WriteFile("SRC.DEM", Frames(12));
     WriteFile("OUT.DEM", "old output");
     WriteFile("fs4.dem", "old startup demo");
@@ -308,7 +315,7 @@ void ImportList(TestProgram& t, Draw& draw) {
   for (int n = draw.Between(1, 5); n > 0; --n) {
     std::string text = Text(draw, draw.Below(170));
     std::erase(text, '"');
-    list += std::to_string(draw.Below(t.p.store.FrameCount + 1)) + ",\"" + text + "\"\r\n";
+    list += std::to_string(draw.Below(t.p.store.FrameCount() + 1)) + ",\"" + text + "\"\r\n";
     if (draw.OneIn(3)) list += "\r\n";
   }
   t.WriteFile("SRC.BRD", list + "-1,end\r\n");
@@ -317,7 +324,7 @@ void ImportList(TestProgram& t, Draw& draw) {
 
 // A command, or the start and end of a motion, typed on random frames.
 void TypeCommands(TestProgram& t, Draw& draw) {
-  const int frames = t.p.store.FrameCount;
+  const int frames = t.p.store.FrameCount();
   const char* pairs[][2] = {{"roll(left)", "roll(off)"}, {"spin(right)", "spin(off)"}, {"turb(high)", "turb(off)"},
                             {"cut(from)", "cut(to)"}, {"panel(on)", "panel(off)"}, {"gear", "flaps"}};
   const auto& pair = pairs[draw.Below(6)];
@@ -328,7 +335,7 @@ void TypeCommands(TestProgram& t, Draw& draw) {
 
 void RandomEdits(TestProgram& t, Draw& draw) {
   for (int n = draw.Between(1, 6); n > 0; --n) {
-    const int frame = draw.Between(1, t.p.store.FrameCount);
+    const int frame = draw.Between(1, t.p.store.FrameCount());
     switch (draw.Below(6)) {
       case 0: TypeComment(t, frame, TypedText(draw)); break;
       case 1: TypeKeys(t, draw, frame); break;
@@ -344,7 +351,6 @@ void RandomEdits(TestProgram& t, Draw& draw) {
 std::optional<FrameStore> Loaded(const std::string& bytes) {
   TestProgram r;
   r.WriteFile("BACK.DEM", bytes);
-  r.p.store.MarkBase = SaveMarkBase;
   try {
     LoadDemo(r.p, "BACK.DEM");
   } catch (const ProgramEnded&) {
@@ -376,10 +382,10 @@ std::vector<std::pair<int, std::string>> SavedModes(const FrameStore& store, con
 testing::AssertionResult ReadsBackAs(const FrameStore& saved, const SaveAnswers& answers, const std::string& written) {
   const std::optional<FrameStore> loaded = Loaded(written);
   if (!loaded) return testing::AssertionFailure() << "the load ends the run";
-  const CutRange range = SavedRange(saved);
-  if (loaded->FrameCount != range.To - range.From + 1)
-    return testing::AssertionFailure() << loaded->FrameCount << " frames loaded of " << range.To - range.From + 1;
-  for (int k = 1; k <= loaded->FrameCount; ++k) {
+  const CutRange range = SavedRange(saved, answers);
+  if (loaded->FrameCount() != range.To - range.From + 1)
+    return testing::AssertionFailure() << loaded->FrameCount() << " frames loaded of " << range.To - range.From + 1;
+  for (int k = 1; k <= loaded->FrameCount(); ++k) {
     const int f = range.From + k - 1;
     const std::string& comment = saved.FrameComment(f);
     const std::size_t text = comment.find_first_not_of(' ');
@@ -389,7 +395,7 @@ testing::AssertionResult ReadsBackAs(const FrameStore& saved, const SaveAnswers&
       return testing::AssertionFailure() << "frame " << f << " differs";
   }
   std::vector<std::pair<int, std::string>> modes;
-  for (int j = 1; j <= loaded->ModeCount; ++j)
+  for (int j = 1; j <= loaded->ModeCount(); ++j)
     modes.emplace_back(loaded->Mode(j).Frame, written.substr(static_cast<std::size_t>(loaded->Mode(j).FilePos - 1),
                                                              static_cast<std::size_t>(loaded->Mode(j).Length)));
   if (modes != SavedModes(saved, answers)) return testing::AssertionFailure() << "the modes differ";
@@ -402,7 +408,6 @@ TEST(ReadBack, RandomEditsEitherLoadBackAsSavedOrAreRefusedLeavingTheDirectory) 
   for (int round = 0; round < 100; ++round) {
     SCOPED_TRACE(testing::Message() << "round " << round);
     TestProgram t;
-    t.p.store.MarkBase = SaveMarkBase;
     std::string gear = draw.Bytes(draw.Between(1, 3), 0, 255);
     if (draw.OneIn(2)) gear.insert(gear.begin() + draw.Below(static_cast<int>(gear.size()) + 1), '\x84');
     t.p.macros.entries[1] = {"gear", gear};
@@ -415,16 +420,14 @@ TEST(ReadBack, RandomEditsEitherLoadBackAsSavedOrAreRefusedLeavingTheDirectory) 
       ++unloadable;  // the random bytes can make a demo that does not load at all
       continue;
     }
-    t.p.store.CutFrom = 1;
-    t.p.store.CutTo = t.p.store.FrameCount;
     RandomEdits(t, draw);
 
     SaveAnswers answers;
     t.Type("s");
     t.TypeLine("out");
-    if (t.p.store.ModeCount > 0) {
-      answers.WithModes = t.p.store.ModesEdited || draw.OneIn(4) == false;
-      if (!t.p.store.ModesEdited) t.Type(answers.WithModes ? "y" : "n");
+    if (t.p.store.ModeCount() > 0) {
+      answers.WithModes = t.p.store.ModesEdited() || draw.OneIn(4) == false;
+      if (!t.p.store.ModesEdited()) t.Type(answers.WithModes ? "y" : "n");
     }
     answers.CentreMessages = draw.OneIn(2);
     answers.StartupCopy = draw.OneIn(3);

@@ -28,7 +28,7 @@ int LoadedFrames(const std::string& bytes) {
   TestProgram t;
   t.WriteFile("BACK.DEM", bytes);
   LoadDemo(t.p, "BACK.DEM");
-  return t.p.store.FrameCount;
+  return t.p.store.FrameCount();
 }
 
 TEST(UnsavedChanges, EveryChangeOfTheStoreCountsAndLookingDoesNot) {
@@ -57,30 +57,32 @@ TEST(UnsavedChanges, EveryChangeOfTheStoreCountsAndLookingDoesNot) {
     t.WriteFile("RACE.BRD", "2,hello\r\n-1,end\r\n");
     for (const std::string& key : c.keys) t.Key(key);
     c.operation(t.p);
-    EXPECT_EQ(t.p.store.UnsavedChanges, c.changes) << c.name;
+    EXPECT_EQ(t.p.store.UnsavedChanges(), c.changes) << c.name;
     EXPECT_TRUE(t.console.keys.empty()) << c.name;
   }
 }
 
 // TRIP.DEM loaded: a leading mode, 30 frames, a mode before frame 12 and a
-// trailing one; then cut to frames 5 to 10 by a translation.
+// trailing one.
 struct TripLoaded : TestProgram {
   std::string loaded = Demo({ModeRecord(ModeSize::Long, Joint::Byte), Frames(11, "\x46"), ModeRecord(ModeSize::Short),
                              Frames(19), ModeRecord(ModeSize::Short, Joint::None, 0x33)});
   TripLoaded() {
     WriteFile("TRIP.DEM", loaded);
     LoadDemo(p, "TRIP.DEM");
-    p.store.CutFrom = 5;
-    p.store.CutTo = 10;
+  }
+  // Cut to frames 5 to 10, as a translation cuts.
+  void Cut() {
+    ChangeRecorder change(p.store);
+    change.SetCutFrom(5);
+    change.SetCutTo(10);
   }
   // What a save of the whole demo with its modes and no centring writes.
   std::string WholeSave() {
     TestProgram other;
     other.WriteFile("TRIP.DEM", loaded);
     other.p.store = p.store;
-    other.p.store.CutFrom = 1;
-    other.p.store.CutTo = p.store.FrameCount;
-    WriteDemo(other.p, "WHOLE.DEM", SaveAnswers{true, false, false});
+    WriteDemo(other.p, "WHOLE.DEM", SaveAnswers{true, false, false, true});
     return other.ReadFile("WHOLE.DEM");
   }
 };
@@ -94,10 +96,10 @@ TEST(KeepUnsavedChanges, NothingChangedKeepsNothing) {
 
 TEST(KeepUnsavedChanges, WritesTheWholeStoreWithTheLoadedModesOverAnOldCopy) {
   TripLoaded t;
-  ASSERT_EQ(t.p.store.FrameCount, 30);
-  ASSERT_EQ(t.p.store.ModeCount, 3);
-  t.p.store.FrameComment(2) = "Hello, a comment that centring would move";
-  t.p.store.UnsavedChanges = true;
+  ASSERT_EQ(t.p.store.FrameCount(), 30);
+  ASSERT_EQ(t.p.store.ModeCount(), 3);
+  t.Cut();
+  Change(t.p.store).Comment(2) = "Hello, a comment that centring would move";
   t.WriteFile("trip.rec", "the copy of an earlier run");
   EXPECT_EQ(KeepUnsavedChanges(t.p), "Unsaved changes were kept in TRIP.REC");
   EXPECT_EQ(t.DirectoryNames(), (std::vector<std::string>{"TRIP.DEM", "trip.rec"}));
@@ -107,15 +109,14 @@ TEST(KeepUnsavedChanges, WritesTheWholeStoreWithTheLoadedModesOverAnOldCopy) {
   EXPECT_EQ(LoadedFrames(copy), 30);
   EXPECT_NE(copy.find(std::string("\x84") + "Hello,"), std::string::npos);
   // The run's own store keeps its cuts.
-  EXPECT_EQ(t.p.store.CutFrom, 5);
-  EXPECT_EQ(t.p.store.CutTo, 10);
+  EXPECT_EQ(t.p.store.CutFrom(), 5);
+  EXPECT_EQ(t.p.store.CutTo(), 10);
 }
 
 TEST(KeepUnsavedChanges, ADemoWithoutModesNeedsNoSource) {
   TestProgram t;
   FillStore(t.p.store, 4, "RACE.DEM");
-  t.p.store.FrameComment(4) = "end";
-  t.p.store.UnsavedChanges = true;
+  Change(t.p.store).Comment(4) = "end";
   EXPECT_EQ(KeepUnsavedChanges(t.p), "Unsaved changes were kept in RACE.REC");
   EXPECT_EQ(LoadedFrames(t.ReadFile("RACE.REC")), 4);
 }
@@ -125,8 +126,7 @@ TEST(KeepUnsavedChanges, ADemoWithoutModesNeedsNoSource) {
 TEST(KeepUnsavedChanges, ACopyThatWillNotReadBackIsWrittenAndSaysSo) {
   TestProgram t;
   FillStore(t.p.store, 6, "RACE.DEM");
-  t.p.store.FrameKeys(3) = KeyBytes({70, 132, 80});
-  t.p.store.UnsavedChanges = true;
+  Change(t.p.store).Keys(3) = KeyBytes({70, 132, 80});
   EXPECT_EQ(KeepUnsavedChanges(t.p),
             "Unsaved changes were kept in RACE.REC, a rescue that will not read back whole: "
             "Frame 3 has key code 132");
@@ -136,7 +136,7 @@ TEST(KeepUnsavedChanges, ACopyThatWillNotReadBackIsWrittenAndSaysSo) {
 TEST(KeepUnsavedChanges, ACopyThatCannotBeWrittenSaysWhyAndTouchesNoFile) {
   // A directory stands where the copy would go.
   TripLoaded taken;
-  taken.p.store.UnsavedChanges = true;
+  taken.Cut();
   std::filesystem::create_directory(taken.dir.path() / "TRIP.REC");
   EXPECT_EQ(KeepUnsavedChanges(taken.p),
             "Unsaved changes could not be kept in TRIP.REC: path/file access error (error code 75)");
@@ -146,7 +146,7 @@ TEST(KeepUnsavedChanges, ACopyThatCannotBeWrittenSaysWhyAndTouchesNoFile) {
 
   // A full disk: in a child process whose files may not grow past 1000 bytes.
   TripLoaded full;
-  full.p.store.UnsavedChanges = true;
+  full.Cut();
   full.WriteFile("TRIP.REC", "an older copy");
   const DirectoryFiles before = FilesIn(full.dir.path());
   auto keepWithSmallFiles = [&] {

@@ -1,6 +1,7 @@
 // Rolls and spins: the turn between the start and end angles, the smooth
 // weights over the stretch, and the spin's bank tilt.
 #include "engine/roll_spin.h"
+#include "support/frame_fixture.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +13,19 @@ namespace korvane::test {
 namespace {
 
 // A demo of the given frames whose angles are all set by the test.
-void SetFrameCount(TestProgram& t, int count) { t.p.store.FrameCount = static_cast<std::int16_t>(count); }
-float& BankOf(TestProgram& t, int f) { return t.p.store.Record(f).Bank; }
-float& HeadingOf(TestProgram& t, int f) { return t.p.store.Record(f).Heading; }
+void SetFrameCount(TestProgram& t, int count) { FillStore(t.p.store, count); }
+float& BankOf(TestProgram& t, int f) { return Change(t.p.store).Record(f).Bank; }
+float& HeadingOf(TestProgram& t, int f) { return Change(t.p.store).Record(f).Heading; }
+
+// A roll or a spin as the translator runs it, within one change.
+void Roll(TestProgram& t, std::int16_t s, std::int16_t e, std::int16_t d) {
+  ChangeRecorder change(t.p.store);
+  korvane::Roll(EngineOf(t.p), change, s, e, d);
+}
+void Spin(TestProgram& t, std::int16_t s, std::int16_t e, std::int16_t d) {
+  ChangeRecorder change(t.p.store);
+  korvane::Spin(EngineOf(t.p), change, s, e, d);
+}
 
 // Brings a difference of angles into -180 to 180.
 double Normalised(double degrees) { return std::remainder(degrees, 360.0); }
@@ -40,7 +51,7 @@ TEST(Roll, TurnJoinsStartAndEndAnglesTheLongWayRound) {
     SetFrameCount(t, 20);
     BankOf(t, 9) = BankOf(t, 10) = c.start;
     BankOf(t, 14) = c.end;
-    Roll(EngineOf(t.p), 10, 14, c.d);
+    Roll(t, 10, 14, c.d);
     EXPECT_EQ(BankOf(t, 10), c.start);
     EXPECT_EQ(BankOf(t, 11), c.frame11);
     EXPECT_EQ(BankOf(t, 12), c.frame12);
@@ -62,7 +73,7 @@ TEST(Roll, EveryFrameOfALongRollFollowsTheWeightedSteps) {
   std::vector<float> before(51);
   for (int f = 1; f <= 50; ++f) before[f] = BankOf(t, f);
 
-  Roll(EngineOf(t.p), 10, 40, +1);
+  Roll(t, 10, 40, +1);
 
   std::vector<float> expected = before;
   const float step = 365.0f / 30;
@@ -90,7 +101,7 @@ TEST(Roll, ShortStretchesAndTheStartOfTheDemo) {
     BankOf(t, 4) = 33.4f;
     BankOf(t, 5) = 100;
     BankOf(t, 6) = 250;
-    Roll(EngineOf(t.p), 5, 6, +1);
+    Roll(t, 5, 6, +1);
     EXPECT_EQ(BankOf(t, 5), 33);
     EXPECT_EQ(BankOf(t, 6), 33);
   }
@@ -100,7 +111,7 @@ TEST(Roll, ShortStretchesAndTheStartOfTheDemo) {
     BankOf(t, 4) = 0;
     BankOf(t, 5) = 10;
     BankOf(t, 7) = 190;  // d = -1: D = 540
-    Roll(EngineOf(t.p), 5, 7, -1);
+    Roll(t, 5, 7, -1);
     EXPECT_EQ(BankOf(t, 5), 0);
     EXPECT_EQ(BankOf(t, 6), -180);
     EXPECT_EQ(BankOf(t, 7), 180);
@@ -110,7 +121,7 @@ TEST(Roll, ShortStretchesAndTheStartOfTheDemo) {
     SetFrameCount(t, 10);
     BankOf(t, 1) = 47.6f;
     BankOf(t, 2) = 300;
-    Roll(EngineOf(t.p), 1, 2, +1);
+    Roll(t, 1, 2, +1);
     EXPECT_EQ(BankOf(t, 1), 48);
     EXPECT_EQ(BankOf(t, 2), 48);
   }
@@ -125,8 +136,8 @@ TEST(Roll, NoStartOrNoLengthMovesNothing) {
     TestProgram t;
     SetFrameCount(t, 10);
     for (int f = 1; f <= 10; ++f) BankOf(t, f) = HeadingOf(t, f) = 10.5f * f;
-    Roll(EngineOf(t.p), c.s, c.e, +1);
-    Spin(EngineOf(t.p), c.s, c.e, -1);
+    Roll(t, c.s, c.e, +1);
+    Spin(t, c.s, c.e, -1);
     for (int f = 1; f <= 10; ++f) {
       EXPECT_EQ(BankOf(t, f), 10.5f * f);
       EXPECT_EQ(HeadingOf(t, f), 10.5f * f);
@@ -149,7 +160,7 @@ TEST(Spin, TurnsHeadingAndTiltsEachBankOnce) {
     for (int f = 1; f <= 12; ++f) BankOf(t, f) = c.bank;
     HeadingOf(t, 3) = HeadingOf(t, 4) = 10;
     HeadingOf(t, 8) = 20;
-    Spin(EngineOf(t.p), 4, 8, c.d);
+    Spin(t, 4, 8, c.d);
     for (int f = 1; f <= 12; ++f) EXPECT_EQ(BankOf(t, f), f >= 4 && f <= 8 ? c.tilted : c.bank) << f;
     EXPECT_EQ(HeadingOf(t, 4), 10);
     EXPECT_EQ(HeadingOf(t, 8), 20);

@@ -13,6 +13,7 @@
 #include "format/record_coding.h"
 #include "format/save_mark.h"
 #include "support/demo_builder.h"
+#include "support/frame_fixture.h"
 #include "support/test_program.h"
 
 namespace korvane::test {
@@ -44,7 +45,7 @@ struct StoredFrame {
 
 std::vector<StoredFrame> FramesOf(const FrameStore& store) {
   std::vector<StoredFrame> frames;
-  for (int i = 1; i <= store.FrameCount; ++i) {
+  for (int i = 1; i <= store.FrameCount(); ++i) {
     const FrameRecord& r = store.Record(i);
     frames.push_back({r.PosX, r.PosY, r.PosZ, RoundHalfEven(r.Pitch), RoundHalfEven(r.Bank),
                       RoundHalfEven(r.Heading), r.Seconds, store.FrameKeys(i), store.FrameComment(i)});
@@ -54,20 +55,17 @@ std::vector<StoredFrame> FramesOf(const FrameStore& store) {
 
 std::vector<int> KindsOf(const FrameStore& store) {
   std::vector<int> kinds;
-  for (int j = 1; j <= store.ModeCount; ++j) kinds.push_back(store.Mode(j).Kind);
+  for (int j = 1; j <= store.ModeCount(); ++j) kinds.push_back(store.Mode(j).Kind);
   return kinds;
 }
 
 // Loads a demo into a fresh program of the same directory.
 void Reload(TestProgram& t, const std::string& name) {
   t.p.store = FrameStore();
-  t.p.store.MarkBase = SaveMarkBase;
   LoadDemo(t.p, name);
 }
 
 void Save(TestProgram& t, const std::string& name, bool withModes) {
-  t.p.store.CutFrom = 1;
-  t.p.store.CutTo = t.p.store.FrameCount;
   WriteDemo(t.p, name, SaveAnswers{withModes, false, false});
 }
 
@@ -105,9 +103,9 @@ TEST(RoundTrip, EveryLeadingModeFormLoadsSavesAndLoadsBack) {
     Reload(t, "TRIP.DEM");
     // The frame after a third-form joint starts with 139 and is skipped by
     // the search for the first frame.
-    ASSERT_EQ(t.p.store.FrameCount, c.thirdForm ? 11 : 12);
+    ASSERT_EQ(t.p.store.FrameCount(), c.thirdForm ? 11 : 12);
     EXPECT_EQ(KindsOf(t.p.store), (std::vector<int>{c.loadedKind, 31, 40}));
-    EXPECT_TRUE(t.p.store.TrailingMode);
+    EXPECT_TRUE(t.p.store.TrailingMode());
     const auto loaded = FramesOf(t.p.store);
     Save(t, "OUT.DEM", true);
 
@@ -115,7 +113,7 @@ TEST(RoundTrip, EveryLeadingModeFormLoadsSavesAndLoadsBack) {
     EXPECT_EQ(KindsOf(t.p.store), (std::vector<int>{c.savedKind, 31, 40}));
     EXPECT_EQ(FramesOf(t.p.store), loaded);
     EXPECT_EQ(t.p.store.FrameComment(c.thirdForm ? 2 : 3), "climb out");
-    EXPECT_EQ(t.p.store.PlainMarkCount, 2);  // frames 1 and 11
+    EXPECT_EQ(t.p.store.PlainMarkCount(), 2);  // frames 1 and 11
     EXPECT_EQ(StatusSign(t.p.store), '-');
   }
 }
@@ -146,7 +144,7 @@ TEST(RoundTrip, ADemoChangedOnDiskAfterItsLoadIsSavedAsLoaded) {
   auto loadAndSave = [&](TestProgram& t, const std::function<void()>& change) {
     t.WriteFile("TRIP.DEM", loaded);
     Reload(t, "TRIP.DEM");
-    t.p.store.FrameComment(4) = "panel(on)";
+    Change(t.p.store).Comment(4) = "panel(on)";
     Translate(t.p);
     change();
     Save(t, "OUT.DEM", true);
@@ -185,8 +183,8 @@ TEST(RoundTrip, TranslatedRollMacroAndPanelReachTheSavedDemo) {
   t.p.macros.entries[1] = {"gear", "\x47\x47"};
   t.p.macros.MacroCount = 1;
   Translate(t.p);
-  EXPECT_TRUE(t.p.store.ModesEdited);
-  EXPECT_TRUE(t.p.store.MotionTranslated);
+  EXPECT_TRUE(t.p.store.ModesEdited());
+  EXPECT_TRUE(t.p.store.MotionTranslated());
   const auto translated = FramesOf(t.p.store);
   Save(t, "OUT.DEM", true);
 
@@ -204,7 +202,7 @@ TEST(RoundTrip, TranslatedRollMacroAndPanelReachTheSavedDemo) {
   for (int i : {4, 5, 10, 20}) EXPECT_EQ(t.p.store.FrameComment(i), "") << i;
   EXPECT_EQ(FramesOf(t.p.store), translated);
   EXPECT_NE(translated[14].bank, 90.0);
-  EXPECT_EQ(t.p.store.MotionMarkCount, 3);  // frames 1, 11 and 21
+  EXPECT_EQ(t.p.store.MotionMarkCount(), 3);  // frames 1, 11 and 21
   EXPECT_EQ(StatusSign(t.p.store), '+');
 }
 

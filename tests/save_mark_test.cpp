@@ -76,25 +76,19 @@ TEST(StatusSign, PlusOnlyForADemoWrittenWithTheMotionMark) {
   };
   for (const Case& c : cases) {
     TestProgram t;
-    t.p.store.MarkBase = SaveMarkBase;
     t.WriteFile("TRIP.DEM", WrittenDemo(c.frames, c.mark));
     LoadDemo(t.p, "TRIP.DEM");
-    ASSERT_EQ(t.p.store.FrameCount, c.frames);
-    EXPECT_EQ(t.p.store.MotionMarkCount, c.motionCount) << c.frames;
-    EXPECT_EQ(t.p.store.PlainMarkCount, c.plainCount) << c.frames;
+    ASSERT_EQ(t.p.store.FrameCount(), c.frames);
+    EXPECT_EQ(t.p.store.MotionMarkCount(), c.motionCount) << c.frames;
+    EXPECT_EQ(t.p.store.PlainMarkCount(), c.plainCount) << c.frames;
     EXPECT_EQ(StatusSign(t.p.store), c.sign) << c.frames;
   }
 }
 
 TEST(StatusSign, AFewStrayMotionMarksDoNotMakeAPlus) {
-  FrameStore store;
-  store.FrameCount = 1000;
-  store.MotionMarkCount = 90;
-  EXPECT_EQ(StatusSign(store), '-');
-  store.MotionMarkCount = 91;
-  EXPECT_EQ(StatusSign(store), '+');
-  store.PlainMarkCount = 1;
-  EXPECT_EQ(StatusSign(store), '-');
+  EXPECT_EQ(StatusSign(1000, 0, 90), '-');
+  EXPECT_EQ(StatusSign(1000, 0, 91), '+');
+  EXPECT_EQ(StatusSign(1000, 1, 91), '-');
 }
 
 }  // namespace

@@ -86,9 +86,7 @@ TEST_F(StopSignalTest, SaveInterruptedHalfWayLeavesTheOldFiles) {
     t.WriteFile("OUT.DEM", "old output");
     t.WriteFile("fs4.dem", "old startup");
     LoadDemo(p, "TRIP.DEM");
-    ASSERT_EQ(p.store.FrameCount, 2000);
-    p.store.CutFrom = 1;
-    p.store.CutTo = 2000;
+    ASSERT_EQ(p.store.FrameCount(), 2000);
     console.signalAt = console.updates + 1000;
     try {
       WriteDemo(p, "OUT.DEM", SaveAnswers{false, false, true});
@@ -96,7 +94,7 @@ TEST_F(StopSignalTest, SaveInterruptedHalfWayLeavesTheOldFiles) {
     } catch (const Interrupted& stop) {
       EXPECT_EQ(stop.signal, signal);
     }
-    EXPECT_EQ(p.shell.ModuleName, "PrintFrame module");
+    EXPECT_EQ(p.shell.ModuleName, "SaveDemo module");  // the save's own name stands however it ends
     EXPECT_EQ(t.ReadFile("OUT.DEM"), "old output");
     EXPECT_EQ(t.ReadFile("fs4.dem"), "old startup");
     EXPECT_EQ(t.DirectoryNames(), (std::vector<std::string>{"OUT.DEM", "TRIP.DEM", "fs4.dem"}));

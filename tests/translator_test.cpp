@@ -6,6 +6,7 @@
 #include "engine/translator.h"
 #include "editor/translate/command_passes.h"
 #include "engine/turbulence.h"
+#include "support/frame_fixture.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>
@@ -18,21 +19,27 @@ namespace {
 
 // A demo of the given frames with varied angles and positions, no comments.
 void VariedFrames(TestProgram& t, int count) {
-  FrameStore& store = t.p.store;
-  store.FrameCount = static_cast<std::int16_t>(count);
-  store.CutFrom = 1;
-  store.CutTo = store.FrameCount;
+  StartStore(t.p.store);
   for (int f = 1; f <= count; ++f) {
-    FrameRecord& r = store.Record(f);
+    FrameRecord r;
     r.Bank = static_cast<float>((f * 23) % 360);
     r.Heading = static_cast<float>((f * 41) % 360);
     r.Pitch = 5;
     r.PosY = 1000;
     r.Seconds = 1;
+    TakeFrame(t.p.store, "", "", r);
   }
+  t.p.store.FinishLoad();
 }
 
-std::string& Comment(TestProgram& t, int f) { return t.p.store.FrameComment(f); }
+std::string& Comment(TestProgram& t, int f) { return Change(t.p.store).Comment(f); }
+
+// A motion run on its own, as the translator runs it within one change.
+template <typename Motion>
+void Direct(TestProgram& t, Motion motion, std::int16_t s, std::int16_t e, std::int16_t d) {
+  ChangeRecorder change(t.p.store);
+  motion(EngineOf(t.p), change, s, e, d);
+}
 
 void AddMacro(TestProgram& t, const std::string& name, const std::string& keys) {
   MacroList& list = t.p.macros;
@@ -42,9 +49,8 @@ void AddMacro(TestProgram& t, const std::string& name, const std::string& keys) 
 
 // A mode table entry: kind, frame it precedes, length, file position.
 void AddMode(TestProgram& t, std::int16_t kind, std::int16_t frame, std::int16_t length, std::int32_t filePos) {
-  FrameStore& store = t.p.store;
-  ++store.ModeCount;
-  store.Mode(store.ModeCount) = {kind, frame, length, filePos};
+  ChangeRecorder change(t.p.store);
+  change.Mode(change.AddMode()) = {kind, frame, length, filePos};
 }
 
 void ExpectMode(const TestProgram& t, int element, std::int16_t kind, std::int16_t frame, std::int16_t length,
@@ -58,7 +64,7 @@ void ExpectMode(const TestProgram& t, int element, std::int16_t kind, std::int16
 
 std::vector<float> Banks(const FrameStore& store) {
   std::vector<float> banks;
-  for (int f = 1; f <= store.FrameCount; ++f) banks.push_back(store.Record(f).Bank);
+  for (int f = 1; f <= store.FrameCount(); ++f) banks.push_back(store.Record(f).Bank);
   return banks;
 }
 
@@ -75,14 +81,14 @@ TEST(Translate, OnlyTheWholeCommentByteForByteIsACommand) {
   Translate(t.p);
 
   for (std::size_t i = 0; i < noCommands.size(); ++i) EXPECT_EQ(Comment(t, static_cast<int>(i) + 1), noCommands[i]);
-  EXPECT_EQ(t.p.store.CutFrom, 12);
-  EXPECT_EQ(t.p.store.CutTo, 15);
+  EXPECT_EQ(t.p.store.CutFrom(), 12);
+  EXPECT_EQ(t.p.store.CutTo(), 15);
   EXPECT_EQ(Comment(t, 12), "");
   EXPECT_EQ(Comment(t, 15), "");
   EXPECT_EQ(t.p.store.FrameKeys(8), "");
   EXPECT_EQ(t.p.commands.RollStart, 0);
-  EXPECT_FALSE(t.p.store.MotionTranslated);
-  EXPECT_FALSE(t.p.store.ModesEdited);
+  EXPECT_FALSE(t.p.store.MotionTranslated());
+  EXPECT_FALSE(t.p.store.ModesEdited());
 }
 
 TEST(Translate, LaterCutFromWins) {
@@ -91,10 +97,10 @@ TEST(Translate, LaterCutFromWins) {
   Comment(t, 3) = "cut(from)";
   Comment(t, 7) = "cut(from)";
   Translate(t.p);
-  EXPECT_EQ(t.p.store.CutFrom, 7);
+  EXPECT_EQ(t.p.store.CutFrom(), 7);
   EXPECT_EQ(Comment(t, 3), "");
   EXPECT_EQ(Comment(t, 7), "");
-  EXPECT_EQ(t.p.store.CutTo, 10);
+  EXPECT_EQ(t.p.store.CutTo(), 10);
 }
 
 TEST(Translate, MacroKeysGoBeforeAClosingCode70AndAfterAnythingElse) {
@@ -115,7 +121,7 @@ TEST(Translate, MacroKeysGoBeforeAClosingCode70AndAfterAnythingElse) {
   AddMacro(t, "cut(from)", "\x03");  // built-in commands come first
   for (int i = 0; i < 4; ++i) {
     Comment(t, i + 1) = "climb";
-    t.p.store.FrameKeys(i + 1) = cases[i].keys;
+    Change(t.p.store).Keys(i + 1) = cases[i].keys;
   }
   Comment(t, 6) = "cut(from)";
   Comment(t, 7) = "Climb";
@@ -127,7 +133,7 @@ TEST(Translate, MacroKeysGoBeforeAClosingCode70AndAfterAnythingElse) {
     EXPECT_EQ(Comment(t, i + 1), "");
   }
   EXPECT_EQ(t.p.store.FrameKeys(6), "");
-  EXPECT_EQ(t.p.store.CutFrom, 6);
+  EXPECT_EQ(t.p.store.CutFrom(), 6);
   EXPECT_EQ(Comment(t, 7), "Climb");
   EXPECT_EQ(t.p.store.FrameKeys(7), "");
 }
@@ -145,7 +151,7 @@ TEST(Translate, PanelCommandsAddCopiesOfAFirstKind41Mode) {
 
   Translate(t.p);
 
-  EXPECT_EQ(t.p.store.ModeCount, 6);
+  EXPECT_EQ(t.p.store.ModeCount(), 6);
   ExpectMode(t, 1, 41, 1, 528, 1);
   ExpectMode(t, 2, 30, 6, 519, 2000);
   ExpectMode(t, 3, 141, 6, 528, 1);
@@ -153,7 +159,7 @@ TEST(Translate, PanelCommandsAddCopiesOfAFirstKind41Mode) {
   ExpectMode(t, 5, 241, 9, 528, 1);
   ExpectMode(t, 6, 141, 12, 528, 1);
   for (int f : {3, 6, 9, 12}) EXPECT_EQ(Comment(t, f), "") << f;
-  EXPECT_TRUE(t.p.store.ModesEdited);
+  EXPECT_TRUE(t.p.store.ModesEdited());
 }
 
 TEST(Translate, PanelOnTheFirstFrameOverwritesElementOneAndEndsPanelling) {
@@ -163,11 +169,11 @@ TEST(Translate, PanelOnTheFirstFrameOverwritesElementOneAndEndsPanelling) {
   Comment(t, 1) = "panel(on)";
   Comment(t, 4) = "panel(down)";
   Translate(t.p);
-  EXPECT_EQ(t.p.store.ModeCount, 1);
+  EXPECT_EQ(t.p.store.ModeCount(), 1);
   ExpectMode(t, 1, 241, 1, 528, 1);
   EXPECT_EQ(Comment(t, 1), "");
   EXPECT_EQ(Comment(t, 4), "panel(off)");
-  EXPECT_TRUE(t.p.store.ModesEdited);
+  EXPECT_TRUE(t.p.store.ModesEdited());
 }
 
 TEST(Translate, PanelWithoutAKind41ModeAtTheStartStaysAsAComment) {
@@ -180,7 +186,7 @@ TEST(Translate, PanelWithoutAKind41ModeAtTheStartStaysAsAComment) {
     TestProgram t;
     VariedFrames(t, 10);
     if (c.filePos) AddMode(t, c.kind, 1, 528, c.filePos);
-    const std::int16_t modes = t.p.store.ModeCount;
+    const std::int16_t modes = t.p.store.ModeCount();
     Comment(t, 2) = "panel(up)";
     Comment(t, 5) = "panel(down)";
     Comment(t, 7) = "panel(on)";
@@ -188,9 +194,9 @@ TEST(Translate, PanelWithoutAKind41ModeAtTheStartStaysAsAComment) {
     EXPECT_EQ(Comment(t, 2), "panel(on)");
     EXPECT_EQ(Comment(t, 5), "panel(off)");
     EXPECT_EQ(Comment(t, 7), "panel(on)");
-    EXPECT_EQ(t.p.store.ModeCount, modes);
+    EXPECT_EQ(t.p.store.ModeCount(), modes);
     EXPECT_EQ(t.p.store.Mode(2).Kind, 0);
-    EXPECT_FALSE(t.p.store.ModesEdited);
+    EXPECT_FALSE(t.p.store.ModesEdited());
   }
 }
 
@@ -204,7 +210,7 @@ TEST(Translate, APanelCommandOfALaterRunOverwritesTheEntryOfAnEarlierOne) {
   Comment(t, 5) = "panel(off)";
   Comment(t, 8) = "panel(on)";
   Translate(t.p);
-  EXPECT_EQ(t.p.store.ModeCount, 3);
+  EXPECT_EQ(t.p.store.ModeCount(), 3);
   ExpectMode(t, 2, 241, 8, 528, 1);
   ExpectMode(t, 3, 141, 5, 528, 1);
 }
@@ -216,7 +222,7 @@ TEST(Translate, APanelEntryBeyondTheEleventhModeIsKept) {
   for (int j = 2; j <= 11; ++j) AddMode(t, 30, static_cast<std::int16_t>(j * 2), 519, 1000 * j);
   Comment(t, 25) = "panel(on)";
   Translate(t.p);
-  EXPECT_EQ(t.p.store.ModeCount, 12);
+  EXPECT_EQ(t.p.store.ModeCount(), 12);
   ExpectMode(t, 12, 241, 25, 528, 1);
   ExpectMode(t, 11, 30, 22, 519, 11000);
 }
@@ -236,10 +242,13 @@ TEST(Translate, RollSpinAndTurbulenceRunOverTheirStretchAtTheOffFrame) {
 
   Translate(t.p);
 
-  direct.p.store.FrameKeys(21) = "\x47";  // applied before the turbulence reaches it
-  Roll(EngineOf(direct.p), 10, 40, +1);
-  Spin(EngineOf(direct.p), 15, 45, -1);
-  Turbulence(EngineOf(direct.p), 20, 50, 3);
+  Change(direct.p.store).Keys(21) = "\x47";  // applied before the turbulence reaches it
+  Direct(direct, Roll, 10, 40, +1);
+  Direct(direct, Spin, 15, 45, -1);
+  {
+    ChangeRecorder change(direct.p.store);
+    Turbulence(EngineOf(direct.p), change, 20, 50, 3, direct.clock.seconds);
+  }
   for (int f = 1; f <= 60; ++f) {
     const FrameRecord& a = t.p.store.Record(f);
     const FrameRecord& b = direct.p.store.Record(f);
@@ -254,7 +263,7 @@ TEST(Translate, RollSpinAndTurbulenceRunOverTheirStretchAtTheOffFrame) {
   EXPECT_EQ(std::vector<int>({c.RollStart, c.RollEnd, c.RollDirection}), std::vector<int>({10, 40, 1}));
   EXPECT_EQ(std::vector<int>({c.SpinStart, c.SpinEnd, c.SpinDirection}), std::vector<int>({15, 45, -1}));
   EXPECT_EQ(std::vector<int>({c.TurbStart, c.TurbEnd, c.TurbLevel}), std::vector<int>({20, 50, 3}));
-  EXPECT_TRUE(t.p.store.MotionTranslated);
+  EXPECT_TRUE(t.p.store.MotionTranslated());
 }
 
 TEST(Translate, StartCommandsSetDirectionAndLevel) {
@@ -283,7 +292,7 @@ TEST(Translate, StartCommandsSetDirectionAndLevel) {
     EXPECT_EQ(t.p.commands.*c.start, 6);
     EXPECT_EQ(t.p.commands.*c.setting, c.value);
     EXPECT_EQ(Comment(t, 6), "");
-    EXPECT_FALSE(t.p.store.MotionTranslated);
+    EXPECT_FALSE(t.p.store.MotionTranslated());
   }
 }
 
@@ -296,7 +305,7 @@ TEST(Translate, OffBeforeItsStartMovesNothingButCounts) {
   Comment(t, 11) = "turb(off)";
   Translate(t.p);
   EXPECT_EQ(Banks(t.p.store), before);
-  EXPECT_TRUE(t.p.store.MotionTranslated);
+  EXPECT_TRUE(t.p.store.MotionTranslated());
   EXPECT_EQ(t.p.commands.RollStart, 9);
   EXPECT_EQ(t.p.commands.RollEnd, 5);
   EXPECT_EQ(Comment(t, 5), "");
@@ -314,12 +323,12 @@ TEST(Translate, CommandStateCarriesOverToLaterRuns) {
 
   Comment(t, 40) = "roll(off)";
   Translate(t.p);
-  Roll(EngineOf(direct.p), 10, 40, +1);
+  Direct(direct, Roll, 10, 40, +1);
   EXPECT_EQ(Banks(t.p.store), Banks(direct.p.store));
 
   Comment(t, 60) = "roll(off)";
   Translate(t.p);
-  Roll(EngineOf(direct.p), 10, 60, +1);
+  Direct(direct, Roll, 10, 60, +1);
   EXPECT_EQ(Banks(t.p.store), Banks(direct.p.store));
   EXPECT_EQ(t.p.commands.RollEnd, 60);
 }
@@ -342,7 +351,7 @@ TEST(Translate, AnOffOnItsOwnStartFrameMovesNothing) {
     EXPECT_EQ(t.p.store.FrameKeys(f), "") << f;
   }
   for (int f : {8, 9, 10}) EXPECT_EQ(Comment(t, f), "") << f;
-  EXPECT_TRUE(t.p.store.MotionTranslated);
+  EXPECT_TRUE(t.p.store.MotionTranslated());
 }
 
 // The list korvane-dem marks commands by is the list the translator carries
@@ -363,9 +372,7 @@ TEST(Translate, EveryBuiltInCommandIsCarriedOutAndClearedAndNoOtherComment) {
 TEST(Translate, ShowsProgressThenLeavesAClearScreen) {
   TestProgram t;
   VariedFrames(t, 3);
-  t.p.store.CommentCount = 2;
-  t.p.store.KeyTotal = 9;
-  t.p.store.UntranslatedChanges = true;
+  Change(t.p.store).SetUntranslatedChanges(true);
   Comment(t, 2) = "cut(to)";
   std::vector<std::string> bands;
   t.console.onUpdate = [&](const Screen& s) {
@@ -378,21 +385,20 @@ TEST(Translate, ShowsProgressThenLeavesAClearScreen) {
   EXPECT_EQ(t.p.screen.At(12, 30).bg, 7);
   EXPECT_EQ(t.p.screen.Foreground(), 0);
   EXPECT_EQ(t.p.screen.Background(), 7);
-  EXPECT_EQ(t.p.store.CommentCount, 2);
-  EXPECT_EQ(t.p.store.KeyTotal, 9);
-  EXPECT_TRUE(t.p.store.UntranslatedChanges);  // the main menu clears it
+  EXPECT_EQ(t.p.store.CommentCount(), 0);  // as loaded
+  EXPECT_EQ(t.p.store.KeyTotal(), 0);
+  EXPECT_FALSE(t.p.store.UntranslatedChanges());
 }
 
 TEST(MainMenu, TranslateKeyTranslatesAndClearsUntranslatedChanges) {
   TestProgram t;
   VariedFrames(t, 5);
-  t.p.store.DemoName = "TRIP.DEM";
-  t.p.store.UntranslatedChanges = true;
+  Change(t.p.store).SetUntranslatedChanges(true);
   Comment(t, 4) = "cut(from)";
   t.Type("tqy");
   EXPECT_THROW(MainMenu(t.p), ProgramEnded);
-  EXPECT_EQ(t.p.store.CutFrom, 4);
-  EXPECT_FALSE(t.p.store.UntranslatedChanges);
+  EXPECT_EQ(t.p.store.CutFrom(), 4);
+  EXPECT_FALSE(t.p.store.UntranslatedChanges());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the random changes, and the key series given to frames without keys.
 #include "engine/turbulence.h"
 #include "engine/uniform_random.h"
+#include "support/frame_fixture.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +17,9 @@ namespace {
 // Frames 1 to count at a plain attitude and position, every third one
 // without keys.
 void CalmFrames(TestProgram& t, int count) {
-  t.p.store.FrameCount = static_cast<std::int16_t>(count);
+  StartStore(t.p.store);
   for (int f = 1; f <= count; ++f) {
-    FrameRecord& r = t.p.store.Record(f);
+    FrameRecord r;
     r.PosX = 100;
     r.PosY = 2000;
     r.PosZ = 200;
@@ -27,8 +28,15 @@ void CalmFrames(TestProgram& t, int count) {
     r.Heading = static_cast<float>((f * 29) % 360);
     r.Seconds = 1;
     r.FilePos = 20 * f;
-    t.p.store.FrameKeys(f) = f % 3 == 0 ? "" : "\x50\x46";
+    TakeFrame(t.p.store, "", f % 3 == 0 ? "" : "\x50\x46", r);
   }
+  t.p.store.FinishLoad();
+}
+
+// A turbulence as the translator runs it, within one change.
+void Turbulence(TestProgram& t, std::int16_t s, std::int16_t e, std::int16_t level) {
+  ChangeRecorder change(t.p.store);
+  korvane::Turbulence(EngineOf(t.p), change, s, e, level, t.clock.seconds);
 }
 
 // The series a frame without keys may get: up to four 75 or 77, then 76.
@@ -59,15 +67,15 @@ TEST(Turbulence, StartFrameIsOnlyRoundedYetGetsKeys) {
     SCOPED_TRACE(level);
     TestProgram t;
     CalmFrames(t, 30);
-    FrameRecord& start = t.p.store.Record(5);
+    FrameRecord& start = Change(t.p.store).Record(5);
     start.Bank = 359.6f;
     start.Heading = 12.5f;
     start.Pitch = 100.4f;
     start.PosX = 16384.3f;
-    t.p.store.FrameKeys(5) = "";
+    Change(t.p.store).Keys(5) = "";
     const FrameRecord before = start;
 
-    Turbulence(EngineOf(t.p), 5, 25, level);
+    Turbulence(t, 5, 25, level);
 
     EXPECT_EQ(start.Bank, 0);
     EXPECT_EQ(start.Heading, 12);
@@ -92,7 +100,7 @@ TEST(Turbulence, OnlyEmptySeriesGetKeysOfTheStatedForms) {
     TestProgram t;
     t.clock.seconds = seconds;
     CalmFrames(t, 80);
-    Turbulence(EngineOf(t.p), 2, 79, 2);
+    Turbulence(t, 2, 79, 2);
     for (int f = 1; f <= 80; ++f) {
       const std::string& keys = t.p.store.FrameKeys(f);
       if (f == 1 || f == 80 || f % 3 != 0) {
@@ -110,7 +118,7 @@ TEST(Turbulence, HighLevelChangesStayWithinTheirBounds) {
   TestProgram t;
   CalmFrames(t, 100);
   FrameStore before = t.p.store;
-  Turbulence(EngineOf(t.p), 1, 100, 3);
+  Turbulence(t, 1, 100, 3);
   std::set<float> bankChanges;
   for (int f = 12; f <= 88; ++f) {  // full strength 1.5
     SCOPED_TRACE(f);
@@ -140,11 +148,11 @@ TEST(Turbulence, MiddleFrameFollowsTheDrawsInOrder) {
   TestProgram t;
   t.clock.seconds = 5000.5;
   CalmFrames(t, 40);
-  for (int f = 1; f <= 40; ++f) t.p.store.FrameKeys(f) = "\x50";
-  t.p.store.FrameKeys(20) = "";
+  for (int f = 1; f <= 40; ++f) Change(t.p.store).Keys(f) = "\x50";
+  Change(t.p.store).Keys(20) = "";
   FrameRecord was = t.p.store.Record(20);
 
-  Turbulence(EngineOf(t.p), 10, 30, 3);
+  Turbulence(t, 10, 30, 3);
 
   // Frames 10 to 19 have keys and draw seven numbers each; frame 20 is at
   // full strength 1.5.
@@ -179,7 +187,7 @@ TEST(Turbulence, SameTimeOfDayShakesAlike) {
     TestProgram t;
     t.clock.seconds = seconds;
     CalmFrames(t, 30);
-    Turbulence(EngineOf(t.p), 3, 28, 2);
+    Turbulence(t, 3, 28, 2);
     return t.p.store;
   };
   const FrameStore a = run(40000), b = run(40000), c = run(40001);
@@ -199,8 +207,8 @@ TEST(Turbulence, EachStretchOfARunDrawsItsOwnNumbersTheSameForTheSameClock) {
   auto run = [] {
     TestProgram t;
     CalmFrames(t, 50);
-    Turbulence(EngineOf(t.p), 3, 13, 2);
-    Turbulence(EngineOf(t.p), 33, 43, 2);
+    Turbulence(t, 3, 13, 2);
+    Turbulence(t, 33, 43, 2);
     return t.p.store;
   };
   const FrameStore a = run(), b = run();
@@ -222,8 +230,8 @@ TEST(Turbulence, NoStartOrNoLengthChangesNothing) {
     SCOPED_TRACE(testing::Message() << c.s << " to " << c.e);
     TestProgram t;
     CalmFrames(t, 10);
-    t.p.store.Record(6).Bank = 33.3f;
-    Turbulence(EngineOf(t.p), c.s, c.e, 3);
+    Change(t.p.store).Record(6).Bank = 33.3f;
+    Turbulence(t, c.s, c.e, 3);
     EXPECT_EQ(t.p.store.Record(6).Bank, 33.3f);
     EXPECT_EQ(t.p.store.FrameKeys(6), "");
     EXPECT_EQ(t.console.updates, 0);

@@ -74,7 +74,7 @@ TEST(UserWords, PromptsAndWarningsOnTheirScreens) {
       {"untranslated changes before a save",
        [](TestProgram& t) {
          Loaded(t);
-         t.p.store.UntranslatedChanges = true;
+         Change(t.p.store).SetUntranslatedChanges(true);
          t.Type("s");
          MainMenu(t.p);
        },

@@ -4,6 +4,7 @@
 #include "format/mode_update.h"
 #include "format/record_coding.h"
 #include "format/save_mark.h"
+#include "support/frame_fixture.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>
@@ -72,19 +73,18 @@ std::string ModeBlock(std::size_t size, int seed) {
 }
 
 // A loaded demo as the loader leaves it: the source file SRC.DEM built
-// record by record, and the frame store filled to match.
+// record by record, and the frame store loaded to match, first without a
+// source, then again once the source is written.
 struct Demo {
   TestProgram t;
   FrameStore& store = t.p.store;
   std::string source;
+  std::vector<FrameRecord> records;
+  std::vector<ModeEntry> modes;
 
   explicit Demo(int frames) {
-    store.MarkBase = SaveMarkBase;
-    store.DemoName = "SRC.DEM";
-    store.FrameCount = static_cast<std::int16_t>(frames);
-    store.CutFrom = 1;
-    store.CutTo = store.FrameCount;
-    for (int i = 1; i <= frames; ++i) store.Record(i) = Record(i);
+    for (int i = 1; i <= frames; ++i) records.push_back(Record(i));
+    Load();
   }
   // Appends bytes to the source; returns their file position.
   std::int32_t Place(const std::string& bytes) {
@@ -92,16 +92,37 @@ struct Demo {
     source += bytes;
     return position;
   }
-  void Frame(int i) { store.Record(i).FilePos = Place(Encoded(i)); }
+  void Frame(int i) { records[static_cast<std::size_t>(i - 1)].FilePos = Place(Encoded(i)); }
   void Mode(int kind, int frame, const std::string& bytes, int length) {
-    ModeEntry& entry = store.Mode(++store.ModeCount);
-    entry = ModeEntry{static_cast<std::int16_t>(kind), static_cast<std::int16_t>(frame),
-                      static_cast<std::int16_t>(length), Place(bytes)};
+    modes.push_back(ModeEntry{static_cast<std::int16_t>(kind), static_cast<std::int16_t>(frame),
+                              static_cast<std::int16_t>(length), Place(bytes)});
+  }
+  // The frames and the modes before them, in file order, as the load takes them.
+  void Load() {
+    store = FrameStore();
+    store.StartLoad("SRC.DEM", Bytes(source), static_cast<std::int64_t>(source.size()));
+    const auto frames = static_cast<int>(records.size());
+    for (int i = 1; i <= frames + 1; ++i) {
+      for (const ModeEntry& mode : modes)
+        if (mode.Frame == i) store.EnterMode(mode.Kind, mode.Length, mode.FilePos, i > frames);
+      if (i <= frames) store.TakeFrame(records[static_cast<std::size_t>(i - 1)], "", "", SaveMark::None);
+    }
+    store.FinishLoad();
   }
   void WriteSource() {
     t.WriteFile("SRC.DEM", source);
-    store.DemoLength = static_cast<float>(source.size());
-    store.DemoBytes = Bytes(source);
+    Load();
+  }
+  // A panel entry, as the translator adds one.
+  void PanelEntry(const ModeEntry& entry) {
+    ChangeRecorder change(store);
+    change.Mode(change.AddMode()) = entry;
+    change.SetModesEdited();
+  }
+  void Cut(int from, int to) {
+    ChangeRecorder change(store);
+    change.SetCutFrom(static_cast<std::int16_t>(from));
+    change.SetCutTo(static_cast<std::int16_t>(to));
   }
   std::string Save(const SaveAnswers& answers) {
     WriteDemo(t.p, "OUT.DEM", answers);
@@ -120,35 +141,32 @@ struct SmallDemo : Demo {
     Mode(41, 1, LongMode + Codes({139}), 528);
     for (int i = 1; i <= 6; ++i) Frame(i);
     Mode(32, 7, JointMode, 520);
-    store.Record(7).FilePos = Place(Codes({139}) + Encoded(7).substr(1));
+    records[6].FilePos = Place(Codes({139}) + Encoded(7).substr(1));
     for (int i = 8; i <= 10; ++i) Frame(i);
     Mode(30, 11, MiddleMode, 519);
     for (int i = 11; i <= 12; ++i) Frame(i);
     Mode(40, 13, TrailMode, 527);
-    store.TrailingMode = true;
     WriteSource();
 
-    store.FrameComment(3) = "far";
-    store.FrameComment(5) = "Hello";
-    store.FrameKeys(5) = Codes({16, 73});
-    store.FrameKeys(6) = Codes({0, 132, 200});
-    store.Record(8).Seconds = 5;
-    store.Record(9).Bank = -10;
-    store.FrameComment(10) = "#12";
-    store.FrameKeys(10) = Codes({50});
+    Change(store).Comment(3) = "far";
+    Change(store).Comment(5) = "Hello";
+    Change(store).Keys(5) = Codes({16, 73});
+    Change(store).Keys(6) = Codes({0, 131, 200});
+    Change(store).Record(8).Seconds = 5;
+    Change(store).Record(9).Bank = -10;
+    Change(store).Comment(10) = "#12";
   }
 };
 
 TEST(WriteDemo, CutsFiveToTenWithModesAndCentring) {
   SmallDemo d;
-  d.store.CutFrom = 5;
-  d.store.CutTo = 10;
+  d.Cut(5, 10);
   const std::string out = d.Save({true, true, false});
   // Only the mode before frame 7 lies in the cut; its block keeps the 139
   // that began frame 7, and frame 7 itself is written with 128.
   const std::string expected = WithComment(Encoded(5), std::string(35, ' ') + "Hello", Codes({16, 73})) +
-                               Encoded(6) + Codes({0, 132, 200}) + JointMode + Codes({139}) + Encoded(7) +
-                               Encoded(8, 129) + Encoded(9, 128, 63716) + WithComment(Encoded(10), "#12", Codes({50}));
+                               Encoded(6) + Codes({0, 131, 200}) + JointMode + Codes({139}) + Encoded(7) +
+                               Encoded(8, 129) + Encoded(9, 128, 63716) + WithComment(Encoded(10), "#12");
   EXPECT_EQ(out, expected);
   const std::size_t mode = 2 * 20 + 2 + 35 + 5 + 2 + 3;
   EXPECT_EQ(ProbeKind(static_cast<std::uint8_t>(out[mode + 519]), static_cast<std::uint8_t>(out[mode + 520]), BlockForm::Short),
@@ -169,8 +187,8 @@ TEST(WriteDemo, WholeDemoWithEveryModeAndTheTrailingOne) {
   const std::string out = d.Save({true, false, false});
   std::string expected = LongMode + Codes({139}) + Marked(Encoded(1)) + Encoded(2) + WithComment(Encoded(3), "far") +
                          Encoded(4) + WithComment(Encoded(5), "Hello", Codes({16, 73})) + Encoded(6) +
-                         Codes({0, 132, 200}) + JointMode + Codes({139}) + Encoded(7) + Encoded(8, 129) +
-                         Encoded(9, 128, 63716) + WithComment(Encoded(10), "#12", Codes({50})) + MiddleMode +
+                         Codes({0, 131, 200}) + JointMode + Codes({139}) + Encoded(7) + Encoded(8, 129) +
+                         Encoded(9, 128, 63716) + WithComment(Encoded(10), "#12") + MiddleMode +
                          Marked(Encoded(11)) + Encoded(12) + TrailMode;
   EXPECT_EQ(out, expected);
 }
@@ -178,7 +196,7 @@ TEST(WriteDemo, WholeDemoWithEveryModeAndTheTrailingOne) {
 TEST(WriteDemo, WithoutModesTheSourceIsNotRead) {
   SmallDemo d;
   d.t.RemoveFile("SRC.DEM");
-  d.store.CutFrom = 11;
+  d.Cut(11, d.store.CutTo());
   EXPECT_EQ(d.Save({false, false, false}), Marked(Encoded(11)) + Encoded(12));
 }
 
@@ -195,7 +213,7 @@ TEST(WriteDemo, CentringBlanks) {
     std::string expected = Marked(Encoded(1));
     for (std::size_t k = 0; k < cases.size(); ++k) {
       const int frame = static_cast<int>(k) + 2;
-      d.store.FrameComment(frame) = cases[k].comment;
+      Change(d.store).Comment(frame) = cases[k].comment;
       expected += WithComment(Encoded(frame), std::string(centre ? cases[k].blanks : 0, ' ') + cases[k].comment);
     }
     EXPECT_EQ(d.Save({false, centre, false}), expected) << "centre " << centre;
@@ -207,10 +225,10 @@ TEST(WriteDemo, SaveMarkOnFramesOneElevenTwentyOneOfTheStore) {
     for (int cutFrom : {1, 5}) {
       SCOPED_TRACE(testing::Message() << "motion " << motion << ", cut from " << cutFrom);
       Demo d(22);
-      d.store.MotionTranslated = motion;
-      d.store.CutFrom = static_cast<std::int16_t>(cutFrom);
+      if (motion) Change(d.store).SetMotionTranslated();
+      d.Cut(cutFrom, d.store.CutTo());
       // A pitch of 1 degree (182) shows that the mark keeps the high bits.
-      for (int i = 1; i <= 22; ++i) d.store.Record(i).Pitch = 1;
+      for (int i = 1; i <= 22; ++i) Change(d.store).Record(i).Pitch = 1;
       const std::string out = d.Save({false, false, false});
       ASSERT_EQ(out.size(), static_cast<std::size_t>(20 * (23 - cutFrom)));
       for (int i = cutFrom; i <= 22; ++i) {
@@ -249,12 +267,10 @@ TEST(WriteDemo, PanelCopiesCarryTheirStateToTheNext) {
     d.Mode(41, 1, first, 528);
     for (int i = 1; i <= 6; ++i) d.Frame(i);
     d.WriteSource();
-    d.store.Mode(2) = ModeEntry{241, 3, 528, 1};
-    d.store.Mode(3) = ModeEntry{141, 5, 528, 1};
-    d.store.ModeCount = 3;
-    d.store.ModesEdited = true;
-    for (int i = 1; i <= 3; ++i) d.store.FrameKeys(i) = Codes({73});
-    d.store.CutFrom = static_cast<std::int16_t>(cutFrom);
+    d.PanelEntry(ModeEntry{241, 3, 528, 1});
+    d.PanelEntry(ModeEntry{141, 5, 528, 1});
+    for (int i = 1; i <= 3; ++i) Change(d.store).Keys(i) = Codes({73});
+    d.Cut(cutFrom, d.store.CutTo());
     const std::string keyed = Codes({73});
     const std::string expected =
         cutFrom == 1 ? first + Marked(Encoded(1)) + keyed + Encoded(2) + keyed + on + Encoded(3) + keyed + Encoded(4) +
@@ -277,9 +293,8 @@ TEST(WriteDemo, APanelCopyAddedAfterALaterModeStartsFromTheBlockBeforeIt) {
   d.Mode(30, 6, MiddleMode, 519);
   for (int i = 6; i <= 8; ++i) d.Frame(i);
   d.WriteSource();
-  d.store.Mode(3) = ModeEntry{241, 3, 528, 1};
-  d.store.ModeCount = 3;
-  for (int i = 1; i <= 8; ++i) d.store.FrameKeys(i) = Codes({73});
+  d.PanelEntry(ModeEntry{241, 3, 528, 1});
+  for (int i = 1; i <= 8; ++i) Change(d.store).Keys(i) = Codes({73});
   const std::string out = d.Save({true, false, false});
   const std::size_t panel = 528 + 2 * 21;
   // The clock on by frames 1 to 3, the keys of frame 1 replayed.
@@ -291,7 +306,7 @@ TEST(WriteDemo, APanelCopyAddedAfterALaterModeStartsFromTheBlockBeforeIt) {
 
 TEST(WriteDemo, PositionsPastTheFileRangeAreWrittenAsTheLargestOfTheirSign) {
   Demo d(2);
-  FrameRecord& r = d.store.Record(2);
+  FrameRecord& r = Change(d.store).Record(2);
   r.PosX = 16384.0f + 32768.0f;  // exactly 2^31 / 65536 past the centre: one past the top
   r.PosY = -1e12f;
   r.PosZ = 1e30f;
@@ -305,10 +320,8 @@ TEST(WriteDemo, TrailingModeIsTheLoadedOneEvenAfterAddedPanelEntries) {
   d.Mode(41, 1, first, 528);
   for (int i = 1; i <= 3; ++i) d.Frame(i);
   d.Mode(30, 4, TrailMode.substr(0, 519), 519);
-  d.store.TrailingMode = true;
   d.WriteSource();
-  d.store.Mode(3) = ModeEntry{241, 2, 528, 1};
-  d.store.ModeCount = 3;
+  d.PanelEntry(ModeEntry{241, 2, 528, 1});
   const std::string out = d.Save({true, false, false});
   ASSERT_EQ(out.size(), 528u + 20 + 20 + 528 + 20 + 519);
   EXPECT_EQ(out.substr(0, 548), first + Marked(Encoded(1)));
@@ -318,15 +331,12 @@ TEST(WriteDemo, TrailingModeIsTheLoadedOneEvenAfterAddedPanelEntries) {
 TEST(WriteDemo, ImproperCutsSaveTheWholeDemoAfterAnyKey) {
   for (int frames : {4, 1}) {
     Demo d(frames);
-    d.store.CutFrom = static_cast<std::int16_t>(frames == 4 ? 3 : 1);
-    d.store.CutTo = static_cast<std::int16_t>(frames == 4 ? 2 : 1);
+    d.Cut(frames == 4 ? 3 : 1, frames == 4 ? 2 : 1);
     d.t.Key(ExtendedKey(72));  // the box names no key; an arrow will do
     std::string expected = Marked(Encoded(1));
     for (int i = 2; i <= frames; ++i) expected += Encoded(i);
     EXPECT_EQ(d.Save({false, false, false}), expected);
     EXPECT_TRUE(d.t.console.keys.empty());
-    EXPECT_EQ(d.store.CutFrom, 1);
-    EXPECT_EQ(d.store.CutTo, frames);
     EXPECT_EQ(d.t.speaker.tones.front(), std::make_pair(2000.0, 0.5));
   }
 }
@@ -338,8 +348,6 @@ struct MenuDemo : SmallDemo {
   std::string Old = "old bytes of the output";
   MenuDemo() {
     t.WriteFile("OUT.DEM", Old);
-    // A series the loader reads back, so that the save is not refused.
-    store.FrameKeys(6) = Codes({0, 131, 200});
   }
   ProgramEnded SaveToEnd() {
     try {
@@ -423,8 +431,8 @@ TEST(SaveDemo, QuestionsAtTheirRows) {
     SCOPED_TRACE(c.name);
     MenuDemo d;
     if (!c.existing) d.t.RemoveFile("OUT.DEM");
-    d.store.ModeCount = static_cast<std::int16_t>(c.modeCount);
-    d.store.ModesEdited = c.modesEdited;
+    if (c.modeCount == 0) FillStore(d.store = FrameStore(), 12, "SRC.DEM");
+    if (c.modesEdited) Change(d.store).SetModesEdited();
     d.t.Type("s");
     d.t.TypeLine("out");
     for (std::size_t k = 0; k + 1 < c.questions.size(); ++k) d.t.Type("y");

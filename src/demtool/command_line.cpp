@@ -285,7 +285,7 @@ void WriteOutput(const std::optional<std::string>& name, std::ostream& standardO
 
 int Info(const Command& command, ToolStreams& streams) {
   const DemoInput input(command.input, streams.in, PastReach::Count);
-  const LoadSummary summary = SummariseLoad(ScanDemo(input.Demo()));
+  const LoadSummary summary = LoadedDemoOf(input.Demo()).summary;
   WriteOutput(std::nullopt, streams.out, [&](const ByteSink& sink) {
     sink(InfoReport(input.ShownName(), input.Demo().length, summary));
   });
@@ -329,7 +329,7 @@ int Build(const Command& command, ToolStreams& streams) {
 // the output has been written for the frames before the load stops.
 int LoadOutcomeStatus(const DemoInput& input, const LoadedDemo& demo, ToolStreams& streams) {
   if (!demo.summary.Refused) return ToolSuccess;
-  const int frames = demo.store.FrameCount;
+  const int frames = demo.store.FrameCount();
   streams.err << ToolPrefix << "the editor refuses " << input.ShownName() << " at position " << demo.summary.RefusedAt
               << ": " << demo.summary.Refusal << "; "
               << (frames == 0   ? std::string("no frame comes before the load stops")
@@ -341,7 +341,7 @@ int LoadOutcomeStatus(const DemoInput& input, const LoadedDemo& demo, ToolStream
 
 int Plot(const Command& command, ToolStreams& streams) {
   const DemoInput input(command.input, streams.in, PastReach::Count);
-  const LoadedDemo demo = LoadFrames(ScanDemo(input.Demo()));
+  const LoadedDemo demo = LoadedDemoOf(input.Demo());
   PlotOptions options;
   options.Title = !command.title.empty()          ? command.title
                   : command.input == StandardStream ? input.ShownName()
@@ -361,7 +361,7 @@ int Plot(const Command& command, ToolStreams& streams) {
 
 int Export(const Command& command, ToolStreams& streams) {
   const DemoInput input(command.input, streams.in, PastReach::Count);
-  const LoadedDemo demo = LoadFrames(ScanDemo(input.Demo()));
+  const LoadedDemo demo = LoadedDemoOf(input.Demo());
   WriteOutput(command.output, streams.out, [&](const ByteSink& sink) { sink(DemoTable(demo, command.modes)); });
   return LoadOutcomeStatus(input, demo, streams);
 }

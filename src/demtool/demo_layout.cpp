@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "demtool/load_summary.h"
 
 namespace korvane {
 namespace {
@@ -61,17 +60,17 @@ class Layout {
 
 }  // namespace
 
-std::vector<Segment> LayOutDemo(const DemoFile& demo, const DemoScan& scan) {
+std::vector<Segment> LayOutDemo(const DemoFile& demo, const DemoScan& scan, bool refused) {
   Layout layout(demo.length);
   int modes = 0;
   if (scan.LeadingMode.Found) {
-    if (scan.LeadingMode.Kind == 0) return layout.Finish(nullptr);
+    if (scan.LeadingMode.Unrecognised()) return layout.Finish(nullptr);
     layout.TakeMode(scan.LeadingMode, ++modes, 1);
   }
   for (const LoadPass& pass : scan.Passes) {
     if (pass.ReadPos < layout.Cursor()) return layout.Finish(&pass);
     layout.Take(SegmentRole::BeforeFirstFrame, pass.ReadPos);
-    if (!RunEndAt(pass).empty()) return layout.Finish(&pass);
+    if (refused && &pass == &scan.Passes.back()) return layout.Finish(&pass);
     if (pass.Start == PassStart::Mode) {
       layout.TakeMode(pass.ModeRead, ++modes, pass.Frame);
     } else {

@@ -31,6 +31,8 @@ struct Segment {
 };
 
 // The scan must be the scan of the demo; the segments point into it.
-std::vector<Segment> LayOutDemo(const DemoFile& demo, const DemoScan& scan);
+// The segments of the scan of a demo; a refused load stops at the scan's
+// last pass (or, with none, at its leading mode).
+std::vector<Segment> LayOutDemo(const DemoFile& demo, const DemoScan& scan, bool refused);
 
 }  // namespace korvane

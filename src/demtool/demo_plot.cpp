@@ -118,7 +118,7 @@ class Picture {
   }
 
  private:
-  int Frames() const { return store_.FrameCount; }
+  int Frames() const { return store_.FrameCount(); }
   Point Ground(int frame) const {
     const FrameRecord& r = store_.Record(frame);
     return {east_.At(r.PosX), north_.At(r.PosZ)};
@@ -149,7 +149,7 @@ class Picture {
   void Heading(SvgText& svg) const {
     svg.Text({Left, 30}, options_.Title, "start", "font-size=\"18\" font-weight=\"bold\"");
     std::string about = Plural(Frames(), "frame") + ", " + Seconds(TotalSeconds(demo_)) + ", " +
-                        Plural(store_.ModeCount, "mode record") + ", " + Plural(std::ssize(marks_), "comment");
+                        Plural(store_.ModeCount(), "mode record") + ", " + Plural(std::ssize(marks_), "comment");
     svg.Text({Left, 50}, about, "start", "fill=\"#333333\"");
     if (demo_.summary.Refused)
       svg.Text({Left, 68},
@@ -297,7 +297,7 @@ class Picture {
     block(Ground(1));
     block(Ground(Frames()));
     for (const CommentMark& mark : marks_) block(Ground(mark.Frame));
-    for (int m = 1; m <= store_.ModeCount; ++m) {
+    for (int m = 1; m <= store_.ModeCount(); ++m) {
       const Point p = Ground(ModeFrame(m));
       svg.Titled(ModeTitle(m), [&] { ModeShape(svg, p); });
     }
@@ -416,7 +416,7 @@ class Picture {
       svg.Text({time_.At(t), stripsBottom_ + 18}, TickText(t, step), "middle", "font-size=\"11\"");
     }
     svg.Text({Left + plotWidth_ / 2, stripsBottom_ + 50}, "time (seconds), from the frames' durations", "middle");
-    for (int m = 1; m <= store_.ModeCount; ++m) {
+    for (int m = 1; m <= store_.ModeCount(); ++m) {
       const double x = store_.Mode(m).Frame > Frames() ? time_.At(TotalSeconds(demo_)) : TimeOf(ModeFrame(m));
       svg.Titled(ModeTitle(m), [&] { ModeShape(svg, {x, stripsBottom_ + 30}); });
     }

@@ -58,10 +58,10 @@ std::string ModeRow(const FrameStore& store, int element) {
 
 std::string DemoTable(const LoadedDemo& demo, bool withModes) {
   std::string table = std::string(FrameColumns) + RowEnd;
-  for (int i = 1; i <= demo.store.FrameCount; ++i) table += FrameRow(demo, i);
+  for (int i = 1; i <= demo.store.FrameCount(); ++i) table += FrameRow(demo, i);
   if (!withModes) return table;
   table += std::string(ModeColumns) + RowEnd;
-  for (int i = 1; i <= demo.store.ModeCount; ++i) table += ModeRow(demo.store, i);
+  for (int i = 1; i <= demo.store.ModeCount(); ++i) table += ModeRow(demo.store, i);
   return table;
 }
 

@@ -16,11 +16,9 @@
 #include "engine/demo_save.h"
 #include "engine/engine.h"
 #include "engine/frame_changes.h"
+#include "engine/history.h"
 #include "engine/marking.h"
 #include "engine/translator.h"
-#include "format/read_back_check.h"
-#include "format/save_mark.h"
-#include "format/store_intake.h"
 #include "platform/list_fields.h"
 #include "platform/time_of_day.h"
 
@@ -30,12 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // No screen: the engines' progress is not shown, their warnings become notes.
-class QuietReport final : public EngineReport {
+class ToolReport final : public QuietReport {
  public:
-  QuietReport(std::ostream& err, std::optional<double> seed) : err_(err), seed_(seed) {}
-  void Enter(const char*) override {}
-  void Progress(ProgressLoop&, std::int16_t) override {}
-  void Memory() override {}
+  ToolReport(std::ostream& err, std::optional<double> seed) : err_(err), seed_(seed) {}
   void Warn(const std::string& message) override { err_ << ToolPrefix << "note: " << message << "\n"; }
   // --seed stands for the time of day the editor's turbulence is seeded with.
   double SecondsSinceMidnight() override { return seed_ ? *seed_ : TimeOfDay(); }
@@ -45,21 +40,18 @@ class QuietReport final : public EngineReport {
   std::optional<double> seed_;
 };
 
-class QuietLoadChecks final : public LoadChecks {
+// The loader's messages become notes; a refusal ends the run.
+class ToolLoadReport final : public LoadReport {
  public:
-  QuietLoadChecks(FrameStore& store, std::ostream& err, std::string input)
-      : store_(store), err_(err), input_(std::move(input)) {}
-  void CheckMode(const ModeScan& mode) override {
-    EnterScannedMode(store_, mode);
-    if (mode.Unrecognised()) Refuse(std::string(UnknownModeMessage));
+  ToolLoadReport(std::ostream& err, std::string input) : err_(err), input_(std::move(input)) {}
+  void CheckMode(const ModeScan&) override {}
+  void ModeChecked() override {}
+  void Message(const LoadNotice& notice) override {
+    err_ << ToolPrefix << "note: " << input_ << ": " << notice.Message << "\n";
   }
-  void Message(const std::string& message) override {
-    err_ << ToolPrefix << "note: " << input_ << ": " << message << "\n";
-  }
-  [[noreturn]] void Refuse(const std::string& message) override { throw ToolFailure{ToolBadInput, input_ + ": " + message}; }
+  void Refuse(const LoadRefusal& refusal) override { throw ToolFailure{ToolBadInput, input_ + ": " + refusal.Message}; }
 
  private:
-  FrameStore& store_;
   std::ostream& err_;
   std::string input_;
 };
@@ -71,9 +63,9 @@ std::pair<int, std::string> FrameAndLine(const FrameStore& store, const std::str
   const bool whole = equals != std::string::npos && !number.empty() &&
                      number.find_first_not_of("0123456789") == std::string::npos && number.size() <= 5;
   const int frame = whole ? std::stoi(number) : 0;
-  if (frame < 1 || frame > store.FrameCount)
+  if (frame < 1 || frame > store.FrameCount())
     throw ToolFailure{ToolBadInput, option + " " + value + ": N must be a frame of the demo, 1 to " +
-                         std::to_string(store.FrameCount)};
+                         std::to_string(store.FrameCount())};
   return {frame, value.substr(equals + 1)};
 }
 
@@ -103,21 +95,18 @@ void ApplyStep(const Engine& e, const EditStep& step) {
       break;
     case EditStep::Comment: {
       const auto [frame, line] = FrameAndLine(e.store, "--comment", step.value);
-      ReplaceComment(e.store, frame, line);
+      ReplaceComment(e, frame, line);
       break;
     }
     case EditStep::KeysOf: {
       const auto [frame, line] = FrameAndLine(e.store, "--keys-of", step.value);
-      ReplaceKeySeries(e.store, frame, line);
+      ReplaceKeySeries(e, frame, line);
       break;
     }
-    case EditStep::ClearKeys: ClearAllKeys(e.store); break;
+    case EditStep::ClearKeys: ClearAllKeys(e); break;
     case EditStep::Mark: Mark(e, MarkFlag::Mark); break;
     case EditStep::Unmark: Mark(e, MarkFlag::Unmark); break;
-    case EditStep::Translate:
-      Within("the translation", [&] { Translate(e); });
-      e.store.UntranslatedChanges = false;
-      break;
+    case EditStep::Translate: Within("the translation", [&] { return Translate(e); }); break;
   }
 }
 
@@ -125,8 +114,8 @@ void ApplyStep(const Engine& e, const EditStep& step) {
 // the editor does not ask once panel entries were added.
 SaveAnswers Answers(const FrameStore& store, const EditOptions& options, std::ostream& err) {
   SaveAnswers answers;
-  if (store.ModeCount > 0) answers.WithModes = store.ModesEdited || !options.noModes;
-  if (options.noModes && store.ModesEdited)
+  if (store.ModeCount() > 0) answers.WithModes = store.ModesEdited() || !options.noModes;
+  if (options.noModes && store.ModesEdited())
     err << ToolPrefix << "note: the modes are saved all the same: the translation added panel modes\n";
   answers.CentreMessages = options.centre;
   answers.StartupCopy = options.startup;
@@ -148,26 +137,22 @@ int RunEdit(const fs::path& input, const fs::path& output, const EditOptions& op
   DemoFile demo = Within("the demo " + shown, [&] { return OpenDemo(FilesBeside(input), input.filename().string()); });
   const MacroList macros = ReadMacros(input, options, err);
   FrameStore store;
-  store.MarkBase = SaveMarkBase;
   CommandState commands;
-  QuietReport report(err, options.seed);
-  const Engine e{store, macros, commands, report};
-  QuietLoadChecks checks(store, err, shown);
-  Within("the demo " + shown, [&] {
-    LoadIntoStore(e, UpperCase(input.filename().string()), std::move(demo), checks);
-  });
-  CutWholeDemo(store);
+  ToolReport report(err, options.seed);
+  History history;
+  const Engine e{store, macros, commands, report, history};
+  ToolLoadReport load(err, shown);
+  Within("the demo " + shown, [&] { LoadIntoStore(e, UpperCase(input.filename().string()), std::move(demo), load); });
   for (const EditStep& step : options.steps) ApplyStep(e, step);
-  if (store.UntranslatedChanges)
+  if (store.UntranslatedChanges())
     err << ToolPrefix << "note: changes after the last --translate (or without one) are saved untranslated\n";
-  const SaveAnswers answers = Answers(store, options, err);
+  const SaveRequest request{output.filename().string(), Answers(store, options, err), ReadBack::Refuse};
+  const SaveOutcome outcome =
+      Within("the output " + output.string(), [&] { return SaveStore(e, FilesBeside(output), request); });
   // As in the editor, a demo the loader would not read back is not written.
-  if (const std::optional<UnreadableFrame> unreadable = ReadBackCheck(store, answers))
-    throw ToolFailure{ToolBadInput, output.string() + ": " + unreadable->Message() + "; nothing is written"};
-  Within("the output " + output.string(), [&] {
-    SaveTargets targets(FilesBeside(output), output.filename().string(), answers.StartupCopy);
-    WriteDemoTo(e, "", answers, targets);
-  });
+  if (outcome.refused)
+    throw ToolFailure{ToolBadInput, output.string() + ": " + outcome.unreadable->Message() + "; nothing is written"};
+  if (outcome.target) throw ToolFailure{ToolBadInput, ErrorText(outcome.target->code(), "the output " + output.string())};
   return ToolSuccess;
 }
 

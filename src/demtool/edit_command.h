@@ -10,13 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/demo_change.h"
+
 namespace korvane {
 
-// One step, with its value for --import, --comment and --keys-of.
-struct EditStep {
-  enum Kind { Import, Comment, KeysOf, ClearKeys, Mark, Unmark, Translate } kind;
-  std::string value;
-};
 
 struct EditOptions {
   std::vector<EditStep> steps;  // in command-line order, once the parse is done

@@ -1,5 +1,4 @@
-// The load summary: the loader's passes played into counts instead of the
-// frame store, in the order LoadDemo plays them.
+// The load summary: the counts, modes and ranges of a loaded store.
 #include "demtool/load_summary.h"
 
 #include "format/save_mark.h"
@@ -7,90 +6,40 @@
 namespace korvane {
 namespace {
 
-void Refuse(LoadSummary& summary, std::int64_t position, std::string message) {
-  summary.Refused = true;
-  summary.RefusedAt = position;
-  summary.Refusal = std::move(message);
-}
-
-void AddMode(LoadSummary& summary, const ModeScan& mode, int frame) {
-  ModeEntry entry;
-  entry.Kind = mode.Kind;
-  entry.Frame = static_cast<std::int16_t>(frame);
-  entry.Length = mode.Length;
-  entry.FilePos = static_cast<std::int32_t>(mode.FilePos);
-  summary.Modes.push_back(entry);
-}
-
-void WidenRanges(LoadSummary& summary, const FrameRecord& record) {
+void WidenRanges(LoadSummary& summary, const FrameRecord& record, bool first) {
   const std::array<float, 6> values{record.PosX,  record.PosY, record.PosZ,
                                     record.Pitch, record.Bank, record.Heading};
   for (std::size_t i = 0; i < values.size(); ++i) {
     ValueRange& range = summary.Ranges[i];
-    if (summary.FrameCount == 1 || values[i] < range.Min) range.Min = values[i];
-    if (summary.FrameCount == 1 || values[i] > range.Max) range.Max = values[i];
+    if (first || values[i] < range.Min) range.Min = values[i];
+    if (first || values[i] > range.Max) range.Max = values[i];
   }
-}
-
-// A frame pass the frame store takes, counted as StoreFrame counts it.
-void AddFrame(LoadSummary& summary, const LoadPass& pass) {
-  const FrameScan& frame = pass.FrameRead;
-  switch (RecogniseSaveMark(frame.BlockBytes(), SaveMarkBase)) {
-    case SaveMark::Motion:
-      ++summary.MotionMarkCount;
-      break;
-    case SaveMark::Plain:
-      ++summary.PlainMarkCount;
-      break;
-    case SaveMark::None:
-      break;
-  }
-  ++summary.FrameCount;
-  if (frame.Record.Seconds == 5) ++summary.FiveSecondFrames;
-  WidenRanges(summary, frame.Record);
-  if (frame.Next == NextRecord::None) summary.Notices.push_back({pass.Frame, pass.ReadPos, LoadMessage(1)});
-  if (!frame.Part.comment.empty()) ++summary.CommentCount;
-  summary.KeyTotal += static_cast<std::int64_t>(frame.Part.keys.size());
-  for (char key : frame.Part.keys) ++summary.KeyUse[static_cast<std::uint8_t>(key)];
 }
 
 }  // namespace
 
-std::string RunEndAt(const LoadPass& pass) {
-  switch (pass.Start) {
-    case PassStart::Frame:
-      return pass.Frame > FrameCapacity ? TooManyFramesMessage : "";
-    case PassStart::Mode:
-      return pass.ModeRead.Kind == 0 ? std::string(UnknownModeMessage) : "";
-    case PassStart::Unknown:
-      break;
-  }
-  return LoadMessage(2);
-}
-
-LoadSummary SummariseLoad(const DemoScan& scan) {
+LoadSummary SummariseLoad(const FrameStore& store, std::vector<LoadNotice> notices,
+                          const std::optional<LoadRefusal>& refusal) {
   LoadSummary summary;
-  if (scan.LeadingMode.Found) {
-    if (scan.LeadingMode.Kind == 0) {
-      Refuse(summary, scan.LeadingMode.FilePos, std::string(UnknownModeMessage));
-      return summary;
-    }
-    AddMode(summary, scan.LeadingMode, 1);
+  summary.FrameCount = store.FrameCount();
+  summary.CommentCount = store.CommentCount();
+  summary.TrailingMode = store.TrailingMode();
+  summary.PlainMarkCount = store.PlainMarkCount();
+  summary.MotionMarkCount = store.MotionMarkCount();
+  for (int i = 1; i <= store.FrameCount(); ++i) {
+    const FrameRecord& record = store.Record(i);
+    if (record.Seconds == 5) ++summary.FiveSecondFrames;
+    WidenRanges(summary, record, i == 1);
+    const std::string& keys = store.FrameKeys(i);
+    summary.KeyTotal += static_cast<std::int64_t>(keys.size());
+    for (char key : keys) ++summary.KeyUse[static_cast<std::uint8_t>(key)];
   }
-  for (const LoadPass& pass : scan.Passes) {
-    // Message 3 comes before the frame store refuses frame 2001.
-    if (pass.Start == PassStart::Frame && pass.FrameRead.SecondByteWrong)
-      summary.Notices.push_back({pass.Frame, pass.ReadPos, LoadMessage(3)});
-    if (std::string end = RunEndAt(pass); !end.empty()) {
-      Refuse(summary, pass.ReadPos, std::move(end));
-      break;
-    }
-    if (pass.Start == PassStart::Frame) {
-      AddFrame(summary, pass);
-    } else {
-      AddMode(summary, pass.ModeRead, pass.Frame);
-      if (pass.LoadEnd) summary.TrailingMode = true;
-    }
+  for (int j = 1; j <= store.ModeCount(); ++j) summary.Modes.push_back(store.Mode(j));
+  summary.Notices = std::move(notices);
+  if (refusal) {
+    summary.Refused = true;
+    summary.RefusedAt = refusal->FilePos;
+    summary.Refusal = refusal->Message;
   }
   return summary;
 }

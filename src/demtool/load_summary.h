@@ -1,26 +1,19 @@
-// What a load of a demo would put into the frame store, told from the
-// loader's own scan without a screen: the counts of the status report, the
-// mode table, the ranges of the decoded values, the loader's messages and
-// where (and why) the load is refused.
+// What a load of a demo puts into the frame store, told without a screen:
+// the counts of the status report, the mode table, the ranges of the
+// decoded values, the loader's messages and where (and why) the load is
+// refused, all from the engine's own load.
 #pragma once
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "format/demo_scan.h"
+#include "engine/demo_load.h"
 #include "format/frame_store.h"
 
 namespace korvane {
-
-// A message the loader prints and goes on ("LOAD MODULE: error code - 1"
-// and "- 3"), with the frame and position of the pass that prints it.
-struct LoadNotice {
-  int Frame = 0;
-  std::int64_t FilePos = 0;
-  std::string Message;
-};
 
 struct ValueRange {
   float Min = 0;
@@ -47,15 +40,10 @@ struct LoadSummary {
   std::string Refusal;         // the message the run ends with
 };
 
-// The message for the frame after the 2000th, which the frame store refuses.
-inline constexpr const char* TooManyFramesMessage = "error code 9: more than 2000 frames";
-
-// The message the run ends with at a pass of the load: a byte that starts
-// no record, a mode record the mode check does not recognise, or frame
-// 2001; "" when the load goes on.
-std::string RunEndAt(const LoadPass& pass);
-
-LoadSummary SummariseLoad(const DemoScan& scan);
+// The summary of a store just loaded, with the messages and the refusal
+// its load told.
+LoadSummary SummariseLoad(const FrameStore& store, std::vector<LoadNotice> notices,
+                          const std::optional<LoadRefusal>& refusal);
 
 // What the editor makes of the demo, in a few words: "loads 120 frames and
 // 2 modes" or "refuses the file at position 41: LOAD MODULE: error code - 2".

@@ -1,32 +1,41 @@
-// Playing the scan's passes into a frame store as LoadDemo does, without
-// its screen and its messages.
+// The engine's load with a face that keeps the loader's messages and its
+// refusal instead of showing them.
 #include "demtool/loaded_demo.h"
 
-#include "format/store_intake.h"
+#include <optional>
+
+#include "engine/engine.h"
+#include "engine/history.h"
 
 namespace korvane {
+namespace {
 
-LoadedDemo LoadFrames(const DemoScan& scan) {
-  LoadedDemo demo;
-  demo.summary = SummariseLoad(scan);
-  FrameStore& store = demo.store;
-  store.CurrentFrame = 1;
-  if (!scan.LeadingMode.Unrecognised()) {
-    EnterScannedMode(store, scan.LeadingMode);
-    for (const LoadPass& pass : scan.Passes) {
-      if (!RunEndAt(pass).empty()) break;
-      if (pass.Start == PassStart::Frame) {
-        StoreScannedFrame(store, FrameScan(pass.FrameRead));
-      } else {
-        EnterScannedMode(store, pass.ModeRead);
-        if (pass.LoadEnd) store.TrailingMode = true;
-      }
-    }
-  }
-  store.FrameCount = static_cast<std::int16_t>(store.CurrentFrame - 1);
-  demo.starts.assign(1, 0.0);
-  for (int i = 1; i <= store.FrameCount; ++i) demo.starts.push_back(demo.starts.back() + store.Record(i).Seconds);
-  return demo;
+class KeptLoadReport final : public LoadReport {
+ public:
+  void CheckMode(const ModeScan&) override {}
+  void ModeChecked() override {}
+  void Message(const LoadNotice& notice) override { notices.push_back(notice); }
+  void Refuse(const LoadRefusal& refused) override { refusal = refused; }
+
+  std::vector<LoadNotice> notices;
+  std::optional<LoadRefusal> refusal;
+};
+
+}  // namespace
+
+LoadedDemo LoadedDemoOf(const DemoFile& demo) {
+  LoadedDemo loaded;
+  const MacroList noMacros;
+  CommandState commands;
+  QuietReport quiet;
+  History history;
+  KeptLoadReport report;
+  LoadIntoStore(Engine{loaded.store, noMacros, commands, quiet, history}, "", demo, report);
+  loaded.summary = SummariseLoad(loaded.store, std::move(report.notices), report.refusal);
+  loaded.starts.assign(1, 0.0);
+  for (int i = 1; i <= loaded.store.FrameCount(); ++i)
+    loaded.starts.push_back(loaded.starts.back() + loaded.store.Record(i).Seconds);
+  return loaded;
 }
 
 }  // namespace korvane

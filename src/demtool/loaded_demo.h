@@ -1,8 +1,6 @@
-// What a load of a demo puts into the frame store, played from the
-// loader's scan without a screen and up to where the load stops: the
-// frames with their key codes and comments, the mode table, the start time
-// of every frame, and where and why the load stops, for the picture and the
-// table of a demo.
+// A demo loaded as the editor loads it, without a screen and up to where
+// the load stops: the frame store, the start time of every frame, and the
+// summary of the load, for the report, the picture and the table of a demo.
 #pragma once
 
 #include <vector>
@@ -19,7 +17,7 @@ struct LoadedDemo {
   LoadSummary summary;
 };
 
-LoadedDemo LoadFrames(const DemoScan& scan);
+LoadedDemo LoadedDemoOf(const DemoFile& demo);
 
 // The seconds at which frame i (1 to FrameCount) starts.
 inline double StartOf(const LoadedDemo& demo, int frame) { return demo.starts[static_cast<std::size_t>(frame - 1)]; }

@@ -23,7 +23,7 @@ bool IsCommand(const std::string& comment, const std::vector<std::string>& macro
 
 std::vector<CommentMark> CommentMarks(const FrameStore& store, const std::vector<std::string>& macroNames) {
   std::vector<CommentMark> marks;
-  for (int i = 1; i <= store.FrameCount; ++i) {
+  for (int i = 1; i <= store.FrameCount(); ++i) {
     const std::string& comment = store.FrameComment(i);
     if (!comment.empty()) marks.push_back({i, IsCommand(comment, macroNames), Cp437ToUtf8(comment)});
   }
@@ -31,9 +31,9 @@ std::vector<CommentMark> CommentMarks(const FrameStore& store, const std::vector
 }
 
 std::optional<CutRange> CutRangeOf(const FrameStore& store) {
-  CutRange range{1, store.FrameCount};
+  CutRange range{1, store.FrameCount()};
   bool cut = false;
-  for (int i = 1; i <= store.FrameCount; ++i) {
+  for (int i = 1; i <= store.FrameCount(); ++i) {
     const std::string& comment = store.FrameComment(i);
     if (comment == CutFromCommand) range.From = i;
     if (comment == CutToCommand) range.To = i;

@@ -10,7 +10,7 @@
 #include "base/text_helpers.h"
 #include "demtool/demo_input.h"
 #include "demtool/demo_layout.h"
-#include "demtool/load_summary.h"
+#include "demtool/loaded_demo.h"
 #include "demtool/text_form.h"
 #include "format/record_coding.h"
 #include "format/save_mark.h"
@@ -247,10 +247,10 @@ class TextWriter {
 
 void DumpDemo(const DemoFile& demo, FileBytes& bytes, const ByteSink& sink) {
   const DemoScan scan = ScanDemo(demo);
-  const LoadSummary summary = SummariseLoad(scan);
+  const LoadSummary summary = LoadedDemoOf(demo).summary;
   TextWriter writer(demo, summary, bytes, sink);
   writer.Header();
-  for (const Segment& segment : LayOutDemo(demo, scan)) writer.Write(segment);
+  for (const Segment& segment : LayOutDemo(demo, scan, summary.Refused)) writer.Write(segment);
   writer.Finish();
 }
 

@@ -3,7 +3,6 @@
 #include "engine/comment_import.h"
 
 #include "base/numbers.h"
-#include "engine/engine.h"
 #include "platform/list_fields.h"
 
 namespace korvane {
@@ -14,7 +13,7 @@ namespace {
 // so a comment field may be as long as the file. A frame number outside 16
 // bits fails with 6, one above 2000 with 9, and a list that ends before its
 // negative record with 62.
-void ReadCommentList(const Engine& e, const std::string& listName, std::string text) {
+void ReadCommentList(const Engine& e, ChangeRecorder& change, const std::string& listName, std::string text) {
   TextFieldReader list(std::move(text));
   ProgressLoop progress{"Importing " + listName + " list", "Frame #"};
   for (;;) {
@@ -25,7 +24,7 @@ void ReadCommentList(const Engine& e, const std::string& listName, std::string t
     std::string comment = list.ReadText();
     if (frame < 0) return;
     if (frame == 0) continue;
-    e.store.FrameComment(frame) = std::move(comment);
+    change.Comment(frame) = std::move(comment);
     e.report.Progress(progress, frame);
   }
 }
@@ -38,10 +37,11 @@ void ChooseListName(const std::string& demoName, CommentList list, std::string& 
   if (list == CommentList::Shared) listName = "universe.brd";
 }
 
-void ImportCommentText(const Engine& e, const std::string& listName, std::string text) {
-  e.store.UnsavedChanges = true;  // from the first comment read, should the list fail half-way
-  ReadCommentList(e, listName, std::move(text));
-  e.store.UntranslatedChanges = true;
+const DemoChange& ImportCommentText(const Engine& e, const std::string& listName, std::string text) {
+  ChangeRecorder change(e.store);
+  ReadCommentList(e, change, listName, std::move(text));
+  change.SetUntranslatedChanges(true);
+  return MadeChange(e, {EditStep::Import, listName}, change, e.commands);
 }
 
 }  // namespace korvane

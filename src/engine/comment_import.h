@@ -5,9 +5,9 @@
 
 #include <string>
 
-namespace korvane {
+#include "engine/demo_change.h"
 
-struct Engine;
+namespace korvane {
 
 // The demo's own list NAME.BRD, or the shared "universe.brd".
 enum class CommentList { Own, Shared };
@@ -18,6 +18,6 @@ enum class CommentList { Own, Shared };
 void ChooseListName(const std::string& demoName, CommentList list, std::string& listName);
 
 // Imports the text of a list into the comments and sets UntranslatedChanges.
-void ImportCommentText(const Engine& e, const std::string& listName, std::string text);
+const DemoChange& ImportCommentText(const Engine& e, const std::string& listName, std::string text);
 
 }  // namespace korvane

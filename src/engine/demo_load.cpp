@@ -3,47 +3,70 @@
 #include "engine/demo_load.h"
 
 #include "engine/engine.h"
-#include "format/store_intake.h"
+#include "format/save_mark.h"
 
 namespace korvane {
 namespace {
 
-// Message 3 comes before the frame store refuses frame 2001, message 1
-// after it has taken the frame.
-void StoreFrame(FrameStore& store, FrameScan&& frame, LoadChecks& checks) {
-  if (frame.SecondByteWrong) checks.Message(LoadMessage(3));
-  const bool nothingNext = frame.Next == NextRecord::None;
-  StoreScannedFrame(store, std::move(frame));
-  if (nothingNext) checks.Message(LoadMessage(1));
+// The mode check; false when it refuses the mode and the load stops.
+bool CheckMode(FrameStore& store, const ModeScan& mode, bool endsDemo, LoadReport& report) {
+  report.CheckMode(mode);
+  if (mode.Unrecognised()) {
+    report.Refuse({LoadRefusal::UnknownMode, mode.FilePos, std::string(UnknownModeMessage)});
+    return false;
+  }
+  if (mode.Found) store.EnterMode(mode.Kind, mode.Length, static_cast<std::int32_t>(mode.FilePos), endsDemo);
+  report.ModeChecked();
+  return true;
+}
+
+// Message 3 comes before the store refuses frame 2001, message 1 after it
+// has taken the frame; false when the frame is refused.
+bool TakeFrame(FrameStore& store, LoadPass& pass, LoadReport& report) {
+  FrameScan& frame = pass.FrameRead;
+  if (frame.SecondByteWrong) report.Message({pass.Frame, pass.ReadPos, LoadMessage(3)});
+  if (store.FrameCount() == FrameCapacity) {
+    report.Refuse({LoadRefusal::TooManyFrames, pass.ReadPos, TooManyFramesMessage});
+    return false;
+  }
+  store.TakeFrame(frame.Record, std::move(frame.Part.keys), std::move(frame.Part.comment),
+                  RecogniseSaveMark(frame.BlockBytes(), SaveMarkBase));
+  if (frame.Next == NextRecord::None) report.Message({pass.Frame, pass.ReadPos, LoadMessage(1)});
+  return true;
+}
+
+// The passes up to the end of the demo; false when the load is refused.
+bool TakePasses(const Engine& e, PassScanner& scan, const std::string& demoName, LoadReport& report) {
+  FrameStore& store = e.store;
+  ProgressLoop progress{"Loading " + demoName, "Frame"};
+  while (scan.More()) {
+    LoadPass pass = scan.Next();
+    e.report.Progress(progress, static_cast<std::int16_t>(store.FrameCount() + 1));
+    switch (pass.Start) {
+      case PassStart::Frame:
+        if (!TakeFrame(store, pass, report)) return false;
+        break;
+      case PassStart::Mode:
+        if (!CheckMode(store, pass.ModeRead, pass.LoadEnd, report)) return false;
+        break;
+      case PassStart::Unknown:
+        report.Refuse({LoadRefusal::UnknownRecord, pass.ReadPos, LoadMessage(2)});
+        return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
 
-void LoadIntoStore(const Engine& e, const std::string& demoName, DemoFile demo, LoadChecks& checks) {
+void LoadIntoStore(const Engine& e, const std::string& demoName, DemoFile demo, LoadReport& report) {
   FrameStore& store = e.store;
-  store.DemoName = demoName;
-  store.ModeCount = 0;
-  store.DemoLength = static_cast<float>(demo.length);
-  store.CurrentFrame = 1;
   // The store keeps the bytes before any check can end the load; each pass
   // is scanned from them and stored as it is found.
-  store.DemoBytes = std::move(demo.bytes);
-  PassScanner scan(store.DemoBytes, demo.length);
-  checks.CheckMode(scan.LeadingMode());
-  ProgressLoop progress{"Loading " + demoName, "Frame"};
-  while (scan.More()) {
-    LoadPass pass = scan.Next();
-    e.report.Progress(progress, store.CurrentFrame);
-    switch (pass.Start) {
-      case PassStart::Frame: StoreFrame(store, std::move(pass.FrameRead), checks); break;
-      case PassStart::Mode:
-        checks.CheckMode(pass.ModeRead);
-        if (pass.LoadEnd) store.TrailingMode = true;
-        break;
-      case PassStart::Unknown: checks.Refuse(LoadMessage(2));
-    }
-  }
-  store.FrameCount = static_cast<std::int16_t>(store.CurrentFrame - 1);
+  store.StartLoad(demoName, std::move(demo.bytes), demo.length);
+  PassScanner scan(store.DemoBytes(), demo.length);
+  if (CheckMode(store, scan.LeadingMode(), false, report)) TakePasses(e, scan, demoName, report);
+  store.FinishLoad();
 }
 
 }  // namespace korvane

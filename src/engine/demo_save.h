@@ -1,23 +1,45 @@
-// The writing of a save: the saved demo's bytes going to the output and,
-// for a startup copy, "fs4.dem", with a progress step and the memory status
-// for every frame of the cut range.
+// The save: the read-back check, the check of the targets and the writing
+// of the saved demo's bytes to the output and, for a startup copy,
+// "fs4.dem", in one order for every face.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "base/errors.h"
+#include "format/read_back_check.h"
 #include "format/saved_demo.h"
-#include "format/save_targets.h"
 #include "platform/files.h"
 
 namespace korvane {
 
 struct Engine;
 
-// Improper cuts are reset to the whole demo after a warning; then every
-// frame of the cut range is written with the modes before it (from the
-// loaded demo's bytes) when they are saved, and the targets replace the old
-// files only once both are complete. A file fault while writing is the
-// save's own: "SaveDemo module", whatever progress was shown last.
-void WriteDemoTo(const Engine& e, const std::string& title, const SaveAnswers& answers, SaveTargets& targets);
+inline constexpr const char* SaveModule = "SaveDemo module";
+
+// What a frame that would not read back does to a save: a save refuses it
+// before writing a byte; a rescue (the recovery copy) notes it and writes
+// all the same.
+enum class ReadBack { Refuse, Note };
+
+struct SaveRequest {
+  std::string outputName;
+  SaveAnswers answers;
+  ReadBack readBack = ReadBack::Refuse;
+};
+
+// What stopped a save before it wrote a byte, or what a rescue noted.
+struct SaveOutcome {
+  std::optional<UnreadableFrame> unreadable;  // the first frame that would not read back
+  bool refused = false;                       // for it: nothing is written
+  std::optional<ErrorCode> target;            // a target that cannot be written: nothing is written
+};
+
+// Checks the frames against the loader, then the targets, then writes: the
+// "Writing NAME" box, the improper-cuts warning, every frame of the saved
+// range with its modes and a progress step, and the commit that replaces
+// the old files only once both are complete. A fault while writing is
+// thrown under "SaveDemo module", which stands however the save ends.
+SaveOutcome SaveStore(const Engine& e, const Files& files, const SaveRequest& request);
 
 }  // namespace korvane

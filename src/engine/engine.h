@@ -46,12 +46,43 @@ class EngineReport {
   virtual double SecondsSinceMidnight() = 0;
 };
 
+// A face that shows nothing: korvane-dem's, and the recovery copy's once
+// the run is over.
+class QuietReport : public EngineReport {
+ public:
+  void Enter(const char*) override {}
+  void Progress(ProgressLoop&, std::int16_t) override {}
+  void Memory() override {}
+  void Warn(const std::string&) override {}
+  double SecondsSinceMidnight() override { return 0; }
+};
+
+// The procedure's module name for the error report, entered when the scope
+// begins and again when it ends, however it ends: a progress box or dialog
+// shown within it does not leave its own name standing.
+class ModuleScope {
+ public:
+  ModuleScope(EngineReport& report, const char* moduleName) : report_(report), moduleName_(moduleName) {
+    report_.Enter(moduleName_);
+  }
+  ~ModuleScope() { report_.Enter(moduleName_); }
+  ModuleScope(const ModuleScope&) = delete;
+  ModuleScope& operator=(const ModuleScope&) = delete;
+
+ private:
+  EngineReport& report_;
+  const char* moduleName_;
+};
+
+class History;
+
 // The engines' view of one run.
 struct Engine {
   FrameStore& store;
   const MacroList& macros;
   CommandState& commands;
   EngineReport& report;
+  History& history;
 };
 
 }  // namespace korvane

@@ -1,6 +1,4 @@
-// The comment and key-series replacements and Ctrl-K; each replacement
-// leaves the demo with untranslated changes, also when nothing differs;
-// every change leaves it with unsaved ones.
+// The comment and key-series replacements and Ctrl-K.
 #include "engine/frame_changes.h"
 
 #include "base/numbers.h"
@@ -21,21 +19,36 @@ std::string ParseKeySeries(std::string_view line) {
   }
 }
 
-void ReplaceComment(FrameStore& store, int frame, const std::string& line) {
-  store.FrameComment(frame) = line.substr(0, CommentLimit);
-  store.UntranslatedChanges = true;
-  store.UnsavedChanges = true;
+std::string KeySeriesLine(std::string_view keys) {
+  std::string line;
+  for (const char code : keys) {
+    if (!line.empty()) line += ',';
+    line += std::to_string(static_cast<unsigned char>(code));
+  }
+  return line;
 }
 
-void ReplaceKeySeries(FrameStore& store, int frame, std::string_view line) {
-  store.FrameKeys(frame) = ParseKeySeries(line);
-  store.UntranslatedChanges = true;
-  store.UnsavedChanges = true;
+const DemoChange& ReplaceComment(const Engine& e, int frame, const std::string& line) {
+  ChangeRecorder change(e.store);
+  std::string& comment = change.Comment(frame);
+  comment = line.substr(0, CommentLimit);
+  change.SetUntranslatedChanges(true);
+  return MadeChange(e, {EditStep::Comment, std::to_string(frame) + "=" + comment}, change, e.commands);
 }
 
-void ClearAllKeys(FrameStore& store) {
-  for (int i = 1; i <= store.FrameCount; ++i) store.FrameKeys(i).clear();
-  store.UnsavedChanges = true;
+const DemoChange& ReplaceKeySeries(const Engine& e, int frame, std::string_view line) {
+  ChangeRecorder change(e.store);
+  std::string& keys = change.Keys(frame);
+  keys = ParseKeySeries(line);
+  change.SetUntranslatedChanges(true);
+  return MadeChange(e, {EditStep::KeysOf, std::to_string(frame) + "=" + KeySeriesLine(keys)}, change, e.commands);
+}
+
+const DemoChange& ClearAllKeys(const Engine& e) {
+  ChangeRecorder change(e.store);
+  for (int i = 1; i <= e.store.FrameCount(); ++i)
+    if (!e.store.FrameKeys(i).empty()) change.Keys(i).clear();
+  return MadeChange(e, {EditStep::ClearKeys, ""}, change, e.commands);
 }
 
 }  // namespace korvane

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "format/frame_store.h"
+#include "engine/demo_change.h"
 
 namespace korvane {
 
@@ -19,11 +19,15 @@ constexpr std::size_t CommentLimit = 70;
 // skipped.
 std::string ParseKeySeries(std::string_view line);
 
-// The frame's comment becomes the first 70 characters of the line.
-void ReplaceComment(FrameStore& store, int frame, const std::string& line);
+// The codes of a series as the line that gives it back: "70,80,12".
+std::string KeySeriesLine(std::string_view keys);
+
+// The frame's comment becomes the first 70 characters of the line; the
+// demo has untranslated changes, also when nothing differs.
+const DemoChange& ReplaceComment(const Engine& e, int frame, const std::string& line);
 // The frame's key series becomes the one the typed line gives.
-void ReplaceKeySeries(FrameStore& store, int frame, std::string_view line);
+const DemoChange& ReplaceKeySeries(const Engine& e, int frame, std::string_view line);
 // Every frame's key series emptied.
-void ClearAllKeys(FrameStore& store);
+const DemoChange& ClearAllKeys(const Engine& e);
 
 }  // namespace korvane

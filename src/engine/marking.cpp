@@ -18,22 +18,23 @@ void PutMark(std::string& comment, std::int16_t frame) {
 
 }  // namespace
 
-void Mark(const Engine& e, MarkFlag markFlag) {
+const DemoChange& Mark(const Engine& e, MarkFlag markFlag) {
   e.report.Enter("Mark module");
-  FrameStore& store = e.store;
-  store.UnsavedChanges = true;
-  ProgressLoop progress{"Marking " + store.DemoName, "Frame"};
-  const std::int16_t count = store.FrameCount;
+  const FrameStore& store = e.store;
+  ChangeRecorder change(e.store);
+  ProgressLoop progress{"Marking " + store.DemoName(), "Frame"};
+  const std::int16_t count = store.FrameCount();
   for (std::int16_t f = 1; f <= count; ++f) {
     e.report.Progress(progress, f);
     e.report.Memory();
-    std::string& comment = store.FrameComment(f);
+    const std::string& comment = store.FrameComment(f);
     if (markFlag == MarkFlag::Mark) {
-      if (comment.empty()) PutMark(comment, f);
+      if (comment.empty()) PutMark(change.Comment(f), f);
     } else if (IsFrameLabel(comment)) {
-      comment.clear();
+      change.Comment(f).clear();
     }
   }
+  return MadeChange(e, {markFlag == MarkFlag::Mark ? EditStep::Mark : EditStep::Unmark, ""}, change, e.commands);
 }
 
 }  // namespace korvane

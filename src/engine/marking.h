@@ -2,12 +2,12 @@
 // removes such comments again.
 #pragma once
 
-namespace korvane {
+#include "engine/demo_change.h"
 
-struct Engine;
+namespace korvane {
 
 enum class MarkFlag { Mark, Unmark };
 
-void Mark(const Engine& e, MarkFlag markFlag);
+const DemoChange& Mark(const Engine& e, MarkFlag markFlag);
 
 }  // namespace korvane

@@ -7,6 +7,7 @@
 #include "base/numbers.h"
 #include "engine/engine.h"
 #include "engine/motion_arithmetic.h"
+#include "format/store_change.h"
 
 namespace korvane {
 namespace {
@@ -41,10 +42,10 @@ std::int16_t Turn(std::int32_t startAngle, std::int32_t endAngle) {
   return turn;
 }
 
-void TurnStretch(const Engine& engine, const TurnKind& kind, std::int16_t s, std::int16_t e, std::int16_t d) {
+void TurnStretch(const Engine& engine, ChangeRecorder& change, const TurnKind& kind, std::int16_t s, std::int16_t e, std::int16_t d) {
   engine.report.Enter(kind.moduleName);
   if (s == 0) return;
-  FrameStore& store = engine.store;
+  const FrameStore& store = engine.store;
   const std::int16_t n = Wrap16(e - s);
   // A stretch that starts and ends on the same frame (its start translated in
   // an earlier run, on the frame that now ends it) has no length to spread a
@@ -60,21 +61,22 @@ void TurnStretch(const Engine& engine, const TurnKind& kind, std::int16_t s, std
     // Each frame builds on the one before it, already turned in this loop;
     // the start frame on the frame before the stretch (frame 1 on itself).
     const float previous = store.Record(f == 1 ? 1 : f - 1).*kind.angle;
-    float& angle = store.Record(f).*kind.angle;
+    FrameRecord& record = change.Record(f);
+    float& angle = record.*kind.angle;
     angle = static_cast<float>(d * static_cast<double>(step) * weight + previous);
     angle = WholeDegrees(static_cast<double>(angle) + 360);
-    if (kind.extraStep) kind.extraStep(store.Record(f), d);
+    if (kind.extraStep) kind.extraStep(record, d);
   }
 }
 
 }  // namespace
 
-void Roll(const Engine& engine, std::int16_t s, std::int16_t e, std::int16_t d) {
-  TurnStretch(engine, RollKind, s, e, d);
+void Roll(const Engine& engine, ChangeRecorder& change, std::int16_t s, std::int16_t e, std::int16_t d) {
+  TurnStretch(engine, change, RollKind, s, e, d);
 }
 
-void Spin(const Engine& engine, std::int16_t s, std::int16_t e, std::int16_t d) {
-  TurnStretch(engine, SpinKind, s, e, d);
+void Spin(const Engine& engine, ChangeRecorder& change, std::int16_t s, std::int16_t e, std::int16_t d) {
+  TurnStretch(engine, change, SpinKind, s, e, d);
 }
 
 }  // namespace korvane

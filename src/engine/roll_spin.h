@@ -7,11 +7,12 @@
 namespace korvane {
 
 struct Engine;
+class ChangeRecorder;
 
 // Turns Bank over frames s to e in direction d (−1 right, +1 left).
-void Roll(const Engine& engine, std::int16_t s, std::int16_t e, std::int16_t d);
+void Roll(const Engine& engine, ChangeRecorder& change, std::int16_t s, std::int16_t e, std::int16_t d);
 // Turns Heading over frames s to e in direction d (+1 right, −1 left) and
 // tilts every frame's Bank by 20 degrees against the turn.
-void Spin(const Engine& engine, std::int16_t s, std::int16_t e, std::int16_t d);
+void Spin(const Engine& engine, ChangeRecorder& change, std::int16_t s, std::int16_t e, std::int16_t d);
 
 }  // namespace korvane

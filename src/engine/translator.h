@@ -4,9 +4,9 @@
 #include <array>
 #include <string_view>
 
-namespace korvane {
+#include "engine/demo_change.h"
 
-struct Engine;
+namespace korvane {
 
 inline constexpr std::string_view CutFromCommand = "cut(from)";
 inline constexpr std::string_view CutToCommand = "cut(to)";
@@ -19,7 +19,8 @@ inline constexpr std::array<std::string_view, 17> BuiltInCommands{
     "roll(off)",    "turb(on)",    "turb(high)", "turb(low)",  "turb(off)"};
 
 // Walks all frames once; every comment that is a command is carried out on
-// the frame store and cleared. The command state lives on between runs.
-void Translate(const Engine& e);
+// the frame store and cleared, and the demo has no untranslated changes
+// left. The command state lives on between runs.
+const DemoChange& Translate(const Engine& e);
 
 }  // namespace korvane

@@ -8,6 +8,7 @@
 #include "engine/motion_arithmetic.h"
 #include "engine/uniform_random.h"
 #include "format/host_keys.h"
+#include "format/store_change.h"
 
 namespace korvane {
 namespace {
@@ -36,7 +37,8 @@ double CentredSteps(UniformRandom& random) { return std::floor(Centred(random) *
 
 // The draws come in a fixed order: Bank, Heading, Pitch, PosY, PosX, PosZ,
 // the key choice, and the key count for an empty series only.
-void ShakeFrame(FrameRecord& frame, std::string& keys, float a, UniformRandom& random) {
+void ShakeFrame(ChangeRecorder& change, int f, float a, UniformRandom& random) {
+  FrameRecord& frame = change.Record(f);
   frame.Bank = WholeDegrees(Steps(random) * a + frame.Bank + 360);
   frame.Heading = WholeDegrees(Steps(random) * a + frame.Heading + 360);
   // The sideways shift follows the new heading.
@@ -48,29 +50,29 @@ void ShakeFrame(FrameRecord& frame, std::string& keys, float a, UniformRandom& r
   frame.PosX = static_cast<float>(CentredSteps(random) * h * a / 100 + frame.PosX);
   frame.PosZ = static_cast<float>(CentredSteps(random) * c * a / 100 + frame.PosZ);
   const char k = static_cast<char>(Centred(random) > 0 ? HostKey::TurbulenceRight : HostKey::TurbulenceLeft);
-  if (!keys.empty()) return;
+  if (!change.Store().FrameKeys(f).empty()) return;
   const auto count = static_cast<std::size_t>(std::floor(random.Next() * 5.0));
-  keys = std::string(count, k) + static_cast<char>(HostKey::TurbulenceCentre);
+  change.Keys(f) = std::string(count, k) + static_cast<char>(HostKey::TurbulenceCentre);
 }
 
 }  // namespace
 
-void Turbulence(const Engine& engine, std::int16_t s, std::int16_t e, std::int16_t level) {
+void Turbulence(const Engine& engine, ChangeRecorder& change, std::int16_t s, std::int16_t e, std::int16_t level,
+                double timeOfDay) {
   engine.report.Enter("Turbulence module");
   // Reseeded on every call from the time of day and the number of the call
   // in the run: stretches translated within the same hundredth of a second
   // still shake each in their own way.
-  UniformRandom random(engine.report.SecondsSinceMidnight(), engine.commands.TurbulenceCalls++);
+  UniformRandom random(timeOfDay, engine.commands.TurbulenceCalls++);
   if (s == 0) return;
   // A stretch that starts and ends on the same frame (its start translated in
   // an earlier run, on the frame that now ends it) has no length to spread a
   // strength over: its frames are left as they are.
   if (e == s) return;
-  FrameStore& store = engine.store;
   ProgressLoop progress{"Translating Turbulence", "Frame"};
   for (int f = s; f <= e; ++f) {
     engine.report.Progress(progress, static_cast<std::int16_t>(f));
-    ShakeFrame(store.Record(f), store.FrameKeys(f), Strength(f, s, e, level), random);
+    ShakeFrame(change, f, Strength(f, s, e, level), random);
   }
 }
 

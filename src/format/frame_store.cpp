@@ -1,7 +1,8 @@
-// Bounds-checked access to the frame store.
+// Bounds-checked access to the frame store, and the load's intake.
 #include "format/frame_store.h"
 
 #include "base/errors.h"
+#include "base/numbers.h"
 
 namespace korvane {
 
@@ -19,14 +20,11 @@ std::size_t Index(int frame) {
 FrameStore::Frame& FrameStore::Slot(int frame) { return frames_[Index(frame)]; }
 const FrameStore::Frame& FrameStore::Slot(int frame) const { return frames_[Index(frame)]; }
 
-FrameRecord& FrameStore::Record(int frame) { return Slot(frame).record; }
-std::string& FrameStore::FrameKeys(int frame) { return Slot(frame).keys; }
-std::string& FrameStore::FrameComment(int frame) { return Slot(frame).comment; }
 const FrameRecord& FrameStore::Record(int frame) const { return Slot(frame).record; }
 const std::string& FrameStore::FrameKeys(int frame) const { return Slot(frame).keys; }
 const std::string& FrameStore::FrameComment(int frame) const { return Slot(frame).comment; }
 
-ModeEntry& FrameStore::Mode(int element) {
+ModeEntry& FrameStore::ModeSlot(int element) {
   if (element < 0) throw ErrorCode(ErrorNumber::SubscriptOutOfRange);
   if (static_cast<std::size_t>(element) >= modes_.size()) modes_.resize(element + 1);
   return modes_[static_cast<std::size_t>(element)];
@@ -39,9 +37,35 @@ const ModeEntry& FrameStore::Mode(int element) const {
   return modes_[static_cast<std::size_t>(element)];
 }
 
-void CutWholeDemo(FrameStore& store) {
-  store.CutFrom = 1;
-  store.CutTo = store.FrameCount;
+void FrameStore::StartLoad(std::string demoName, Bytes demoBytes, std::int64_t demoLength) {
+  demoName_ = std::move(demoName);
+  demoBytes_ = std::move(demoBytes);
+  demoLength_ = static_cast<float>(demoLength);
+}
+
+void FrameStore::TakeFrame(const FrameRecord& record, std::string keys, std::string comment, SaveMark mark) {
+  Frame& frame = Slot(frameCount_ + 1);
+  if (mark == SaveMark::Motion) ++motionMarkCount_;
+  if (mark == SaveMark::Plain) ++plainMarkCount_;
+  frame.record = record;
+  if (!comment.empty()) commentCount_ = Wrap16(commentCount_ + 1);
+  keyTotal_ = Wrap16(keyTotal_ + static_cast<std::int64_t>(keys.size()));
+  frame.keys = std::move(keys);
+  comment.erase(0, comment.find_first_not_of(' '));
+  frame.comment = std::move(comment);
+  ++frameCount_;
+}
+
+const ModeEntry& FrameStore::EnterMode(std::int16_t kind, std::int16_t length, std::int32_t filePos, bool endsDemo) {
+  ModeEntry& entry = ModeSlot(++state_.ModeCount);
+  entry = ModeEntry{kind, static_cast<std::int16_t>(frameCount_ + 1), length, filePos};
+  if (endsDemo) trailingMode_ = true;
+  return entry;
+}
+
+void FrameStore::FinishLoad() {
+  state_.CutFrom = 1;
+  state_.CutTo = frameCount_;
 }
 
 }  // namespace korvane

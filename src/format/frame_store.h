@@ -1,9 +1,9 @@
 // The frame store: the one loaded demo in memory, indexed by frame number 1
-// to 2000 (record, key series and comment of each frame), the mode table
-// and the counters and flags every subsystem reads and writes.
+// to 2000 (record, key series and comment of each frame), the mode table,
+// the cut range and the flags. A load fills it through its intake; after
+// that it changes only through a ChangeRecorder or by applying a change.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +30,7 @@ struct FrameRecord {
   float Heading = 0;
   std::int16_t Seconds = 0;
   std::int32_t FilePos = 0;
+  bool operator==(const FrameRecord&) const = default;
 };
 
 struct ModeEntry {
@@ -37,52 +38,82 @@ struct ModeEntry {
   std::int16_t Frame = 0;
   std::int16_t Length = 0;
   std::int32_t FilePos = 0;
+  bool operator==(const ModeEntry&) const = default;
 };
+
+// Which variant of the save mark a loaded frame carries.
+enum class SaveMark { None, Plain, Motion };
+
+// What a change sets whole: the cut range, the number of modes and the
+// flags.
+struct StoreState {
+  std::int16_t CutFrom = 0;
+  std::int16_t CutTo = 0;
+  std::int16_t ModeCount = 0;
+  bool ModesEdited = false;
+  bool MotionTranslated = false;
+  bool UntranslatedChanges = false;
+  // Set by every change since the load; a run that ends without saving
+  // them keeps them in a recovery copy.
+  bool UnsavedChanges = false;
+  bool operator==(const StoreState&) const = default;
+};
+
+class ChangeRecorder;
+struct StoreChange;
+enum class ChangeDirection;
 
 class FrameStore {
  public:
   FrameStore();
 
   // Checked access to frames 1 to 2000; any other index fails with 9.
-  FrameRecord& Record(int frame);
-  std::string& FrameKeys(int frame);
-  std::string& FrameComment(int frame);
   const FrameRecord& Record(int frame) const;
   const std::string& FrameKeys(int frame) const;
   const std::string& FrameComment(int frame) const;
-
-  // Mode table elements from 0; element 0 is never filled. The table grows
-  // as it is used, so a twelfth mode of a demo, and any panel entry the
-  // translator adds after it, is kept like the first eleven.
-  ModeEntry& Mode(int element);
+  // Mode table elements from 0; element 0 is never filled, and elements
+  // past the table read as zeros. The table grows as it is used, so a
+  // twelfth mode, and any panel entry after it, is kept like the others.
   const ModeEntry& Mode(int element) const;
 
-  std::int16_t FrameCount = 0;
-  std::int16_t CurrentFrame = 0;
-  std::int16_t ModeCount = 0;
-  std::int16_t CommentCount = 0;
-  std::int16_t KeyTotal = 0;
-  std::int16_t CutFrom = 0;
-  std::int16_t CutTo = 0;
-  float DemoLength = 0;
-  std::string DemoName;
+  std::int16_t FrameCount() const { return frameCount_; }
+  std::int16_t ModeCount() const { return state_.ModeCount; }
+  // Frames with a comment and key codes in all, as loaded; edits leave them.
+  std::int16_t CommentCount() const { return commentCount_; }
+  std::int16_t KeyTotal() const { return keyTotal_; }
+  std::int16_t PlainMarkCount() const { return plainMarkCount_; }
+  std::int16_t MotionMarkCount() const { return motionMarkCount_; }
+  std::int16_t CutFrom() const { return state_.CutFrom; }
+  std::int16_t CutTo() const { return state_.CutTo; }
+  const std::string& DemoName() const { return demoName_; }
+  float DemoLength() const { return demoLength_; }
   // The demo file as the load read it, as far as a load reaches: the mode
   // records a save copies come from these bytes, so that a save writes the
   // demo that was loaded even when the file has changed on disk since.
-  Bytes DemoBytes;
-  bool TrailingMode = false;
-  bool ModesEdited = false;
-  bool MotionTranslated = false;
-  std::int16_t PlainMarkCount = 0;
-  std::int16_t MotionMarkCount = 0;
-  std::int16_t MarkBase = 0;
-  bool UntranslatedChanges = false;
-  // Set by every change of the store since the load (a replacement, an
-  // import, a mark or unmark, a translation, Ctrl-K); a run that ends
-  // without saving them keeps them in a recovery copy.
-  bool UnsavedChanges = false;
+  const Bytes& DemoBytes() const { return demoBytes_; }
+  bool TrailingMode() const { return trailingMode_; }
+  bool ModesEdited() const { return state_.ModesEdited; }
+  bool MotionTranslated() const { return state_.MotionTranslated; }
+  bool UntranslatedChanges() const { return state_.UntranslatedChanges; }
+  bool UnsavedChanges() const { return state_.UnsavedChanges; }
+  const StoreState& State() const { return state_; }
+
+  // The load's intake. A store takes one load: the demo's name and bytes,
+  // then its frames and modes in file order, then the end of the load.
+  void StartLoad(std::string demoName, Bytes demoBytes, std::int64_t demoLength);
+  // The next frame, its comment as found (its leading blanks go here),
+  // counted with its key codes and save mark; the 2001st fails with 9.
+  void TakeFrame(const FrameRecord& record, std::string keys, std::string comment, SaveMark mark);
+  // A mode record standing before the next frame; one that ends the demo
+  // is its trailing mode.
+  const ModeEntry& EnterMode(std::int16_t kind, std::int16_t length, std::int32_t filePos, bool endsDemo);
+  // The cut range becomes the whole demo.
+  void FinishLoad();
 
  private:
+  friend class ChangeRecorder;
+  friend void ApplyChange(FrameStore& store, const StoreChange& change, ChangeDirection direction);
+
   // What the store holds of one frame, side by side, so that the store is
   // one block that a load fills frame by frame.
   struct Frame {
@@ -95,13 +126,20 @@ class FrameStore {
   };
   Frame& Slot(int frame);
   const Frame& Slot(int frame) const;
+  ModeEntry& ModeSlot(int element);
 
   std::vector<Frame> frames_;
   std::vector<ModeEntry> modes_;
+  StoreState state_;
+  std::int16_t frameCount_ = 0;
+  std::int16_t commentCount_ = 0;
+  std::int16_t keyTotal_ = 0;
+  std::int16_t plainMarkCount_ = 0;
+  std::int16_t motionMarkCount_ = 0;
+  std::string demoName_;
+  float demoLength_ = 0;
+  Bytes demoBytes_;
+  bool trailingMode_ = false;
 };
-
-// The cut range of the whole demo, frames 1 to FrameCount: as a load
-// leaves it, and as a save takes improper cuts.
-void CutWholeDemo(FrameStore& store);
 
 }  // namespace korvane

@@ -11,7 +11,7 @@ bool Indexed(int frame) { return frame >= 0 && frame <= FrameCapacity + 1; }
 }  // namespace
 
 ModesByFrame::ModesByFrame(const FrameStore& store) : elements_(FrameCapacity + 2) {
-  for (int j = 1; j <= store.ModeCount; ++j) Add(store.Mode(j).Frame, j);
+  for (int j = 1; j <= store.ModeCount(); ++j) Add(store.Mode(j).Frame, j);
 }
 
 const std::vector<int>& ModesByFrame::At(int frame) const {

@@ -14,8 +14,6 @@ namespace korvane {
 // The constant from which both variants are derived, set at start-up.
 constexpr std::int16_t SaveMarkBase = 0x5A3;
 
-enum class SaveMark { None, Plain, Motion };
-
 // Puts the variant's (Plain or Motion) three 4-bit values into bytes 15, 17
 // and 19 of a frame record (their high four bits keep the encoded angles).
 void PutSaveMark(std::string& record, std::int16_t markBase, SaveMark variant);
@@ -29,7 +27,7 @@ inline bool IsMarkedFrame(int frame) { return frame % 10 == 1; }
 // of a demo's frames and of its two variants, or from those of the store.
 char StatusSign(int frames, int plainMarks, int motionMarks);
 inline char StatusSign(const FrameStore& store) {
-  return StatusSign(store.FrameCount, store.PlainMarkCount, store.MotionMarkCount);
+  return StatusSign(store.FrameCount(), store.PlainMarkCount(), store.MotionMarkCount());
 }
 
 }  // namespace korvane

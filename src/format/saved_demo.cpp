@@ -28,7 +28,7 @@ void WriteModes(const FrameStore& store, const std::vector<int>& elements, bool 
                 ModeCarry& carry, const ByteSink& out) {
   for (int j : elements) {
     const ModeEntry& entry = store.Mode(j);
-    std::string block = store.DemoBytes.Read(entry.FilePos, static_cast<std::size_t>(entry.Length));
+    std::string block = store.DemoBytes().Read(entry.FilePos, static_cast<std::size_t>(entry.Length));
     if (PanelOf(entry.Kind) != PanelState::None) ModeUpdate(store, entry, carry, block);
     carry = TakeModeCarry(block, entry.Frame);
     if (inCut) out(block);
@@ -41,13 +41,14 @@ void WriteTrailingMode(const FrameStore& store, const std::vector<int>& elements
                        const ByteSink& out) {
   if (elements.empty()) return;
   const ModeEntry& entry = store.Mode(elements.back());
-  out(store.DemoBytes.Read(entry.FilePos, static_cast<std::size_t>(entry.Length)));
+  out(store.DemoBytes().Read(entry.FilePos, static_cast<std::size_t>(entry.Length)));
 }
 
 }  // namespace
 
-CutRange SavedRange(const FrameStore& store) {
-  return ProperCut(store.CutFrom, store.CutTo).value_or(CutRange{1, store.FrameCount});
+CutRange SavedRange(const FrameStore& store, const SaveAnswers& answers) {
+  const CutRange whole{1, store.FrameCount()};
+  return answers.WholeDemo ? whole : ProperCut(store.CutFrom(), store.CutTo()).value_or(whole);
 }
 
 std::optional<CutRange> ProperCut(int from, int to) {
@@ -55,16 +56,11 @@ std::optional<CutRange> ProperCut(int from, int to) {
   return std::nullopt;
 }
 
-bool ResetImproperCuts(FrameStore& store) {
-  if (ProperCut(store.CutFrom, store.CutTo)) return false;
-  CutWholeDemo(store);
-  return true;
-}
-
 void FrameBytes(const FrameStore& store, int frame, bool centre, std::string& record) {
   record.clear();
   AppendStateBlock(record, store.Record(frame));
-  if (IsMarkedFrame(frame)) PutSaveMark(record, store.MarkBase, store.MotionTranslated ? SaveMark::Motion : SaveMark::Plain);
+  if (IsMarkedFrame(frame))
+    PutSaveMark(record, SaveMarkBase, store.MotionTranslated() ? SaveMark::Motion : SaveMark::Plain);
   const std::string& comment = store.FrameComment(frame);
   if (!comment.empty()) {
     record += static_cast<char>(CommentStart);
@@ -77,19 +73,19 @@ void FrameBytes(const FrameStore& store, int frame, bool centre, std::string& re
 
 void WriteSavedDemo(const FrameStore& store, const SaveAnswers& answers, const ByteSink& out,
                     const FrameWritten& written) {
-  const CutRange cut = SavedRange(store);
+  const CutRange cut = SavedRange(store, answers);
   const ModesByFrame modes(store);
   ModeCarry carry;
   std::string record;
-  for (int i = 1; i <= store.FrameCount; ++i) {
+  for (int i = 1; i <= store.FrameCount(); ++i) {
     if (answers.WithModes) WriteModes(store, modes.At(i), cut.Holds(i), carry, out);
     if (!cut.Holds(i)) continue;
     FrameBytes(store, i, answers.CentreMessages, record);
     out(record);
     written(i);
   }
-  if (answers.WithModes && store.TrailingMode && cut.To == store.FrameCount)
-    WriteTrailingMode(store, modes.At(store.FrameCount + 1), out);
+  if (answers.WithModes && store.TrailingMode() && cut.To == store.FrameCount())
+    WriteTrailingMode(store, modes.At(store.FrameCount() + 1), out);
 }
 
 }  // namespace korvane

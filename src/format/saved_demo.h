@@ -19,6 +19,8 @@ struct SaveAnswers {
   bool WithModes = false;
   bool CentreMessages = false;
   bool StartupCopy = false;
+  // Every frame whatever the cuts, as the recovery copy keeps them.
+  bool WholeDemo = false;
 };
 
 // Where the bytes of a saved demo go, in order.
@@ -27,18 +29,15 @@ using ByteSink = std::function<void(std::string_view bytes)>;
 using FrameWritten = std::function<void(int frame)>;
 
 // The frames a save writes: CutFrom to CutTo, or the whole demo when the
-// cuts are improper (CutFrom not below CutTo).
+// cuts are improper (CutFrom not below CutTo) or the whole demo is asked for.
 struct CutRange {
   int From = 0, To = 0;
   bool Holds(int frame) const { return frame >= From && frame <= To; }
 };
-CutRange SavedRange(const FrameStore& store);
+CutRange SavedRange(const FrameStore& store, const SaveAnswers& answers);
 
 // The range of cuts from one frame to another; none when they are improper.
 std::optional<CutRange> ProperCut(int from, int to);
-
-// Improper cuts are reset to the whole demo and the result is true.
-bool ResetImproperCuts(FrameStore& store);
 
 // The frame record as written: state block (with the save mark on frames
 // 1, 11, 21 ...), then the comment, centred when asked, then the key series.

@@ -1,6 +1,8 @@
-// LoadDemo plays the passes of the demo's scan into the frame store.
+// LoadDemo: the engine's load with the mode check box and the loader's
+// numbered messages on the screen.
 #include "editor/demo/load_demo.h"
 
+#include "base/errors.h"
 #include "editor/demo/mode_check.h"
 #include "editor/shell/error_report.h"
 #include "editor/shell/program.h"
@@ -10,16 +12,22 @@
 namespace korvane {
 namespace {
 
-// The mode check box, and the numbered messages printed at the cursor.
-class ScreenLoadChecks final : public LoadChecks {
+// The mode check box, the numbered messages printed at the cursor, and the
+// refusals that end the run: the loader's own message, or error 9 for the
+// frame after the 2000th.
+class ScreenLoadReport final : public LoadReport {
  public:
-  explicit ScreenLoadChecks(Program& p) : p_(p) {}
-  void CheckMode(const ModeScan& mode) override { ModeCheck(p_, mode); }
-  void Message(const std::string& message) override {
-    p_.screen.Print(message);
+  explicit ScreenLoadReport(Program& p) : p_(p) {}
+  void CheckMode(const ModeScan&) override { ModeCheck(p_); }
+  void ModeChecked() override { ShowModeCheck(p_); }
+  void Message(const LoadNotice& notice) override {
+    p_.screen.Print(notice.Message);
     p_.screen.NewLine();
   }
-  [[noreturn]] void Refuse(const std::string& message) override { AbortRun(p_, message); }
+  void Refuse(const LoadRefusal& refusal) override {
+    if (refusal.kind == LoadRefusal::TooManyFrames) throw ErrorCode(ErrorNumber::SubscriptOutOfRange);
+    AbortRun(p_, refusal.Message);
+  }
 
  private:
   Program& p_;
@@ -29,10 +37,8 @@ class ScreenLoadChecks final : public LoadChecks {
 
 void LoadDemo(Program& p, const std::string& demoName) {
   p.shell.ModuleName = "LoadDemo module";
-  p.store.DemoName = demoName;
-  p.store.ModeCount = 0;
-  ScreenLoadChecks checks(p);
-  LoadIntoStore(EngineOf(p), demoName, OpenDemo(p.files, demoName), checks);
+  ScreenLoadReport report(p);
+  LoadIntoStore(EngineOf(p), demoName, OpenDemo(p.files, demoName), report);
   p.screen.Clear();
 }
 

@@ -4,22 +4,22 @@
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "editor/shell/dialogs.h"
-#include "editor/shell/error_report.h"
 #include "editor/shell/program.h"
+#include "format/mode_probe.h"
 #include "format/record_layout.h"
-#include "format/store_intake.h"
 
 namespace korvane {
 
-void ModeCheck(Program& p, const ModeScan& mode) {
+void ModeCheck(Program& p) {
   p.shell.ModuleName = "ModeCheck module";
   p.platform.speaker.Tone(3000, 0.2);
-  FrameStore& store = p.store;
-  EnterScannedMode(store, mode);
-  if (mode.Unrecognised()) AbortRun(p, std::string(UnknownModeMessage));
+}
+
+void ShowModeCheck(Program& p) {
+  const FrameStore& store = p.store;
   // The newest entry; element 0, all zeros, before the first mode.
-  const ModeEntry& shown = store.Mode(store.ModeCount);
-  const std::string message = NumberText(store.ModeCount) + "/" + NumberText(shown.Frame) + "/" +
+  const ModeEntry& shown = store.Mode(store.ModeCount());
+  const std::string message = NumberText(store.ModeCount()) + "/" + NumberText(shown.Frame) + "/" +
                               NumberText(shown.Kind) + "/" + NumberText(shown.FilePos) + "/" +
                               NumberText(shown.Length);
   Warning(p, WaitFlag::NoWait, "Mode check...", message, "", "");

@@ -5,16 +5,14 @@
 
 #include <string>
 
-#include "format/mode_probe.h"
-
 namespace korvane {
 
 struct Program;
 
-// Records "ModeCheck module", sounds the tone, enters a found mode in the
-// mode table before frame CurrentFrame, ends the run when it is not
-// recognised, and shows the newest entry in the "Mode check..." box.
-void ModeCheck(Program& p, const ModeScan& mode);
+// Records "ModeCheck module" and sounds the tone of a mode check.
+void ModeCheck(Program& p);
+// The check's "Mode check..." box with the newest entry of the mode table.
+void ShowModeCheck(Program& p);
 
 // The kind of the mode record at a 1-based position of the named file
 // (30-32, 40-42), or 0 when there is none; no end-of-file tests.

@@ -1,5 +1,5 @@
-// SaveDemo: the save menu and its questions; WriteDemo: the saved demo's
-// bytes going to the output with the progress line and memory status.
+// SaveDemo: the save menu and its questions; WriteDemo: the engine's save
+// with its warning for a frame that would not read back.
 #include "editor/demo/save_menu.h"
 
 #include <optional>
@@ -12,8 +12,6 @@
 #include "editor/shell/program.h"
 #include "editor/shell/progress.h"
 #include "engine/demo_save.h"
-#include "format/read_back_check.h"
-#include "format/save_targets.h"
 
 namespace korvane {
 namespace {
@@ -33,7 +31,7 @@ bool ChooseOutput(Program& p, std::string& outputName, int& row) {
   if (!name) return false;
   outputName = *name;
   const int result = CheckFile(p, outputName, "dem");
-  if (result > NameCheck::NoSuchFile || outputName == p.store.DemoName) return false;
+  if (result > NameCheck::NoSuchFile || outputName == p.store.DemoName()) return false;
   s.SetScrollRegion();
   s.Clear();
   if (result == NameCheck::NoSuchFile || AskYes(p, row, "Overwrite " + UpperCase(outputName))) return true;
@@ -43,33 +41,18 @@ bool ChooseOutput(Program& p, std::string& outputName, int& row) {
   return false;
 }
 
-// A file fault of the save is its own: the report names "SaveDemo module",
-// whichever dialog or progress box was drawn last.
-void EnterSaveDemo(Program& p) { p.shell.ModuleName = "SaveDemo module"; }
-
 // The questions of one pass, each two rows below the one before; false
 // when the user does not proceed.
 bool AskQuestions(Program& p, const std::string& outputName, int row, SaveAnswers& answers) {
   const FrameStore& store = p.store;
-  if (store.ModeCount > 0)
-    answers.WithModes = store.ModesEdited || AskYes(p, row, "Save " + UpperCase(outputName) + " with modes");
+  if (store.ModeCount() > 0)
+    answers.WithModes = store.ModesEdited() || AskYes(p, row, "Save " + UpperCase(outputName) + " with modes");
   answers.CentreMessages = AskYes(p, row, "Messages centered");
   answers.StartupCopy = AskYes(p, row, "Save as startup demo");
   const bool proceed = AskYes(p, row, "Proceed");
   if (!proceed) NormalColours(p.screen);
   p.screen.ResetScrollRegion();
   return proceed;
-}
-
-// Before anything is written: a frame that the loader would not read back
-// as it stands is named in a warning, and the save goes back to the main
-// menu, so the user can mend the frame and save again.
-bool ReadsBack(Program& p, const SaveAnswers& answers) {
-  EnterSaveDemo(p);
-  const std::optional<UnreadableFrame> unreadable = ReadBackCheck(p.store, answers);
-  if (!unreadable) return true;
-  SpacebarWarning(p, unreadable->Message());
-  return false;
 }
 
 const KeyHelp SaveMenuHelp[] = {
@@ -82,7 +65,7 @@ const KeyHelp SaveMenuHelp[] = {
 }  // namespace
 
 void SaveDemo(Program& p, std::string& outputName) {
-  EnterSaveDemo(p);
+  p.shell.ModuleName = SaveModule;
   Screen& s = p.screen;
   for (;;) {
     int row = 6;
@@ -97,8 +80,7 @@ void SaveDemo(Program& p, std::string& outputName) {
     }
     SaveAnswers answers;
     if (!ChooseOutput(p, outputName, row) || !AskQuestions(p, outputName, row, answers)) continue;
-    if (!ReadsBack(p, answers)) return;
-    WriteDemo(p, outputName, answers);
+    if (!WriteDemo(p, outputName, answers)) return;
     s.ResetScrollRegion();
     NormalColours(s);
     s.Clear();
@@ -106,14 +88,14 @@ void SaveDemo(Program& p, std::string& outputName) {
   }
 }
 
-void WriteDemo(Program& p, const std::string& outputName, const SaveAnswers& answers) {
-  std::string title = "Writing " + UpperCase(outputName);
-  PrintFrame(p, title, "Frame", 0);
-  // The writing is SaveDemo's own work; the progress box and the menu's
-  // dialogs have recorded their names since SaveDemo was entered.
-  EnterSaveDemo(p);
-  SaveTargets targets(p.files, outputName, answers.StartupCopy);
-  WriteDemoTo(EngineOf(p), title, answers, targets);
+bool WriteDemo(Program& p, const std::string& outputName, const SaveAnswers& answers) {
+  const SaveOutcome outcome = SaveStore(EngineOf(p), p.files, {outputName, answers, ReadBack::Refuse});
+  if (outcome.target) throw *outcome.target;
+  // A frame that the loader would not read back as it stands is named in a
+  // warning, and the save goes back to the main menu, so the user can mend
+  // the frame and save again.
+  if (outcome.refused) SpacebarWarning(p, outcome.unreadable->Message());
+  return !outcome.refused;
 }
 
 }  // namespace korvane

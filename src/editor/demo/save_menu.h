@@ -18,7 +18,8 @@ void SaveDemo(Program& p, std::string& outputName);
 // Writes the frames of the cut range, with their modes when asked, to the
 // output file and, for a startup copy, to "fs4.dem". Each file is written
 // as a temporary beside its target and replaces it only once every byte of
-// both is written, so a failure leaves the old files as they were.
-void WriteDemo(Program& p, const std::string& outputName, const SaveAnswers& answers);
+// both is written, so a failure leaves the old files as they were. False,
+// after a warning that names it, for a frame that would not read back.
+bool WriteDemo(Program& p, const std::string& outputName, const SaveAnswers& answers);
 
 }  // namespace korvane

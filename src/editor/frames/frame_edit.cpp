@@ -51,7 +51,7 @@ void EnterComment(Program& p, std::int16_t frame) {
       ReadLine(p, "=>", std::string{static_cast<char>(CommentStart), static_cast<char>(CommentEnd)});
   NormalColours(s);
   if (!line) return;  // Esc: the comment stays as it was
-  ReplaceComment(p.store, frame, *line);
+  ReplaceComment(EngineOf(p), frame, *line);
 }
 
 void EnterKeySeries(Program& p, std::int16_t frame) {
@@ -63,7 +63,7 @@ void EnterKeySeries(Program& p, std::int16_t frame) {
   const std::optional<std::string> line = ReadLine(p, "==>");
   NormalColours(s);
   if (!line) return;  // Esc: the key series stays as it was
-  ReplaceKeySeries(p.store, frame, *line);
+  ReplaceKeySeries(EngineOf(p), frame, *line);
 }
 
 const KeyHelp ReplaceHelp[] = {
@@ -87,7 +87,7 @@ std::string KeyCodesText(std::string_view keys) {
 void FrameEdit(Program& p, std::int16_t& frame, FrameEditMode mode) {
   p.shell.ModuleName = "FrameEdit module";
   const FrameStore& store = p.store;
-  if (frame > store.FrameCount) frame = store.FrameCount;
+  if (frame > store.FrameCount()) frame = store.FrameCount();
   if (frame < 1) frame = 1;  // also a store without frames shows frame 1
   p.screen.SetScrollRegion();
   ShowFrame(p, frame);

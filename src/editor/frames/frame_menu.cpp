@@ -10,6 +10,7 @@
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "editor/frames/frame_edit.h"
+#include "editor/history/undo_redo.h"
 #include "editor/shell/dialogs.h"
 #include "editor/shell/key_codes.h"
 #include "editor/shell/program.h"
@@ -19,7 +20,7 @@
 namespace korvane {
 namespace {
 
-void ShowFrame(Program& p) { FrameEdit(p, p.store.CurrentFrame, FrameEditMode::Show); }
+void ShowFrame(Program& p) { FrameEdit(p, p.view.CurrentFrame, FrameEditMode::Show); }
 
 // F: a frame number greater than 0 and less than FrameCount + 1 goes to
 // that frame, rounded half to even (FrameEdit clamps 0.4 up to frame 1);
@@ -28,8 +29,8 @@ void GoToFrame(Program& p) {
   const std::optional<std::string> answer = MenuBarValue(p, " Please enter frame number: ");
   if (!answer) return;
   const double value = NumberValue(*answer);
-  if (value > 0 && value < p.store.FrameCount + 1.0) {
-    p.store.CurrentFrame = RoundToInteger(value);
+  if (value > 0 && value < p.store.FrameCount() + 1.0) {
+    p.view.CurrentFrame = RoundToInteger(value);
     ShowFrame(p);
   }
 }
@@ -50,12 +51,13 @@ bool HasSearchKey(const FrameStore& store, int frame) {
 // nothing to search, so frame 1 is simply shown again.
 template <typename Match>
 void FindNext(Program& p, Match matches) {
-  FrameStore& store = p.store;
-  if (store.FrameCount >= 1) {
-    if (store.CurrentFrame >= store.FrameCount) store.CurrentFrame = static_cast<std::int16_t>(store.FrameCount - 1);
+  const FrameStore& store = p.store;
+  std::int16_t& current = p.view.CurrentFrame;
+  if (store.FrameCount() >= 1) {
+    if (current >= store.FrameCount()) current = static_cast<std::int16_t>(store.FrameCount() - 1);
     do {
-      ++store.CurrentFrame;
-    } while (!matches(store, store.CurrentFrame) && store.CurrentFrame < store.FrameCount);
+      ++current;
+    } while (!matches(store, current) && current < store.FrameCount());
   }
   ShowFrame(p);
 }
@@ -66,19 +68,19 @@ void FindNext(Program& p, Match matches) {
 constexpr int PageFrames = 10;
 
 // A store without frames shows frame 1.
-int LastFrame(const FrameStore& store) { return std::max<int>(store.FrameCount, 1); }
+int LastFrame(const FrameStore& store) { return std::max<int>(store.FrameCount(), 1); }
 
-void StepFrames(FrameStore& store, int frames) {
-  store.CurrentFrame = static_cast<std::int16_t>(std::clamp(store.CurrentFrame + frames, 1, LastFrame(store)));
+void StepFrames(Program& p, int frames) {
+  p.view.CurrentFrame = static_cast<std::int16_t>(std::clamp(p.view.CurrentFrame + frames, 1, LastFrame(p.store)));
 }
 
-void MoveByKey(FrameStore& store, const std::string& key) {
-  if (key == "N" || key == RightKey || key == DownKey) StepFrames(store, 1);
-  if (key == "P" || key == LeftKey || key == UpKey) StepFrames(store, -1);
-  if (key == PageDownKey) StepFrames(store, PageFrames);
-  if (key == PageUpKey) StepFrames(store, -PageFrames);
-  if (key == HomeKey) store.CurrentFrame = 1;
-  if (key == EndKey) store.CurrentFrame = static_cast<std::int16_t>(LastFrame(store));
+void MoveByKey(Program& p, const std::string& key) {
+  if (key == "N" || key == RightKey || key == DownKey) StepFrames(p, 1);
+  if (key == "P" || key == LeftKey || key == UpKey) StepFrames(p, -1);
+  if (key == PageDownKey) StepFrames(p, PageFrames);
+  if (key == PageUpKey) StepFrames(p, -PageFrames);
+  if (key == HomeKey) p.view.CurrentFrame = 1;
+  if (key == EndKey) p.view.CurrentFrame = static_cast<std::int16_t>(LastFrame(p.store));
 }
 
 // The extended keys that move to another frame.
@@ -95,6 +97,7 @@ const KeyHelp FrameMenuHelp[] = {
     {"E", "edit this frame: replace its comment or keys"},
     {"Ctrl-K", "clear the keys of EVERY frame (asks nothing)"},
     {"Ctrl-P", "print every frame with a comment or keys"},
+    {"U, R", "undo the last change, redo the one undone"},
     {"Esc", "back to the main menu"},
     {"F1, ?", "this help"},
 };
@@ -103,20 +106,29 @@ const KeyHelp FrameMenuHelp[] = {
 // printer's 80 columns is sent whole; the printer folds it itself.
 void PrintFrameListing(Program& p) {
   const FrameStore& store = p.store;
-  for (int i = 1; i <= store.FrameCount; ++i) {
+  for (int i = 1; i <= store.FrameCount(); ++i) {
     if (store.FrameKeys(i).empty() && store.FrameComment(i).empty()) continue;
     p.platform.printer.PrintLine("FN:" + PrintedNumber(i) + " " + store.FrameComment(i));
     p.platform.printer.PrintLine("       " + KeyCodesText(store.FrameKeys(i)));
   }
 }
 
+// U and R: the change undone or redone, shown on its own frame when it was
+// the comment or keys of one frame, with the notice below it.
+void ShowUndoOrRedo(Program& p, HistoryStep step) {
+  const DemoChange* change = StepHistory(p, step);
+  if (!change) return;
+  if (const int frame = FrameOfChange(*change)) p.view.CurrentFrame = static_cast<std::int16_t>(frame);
+  ShowFrame(p);
+  HistoryNotice(p, step, *change);
+}
+
 }  // namespace
 
 void FrameMenu(Program& p) {
   p.shell.ModuleName = "FrameMenu module";
-  FrameStore& store = p.store;
-  const std::string validKeys = std::string("fnpcke") + CtrlKKey + CtrlPKey + EscapeKey + FrameStepKeys;
-  store.CurrentFrame = 1;
+  const std::string validKeys = std::string("fnpcke") + CtrlKKey + CtrlPKey + EscapeKey + FrameStepKeys + "ur";
+  p.view.CurrentFrame = 1;
   ShowFrame(p);
   for (;;) {
     // The status is the main menu's information line: name, frames/bytes.
@@ -124,7 +136,7 @@ void FrameMenu(Program& p) {
                                      "(F)rame, (N)ext, (P)revious, find (C)omment or (K)ey, (E)dit or <esc>",
                                      DemoInformation(p.store), validKeys, FrameMenuHelp);
     if (key == "N" || key == "P" || IsValidKey(key, FrameStepKeys)) {
-      MoveByKey(store, key);
+      MoveByKey(p, key);
       ShowFrame(p);
       continue;
     }
@@ -132,9 +144,11 @@ void FrameMenu(Program& p) {
       case 'F': GoToFrame(p); break;
       case 'C': FindNext(p, HasComment); break;
       case 'K': FindNext(p, HasSearchKey); break;
-      case 'E': FrameEdit(p, store.CurrentFrame, FrameEditMode::Edit); break;
-      case CtrlKKey: ClearAllKeys(store); break;
+      case 'E': FrameEdit(p, p.view.CurrentFrame, FrameEditMode::Edit); break;
+      case CtrlKKey: ClearAllKeys(EngineOf(p)); break;
       case CtrlPKey: PrintFrameListing(p); break;
+      case 'U': ShowUndoOrRedo(p, HistoryStep::Undo); break;
+      case 'R': ShowUndoOrRedo(p, HistoryStep::Redo); break;
       case EscapeKey: return;
       default: throw ErrorCode(ErrorNumber::NoCaseMatches);
     }

@@ -10,7 +10,7 @@ namespace korvane {
 
 void ImportCommentList(Program& p, CommentList list) {
   std::string& listName = p.shell.CommentListName;
-  ChooseListName(p.store.DemoName, list, listName);
+  ChooseListName(p.store.DemoName(), list, listName);
   if (CheckFile(p, listName, "BRD") != NameCheck::Exists) {
     Warning(p, WaitFlag::Wait, "WARNING!", listName + " not found", "Spacebar to continue...", " ");
   } else {

@@ -121,11 +121,11 @@ void RefusedKeyTone(Program& p) {
 std::string KeyWait(Program& p, std::string_view validKeys, const std::string& helpTitle, MenuHelp help) {
   for (;;) {
     std::string key = UpperKey(p.platform.console.WaitKey(p.screen));
-    if (!key.empty() && (validKeys.empty() || IsValidKey(key, validKeys))) return key;
     if (!help.empty() && IsHelpKey(key)) {
       ShowHelpBox(p, helpTitle, help);
       continue;
     }
+    if (!key.empty() && (validKeys.empty() || IsValidKey(key, validKeys))) return key;
     RefusedKeyTone(p);
   }
 }
@@ -253,8 +253,8 @@ std::optional<std::string> TypedValue(Program& p, const std::string& prompt) {
 }
 
 std::string DemoInformation(const FrameStore& store) {
-  return ShownDemoName(store.DemoName) + "    " + StripBlanks(NumberText(store.FrameCount)) + "/" +
-         StripBlanks(RealText(store.DemoLength));
+  return ShownDemoName(store.DemoName()) + "    " + StripBlanks(NumberText(store.FrameCount())) + "/" +
+         StripBlanks(RealText(store.DemoLength()));
 }
 
 std::string ShownDemoName(const std::string& demoName) {

@@ -33,7 +33,8 @@ bool IsValidKey(const std::string& key, std::string_view validKeys);
 // Waits for a key that is one of the valid keys; refused keys sound two
 // short tones. Returns the key, letters upper-cased. An empty list accepts
 // any key (the improper-cuts warning names none). Given help lines, F1
-// and "?" open them in the help box of that title.
+// and "?" open them in the help box of that title, also where any key
+// answers.
 std::string KeyWait(Program& p, std::string_view validKeys, const std::string& helpTitle = {}, MenuHelp help = {});
 
 // The menu bar and its key wait; a menu given its help lines opens them in

@@ -11,6 +11,8 @@
 #include "editor/demo/save_menu.h"
 #include "editor/frames/list_import.h"
 #include "editor/frames/frame_menu.h"
+#include "editor/history/history_screen.h"
+#include "editor/history/undo_redo.h"
 #include "editor/shell/dialogs.h"
 #include "editor/shell/key_codes.h"
 #include "editor/shell/name_checks.h"
@@ -46,6 +48,8 @@ const KeyHelp MainMenuHelp[] = {
     {"M", "mark every frame without a comment with #number"},
     {"Ctrl-U", "unmark: clear the short comments beginning with #"},
     {"Ctrl-P", "print the MACRO command list of KORVANE.KEY"},
+    {"U, R", "undo the last change, redo the one undone"},
+    {"H", "the history of changes, as korvane-dem edit steps"},
     {"S", "save the demo; a completed save ends the run"},
     {"Q", "quit without saving (asks first)"},
     {"F1, ?", "this help"},
@@ -62,45 +66,40 @@ void StartUp(Program& p) {
   p.shell.ProgramTitle = "KORVANE v 1.0";
   p.screen.Clear();
   p.files.RemoveStaleTemporaries();
-  p.store.MarkBase = SaveMarkBase;
   LoadMacroList(p);
 }
 
 void LoadMenu(Program& p) {
-  FrameStore& store = p.store;
+  std::string demoName;
   for (;;) {
-    store.MotionTranslated = false;
-    store.PlainMarkCount = 0;
-    store.MotionMarkCount = 0;
-    store.DemoName = NoCRMenu(p, "Load Menu", "(S)elect demo, (L)ist demo's, (U)tilities, or (Q)uit",
+    demoName = NoCRMenu(p, "Load Menu", "(S)elect demo, (L)ist demo's, (U)tilities, or (Q)uit",
                               LoadMenuNotice, "sluq", LoadMenuHelp);
-    if (store.DemoName == "Q") {
+    if (demoName == "Q") {
       if (QuitWarning(p)) SuccessfulExit(p);
       continue;
     }
-    if (store.DemoName == "L") {
+    if (demoName == "L") {
       p.screen.SetScrollRegion();
       FileListing(p, "*.dem");
       p.screen.ResetScrollRegion();
       continue;
     }
-    if (store.DemoName == "U") {
+    if (demoName == "U") {
       Utility(p);
       continue;
     }
     const std::optional<std::string> name = MenuBarValue(p, " Please enter name of demo to load: ");
     if (!name) continue;  // Esc: the load menu again
-    store.DemoName = *name;
-    if (CheckFile(p, store.DemoName, "dem") == NameCheck::Exists) break;
+    demoName = *name;
+    if (CheckFile(p, demoName, "dem") == NameCheck::Exists) break;
   }
-  EnterDemo(p, store.DemoName);
+  EnterDemo(p, demoName);
 }
 
 void EnterDemo(Program& p, const std::string& demoName) {
   LoadDemo(p, demoName);
   NormalColours(p.screen);
   p.screen.Clear();
-  CutWholeDemo(p.store);
 }
 
 void PrintMacroList(Program& p) {
@@ -112,13 +111,14 @@ void PrintMacroList(Program& p) {
 }
 
 void MainMenu(Program& p) {
-  FrameStore& store = p.store;
-  const std::string validKeys = std::string("qsivtm") + TabKey + CtrlUKey + CtrlPKey;
+  const FrameStore& store = p.store;
+  // U, R and H answer beside the keys the prompt names.
+  const std::string validKeys = std::string("qsivtm") + TabKey + CtrlUKey + CtrlPKey + "urh";
   for (;;) {
-    const std::string label = std::string("  (") + StatusSign(store) + ")  Com:" + NumberText(store.CommentCount) +
-                              "  Key:" + NumberText(store.KeyTotal) + "  Modes:" + NumberText(store.ModeCount) +
+    const std::string label = std::string("  (") + StatusSign(store) + ")  Com:" + NumberText(store.CommentCount()) +
+                              "  Key:" + NumberText(store.KeyTotal()) + "  Modes:" + NumberText(store.ModeCount()) +
                               "  Frames";
-    PrintFrame(p, store.DemoName + " status report...", label, store.FrameCount);
+    PrintFrame(p, store.DemoName() + " status report...", label, store.FrameCount());
     const std::string key = NoCRMenu(p, "Main Menu", "(V)iew, (I)mport, (T)ranslate, (M)ark, (S)ave or (Q)uit",
                                      DemoInformation(p.store), validKeys, MainMenuHelp);
     switch (key[0]) {
@@ -126,21 +126,25 @@ void MainMenu(Program& p) {
         if (QuitWarning(p)) SuccessfulExit(p);
         break;
       case 'S':
-        if (store.UntranslatedChanges &&
+        if (store.UntranslatedChanges() &&
             Warning(p, WaitFlag::Wait, "WARNING!", "You have not (T)ranslated changes", "Proceed anyway? (Y/N):", "yn") != "Y")
           break;
         SaveDemo(p, p.shell.OutputName);
         break;
       case 'V': FrameMenu(p); break;
-      case 'T':
-        Translate(p);
-        store.UntranslatedChanges = false;
-        break;
+      case 'T': Translate(p); break;
       case 'M': Mark(p, MarkFlag::Mark); break;
       case CtrlUKey: Mark(p, MarkFlag::Unmark); break;
       case 'I': ImportCommentList(p, CommentList::Own); break;
       case TabKey: ImportCommentList(p, CommentList::Shared); break;
       case CtrlPKey: PrintMacroList(p); break;
+      case 'U':
+      case 'R': {
+        const HistoryStep step = key[0] == 'U' ? HistoryStep::Undo : HistoryStep::Redo;
+        if (const DemoChange* change = StepHistory(p, step)) HistoryNotice(p, step, *change);
+        break;
+      }
+      case 'H': HistoryScreen(p); break;
       default: throw ErrorCode(ErrorNumber::NoCaseMatches);
     }
   }

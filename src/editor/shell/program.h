@@ -9,6 +9,7 @@
 
 #include "editor/shell/shown_box.h"
 #include "engine/engine.h"
+#include "engine/history.h"
 #include "format/frame_store.h"
 #include "format/macro_list.h"
 #include "platform/files.h"
@@ -27,6 +28,11 @@ struct ShellState {
   std::string LastMenuKey;
   std::string OutputName;
   std::string CommentListName;  // kept between comment list imports
+};
+
+// The frame the frame menu shows.
+struct FrameView {
+  std::int16_t CurrentFrame = 0;
 };
 
 struct Program;
@@ -58,6 +64,8 @@ struct Program {
   Screen screen;
   ShellState shell;
   FrameStore store;
+  FrameView view;
+  History history;
   MacroList macros;
   CommandState commands;
   ShownBoxes boxes;
