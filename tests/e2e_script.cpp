@@ -65,8 +65,19 @@ void RunStep(TerminalSession& session, const std::string& verb, const std::strin
     session.Type(TextArgument(argument));
   } else if (verb == "enter") {
     session.TypeLine(TextArgument(argument));
+  } else if (verb == "bytes") {
+    std::string bytes;
+    for (const std::string& hex : Words(argument)) bytes += static_cast<char>(std::stoi(hex, nullptr, 16));
+    if (bytes.empty()) throw BadStep("bytes needs at least one byte in hex");
+    session.SendBytes(bytes);
+  } else if (verb == "paste") {
+    session.Paste(TextArgument(argument));
   } else if (verb == "expect") {
     session.WaitForText(TextArgument(argument));
+  } else if (verb == "expect-gone") {
+    const std::string text = TextArgument(argument);
+    session.WaitFor([&](const TerminalPicture& screen) { return !screen.Contains(text); },
+                    "\"" + text + "\" to go");
   } else if (verb == "expect-row") {
     ExpectRow(session, argument);
   } else if (verb == "call") {

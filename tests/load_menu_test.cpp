@@ -82,6 +82,19 @@ TEST_F(LoadMenuTest, RefusedNamesReturnWithoutAMessageAndATypedExtensionIsDroppe
   EXPECT_EQ(t.p.store.CutTo(), t.p.store.FrameCount());
 }
 
+TEST_F(LoadMenuTest, EscAtTheNamePromptGoesBackToTheLoadMenu) {
+  t.WriteFile("TRIP.DEM", OneFrameDemo);
+  t.Type("strip");
+  t.Key(Esc);
+  int loadMenus = 0;
+  t.console.onWait = [&](const Screen& screen) { loadMenus += screen.RowText(3, 5, 19) == "Enter choice: _"; };
+  ASSERT_TRUE(RunUntilDry());
+  EXPECT_EQ(loadMenus, 2);
+  EXPECT_EQ(t.p.shell.LastMenuTitle, "Load Menu");
+  EXPECT_EQ(t.p.store.FrameCount(), 0);
+  EXPECT_EQ(t.speaker.alerts, 0);
+}
+
 TEST_F(LoadMenuTest, ADemoNameThatCannotBeLookedAtEndsInTheErrorReport) {
   std::filesystem::create_symlink("LOOP.DEM", t.dir.path() / "LOOP.DEM");
   t.Type("s");

@@ -652,6 +652,33 @@ TEST(Utility, EscInEitherMenuWritesNothing) {
   }
 }
 
+// Esc at a name prompt goes back to its menu with no warning, the slot as
+// it was; Esc in the output menu then leaves the utility.
+TEST(Utility, EscAtANamePromptGoesBackToItsMenuAndKeepsTheSlot) {
+  TestProgram t;
+  t.WriteFile("CLIMB.DEM", PlainDemo(300, 'a'));
+  t.WriteFile("LAND.DEM", PlainDemo(400, 'b'));
+  const auto before = t.DirectoryNames();
+  Choose(t, '1', "climb.dem");
+  for (const char* typed : {"1land", "2", "2land\n" "oout"}) {
+    for (const char* key = typed; *key; ++key) t.Key(*key == '\n' ? Enter : std::string(1, *key));
+    t.Key(Esc);
+  }
+  t.Key(Esc);
+  std::vector<std::string> statusLines;
+  t.console.onWait = [&](const Screen& screen) {
+    EXPECT_EQ(screen.RowText(18).find("WARNING!"), std::string::npos);
+    const std::string row = screen.RowText(3, 1, 78);
+    if (row.substr(4, 15) == "Enter choice: _") statusLines.push_back(row.substr(row.rfind(" 1:") + 1));
+  };
+  Utility(t.p);
+  EXPECT_EQ(statusLines, (std::vector<std::string>{"1: 2:", "1:CLIMB.DEM 2:", "1:CLIMB.DEM 2:", "1:CLIMB.DEM 2:",
+                                                   "1:CLIMB.DEM 2:LAND.DEM", "1:CLIMB.DEM 2:LAND.DEM"}));
+  EXPECT_TRUE(t.console.keys.empty());
+  EXPECT_EQ(t.DirectoryNames(), before);
+  for (const auto& tone : t.speaker.tones) EXPECT_NE(tone.first, 2000.0);  // no question, no warning
+}
+
 TEST(Utility, ListingsShowTheMatchingFilesOrFailWith53) {
   TestProgram t;
   t.WriteFile("CLIMB.DEM", PlainDemo(300, 'a'));

@@ -387,6 +387,18 @@ TEST(SaveDemo, RefusedNamesShowTheMenuAgainWithoutAMessage) {
   EXPECT_EQ(d.t.DirectoryNames(), (std::vector<std::string>{"OUT.DEM", "SRC.DEM"}));
 }
 
+TEST(SaveDemo, EscAtTheNamePromptGoesBackToTheSaveMenu) {
+  MenuDemo d;
+  d.t.Type("sout");
+  d.t.Key(Esc);
+  d.t.Key(Esc);
+  SaveDemo(d.t.p, d.outputName);
+  EXPECT_EQ(d.t.p.shell.LastMenuTitle, "SAVE Menu");
+  EXPECT_EQ(d.t.p.shell.LastMenuKey, " 27");
+  for (const auto& tone : d.t.speaker.tones) EXPECT_NE(tone.first, 2000.0);  // no question, no warning
+  EXPECT_EQ(d.t.ReadFile("OUT.DEM"), d.Old);
+}
+
 TEST(SaveDemo, OverwriteNoLeavesTheFileAndClearsTheArea) {
   MenuDemo d;
   d.t.Type("s");

@@ -2,6 +2,8 @@
 // with its warning for a frame that would not read back.
 #include "editor/demo/save_menu.h"
 
+#include <optional>
+
 #include "base/text_helpers.h"
 #include "editor/shell/dialogs.h"
 #include "editor/shell/error_report.h"
@@ -21,11 +23,13 @@ bool AskYes(Program& p, int& row, const std::string& question) {
 }
 
 // Reads and checks the output name; true for a new file, or for an
-// existing one the user agrees to overwrite. Nothing is deleted here: the
-// old file is replaced only when the new one is complete.
+// existing one the user agrees to overwrite; false after Esc. Nothing is
+// deleted here: the old file is replaced only when the new one is complete.
 bool ChooseOutput(Program& p, std::string& outputName, int& row) {
   Screen& s = p.screen;
-  outputName = MenuBarValue(p, " Please enter name of demo: ");
+  const std::optional<std::string> name = MenuBarValue(p, " Please enter name of demo: ");
+  if (!name) return false;
+  outputName = *name;
   const int result = CheckFile(p, outputName, "dem");
   if (result > NameCheck::NoSuchFile || outputName == p.store.DemoName()) return false;
   s.SetScrollRegion();

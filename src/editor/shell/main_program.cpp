@@ -2,6 +2,7 @@
 #include "editor/shell/main_program.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/errors.h"
 #include "base/numbers.h"
@@ -87,7 +88,9 @@ void LoadMenu(Program& p) {
       Utility(p);
       continue;
     }
-    demoName = MenuBarValue(p, " Please enter name of demo to load: ");
+    const std::optional<std::string> name = MenuBarValue(p, " Please enter name of demo to load: ");
+    if (!name) continue;  // Esc: the load menu again
+    demoName = *name;
     if (CheckFile(p, demoName, "dem") == NameCheck::Exists) break;
   }
   EnterDemo(p, demoName);

@@ -17,12 +17,18 @@ void ShowCopied(Program& p, const std::string& name, std::int64_t copied, std::i
   PrintFrame(p, "Copying " + name, "Percent", static_cast<std::int16_t>(percent));
 }
 
+const KeyHelp ModeOnlyHelp[] = {
+    {"S", "splice the whole first demo before the second"},
+    {"M", "take only the leading mode record of the first"},
+    {"F1, ?", "this help"},
+};
+
 }  // namespace
 
 SplicePlan MakeSplicePlan(Program& p, const FileSlot& first, const FileSlot& second) {
   SplicePlan plan = PlanFor(first, second);
   if (AsksModeOnly(first, second)) {
-    plan.ModeOnly = YesOrNo(p, 6, "(S)plice whole demo or just steal (M)ode?", "sm") == "M";
+    plan.ModeOnly = YesOrNo(p, 6, "(S)plice whole demo or just steal (M)ode?", "sm", ModeOnlyHelp) == "M";
     NormalColours(p.screen);
   }
   Warning(p, WaitFlag::NoWait, "Proposed Splice...", ProposalText(plan, first, second), "", " ");
