@@ -7,7 +7,7 @@
 
 #include "base/errors.h"
 #include "demtool/tool_files.h"
-#include "engine/translator.h"
+#include "engine/command_table.h"
 #include "format/macro_list.h"
 #include "platform/cp437.h"
 
@@ -15,7 +15,7 @@ namespace korvane {
 namespace {
 
 bool IsCommand(const std::string& comment, const std::vector<std::string>& macroNames) {
-  return std::find(BuiltInCommands.begin(), BuiltInCommands.end(), comment) != BuiltInCommands.end() ||
+  return FindBuiltInCommand(comment) ||
          std::find(macroNames.begin(), macroNames.end(), comment) != macroNames.end();
 }
 
