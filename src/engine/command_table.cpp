@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/errors.h"
+#include "format/host_keys.h"
 
 namespace korvane {
 
@@ -42,6 +43,16 @@ ModeEntry PanelEntry(const ModeEntry& first, std::int16_t frame, PanelState stat
   entry.Kind = PanelKind(first.Kind, state);
   entry.Length = first.Length;
   return entry;
+}
+
+const MacroEntry* FindMacro(const MacroList& macros, std::string_view comment) {
+  for (int j = 1; j <= macros.MacroCount; ++j)
+    if (comment == macros.entries[static_cast<std::size_t>(j)].MacroName) return &macros.entries[static_cast<std::size_t>(j)];
+  return nullptr;
+}
+
+bool MacroKeysGoFirst(std::string_view frameKeys) {
+  return !frameKeys.empty() && static_cast<unsigned char>(frameKeys.back()) == HostKey::Prefix;
 }
 
 }  // namespace korvane

@@ -1,7 +1,8 @@
 // The translator's built-in commands as one table: each comment text and
 // what it does (a cut end, a panel entry, the start of a motion with its
-// direction or level, or the motion's end), and the panel command's rule,
-// for the translator that carries them out and the check that reports them.
+// direction or level, or the motion's end); the panel command's rule and
+// the MACRO command a comment names, for the translator that carries them
+// out and the check that reports them.
 #pragma once
 
 #include <array>
@@ -12,6 +13,7 @@
 
 #include "engine/engine.h"
 #include "format/frame_store.h"
+#include "format/macro_list.h"
 #include "format/mode_kinds.h"
 
 namespace korvane {
@@ -78,5 +80,13 @@ std::optional<int> PanelElement(const ModeEntry& first, const std::vector<int>& 
 // The panel entry a command makes before a frame: the first mode's place
 // and length, of kind 241 (on) or 141 (off).
 ModeEntry PanelEntry(const ModeEntry& first, std::int16_t frame, PanelState state);
+
+// The first MACRO command (of 1 to MacroCount) named like the comment, the
+// one the translator applies; none when no name is the comment.
+const MacroEntry* FindMacro(const MacroList& macros, std::string_view comment);
+
+// Whether a MACRO command's keys go in front of a frame's key series: when
+// the series ends with the prefix key, which then stays last.
+bool MacroKeysGoFirst(std::string_view frameKeys);
 
 }  // namespace korvane

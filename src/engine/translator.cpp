@@ -11,7 +11,6 @@
 #include "engine/engine.h"
 #include "engine/roll_spin.h"
 #include "engine/turbulence.h"
-#include "format/host_keys.h"
 #include "format/mode_index.h"
 
 namespace korvane {
@@ -80,17 +79,14 @@ bool CarryOutBuiltIn(const Engine& e, ChangeRecorder& change, ModesByFrame& mode
 // Adds the keys of the first MACRO command named like the comment to the
 // frame's series; a comment that names none stays.
 void MacroCommand(const Engine& e, ChangeRecorder& change, std::int16_t i, const std::string& comment) {
-  for (int j = 1; j <= e.macros.MacroCount; ++j) {
-    const MacroEntry& macro = e.macros.entries[j];
-    if (comment != macro.MacroName) continue;
-    std::string& keys = change.Keys(i);
-    if (!keys.empty() && static_cast<unsigned char>(keys.back()) == HostKey::Prefix)
-      keys.insert(0, macro.MacroKeys);
-    else
-      keys += macro.MacroKeys;
-    change.Comment(i).clear();
-    return;
-  }
+  const MacroEntry* macro = FindMacro(e.macros, comment);
+  if (!macro) return;
+  std::string& keys = change.Keys(i);
+  if (MacroKeysGoFirst(keys))
+    keys.insert(0, macro->MacroKeys);
+  else
+    keys += macro->MacroKeys;
+  change.Comment(i).clear();
 }
 
 }  // namespace
