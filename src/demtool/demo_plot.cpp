@@ -24,6 +24,10 @@ constexpr const char* CommentColour = "#2166ac";  // blue hollow circle
 constexpr const char* CommandColour = "#f1a340";  // light orange filled diamond
 constexpr const char* CommandText = "#8c510a";    // dark brown, bold
 constexpr const char* ModeColour = "#542788";     // dark purple hollow square
+// A comment or command mark on a frame where korvane-dem check finds a
+// problem: magenta, the comment's circle filled, the command's diamond
+// keeping its shape.
+constexpr const char* ProblemColour = "#e7298a";
 constexpr const char* StopColour = "#d7301f";
 constexpr const char* GridColour = "#e6e6e6";
 constexpr const char* AxisColour = "#595959";
@@ -174,6 +178,8 @@ class Picture {
     entry([&](Point p) { EndMark(svg, p); }, "end");
     entry([&](Point p) { CommentShape(svg, p, false); }, "comment");
     entry([&](Point p) { CommentShape(svg, p, true); }, "command");
+    if (std::any_of(marks_.begin(), marks_.end(), [](const CommentMark& mark) { return mark.Problem; }))
+      entry([&](Point p) { CommentShape(svg, p, false, true); }, "problem (korvane-dem check)");
     entry([&](Point p) { ModeShape(svg, p); }, "mode record");
     entry([&](Point p) { svg.Rect({p.x - 6, p.y - 6, p.x + 6, p.y + 6}, "fill=\"" + std::string(CutColour) + "\""); },
           "cut range");
@@ -190,14 +196,16 @@ class Picture {
   static void EndMark(SvgText& svg, Point p) {
     svg.Rect({p.x - 5.5, p.y - 5.5, p.x + 5.5, p.y + 5.5}, "fill=\"" + std::string(EndColour) + "\"");
   }
-  static void CommentShape(SvgText& svg, Point p, bool command) {
+  static void CommentShape(SvgText& svg, Point p, bool command, bool problem = false) {
     if (command) {
       const std::string x = SvgNumber(p.x), y = SvgNumber(p.y);
       svg.Raw("<polygon points=\"" + SvgNumber(p.x) + "," + SvgNumber(p.y - 6.5) + " " + SvgNumber(p.x + 6.5) +
               "," + y + " " + x + "," + SvgNumber(p.y + 6.5) + " " + SvgNumber(p.x - 6.5) + "," + y +
-              "\" fill=\"" + CommandColour + "\" stroke=\"" + CommandText + "\" stroke-width=\"1\"/>");
+              "\" fill=\"" + (problem ? ProblemColour : CommandColour) + "\" stroke=\"" + CommandText +
+              "\" stroke-width=\"1\"/>");
     } else {
-      svg.Circle(p, 4.5, "fill=\"#ffffff\" stroke=\"" + std::string(CommentColour) + "\" stroke-width=\"2\"");
+      const std::string colour = problem ? ProblemColour : CommentColour;
+      svg.Circle(p, 4.5, "fill=\"" + (problem ? colour : "#ffffff") + "\" stroke=\"" + colour + "\" stroke-width=\"2\"");
     }
   }
   static void ModeShape(SvgText& svg, Point p) {
@@ -308,7 +316,7 @@ class Picture {
                "font-weight=\"bold\" fill=\"" + std::string(EndColour) + "\"");
     for (const CommentMark& mark : marks_) {
       const Point p = Ground(mark.Frame);
-      svg.Titled(CommentTitle(mark), [&] { CommentShape(svg, p, mark.Command); });
+      svg.Titled(CommentTitle(mark), [&] { CommentShape(svg, p, mark.Command, mark.Problem); });
       const std::string style =
           mark.Command ? "font-weight=\"bold\" fill=\"" + std::string(CommandText) + "\""
                        : "fill=\"" + std::string(CommentColour) + "\"";
@@ -388,8 +396,9 @@ class Picture {
     for (const CommentMark& mark : marks_) {
       const double x = TimeOf(mark.Frame);
       const std::string line =
-          mark.Command ? "stroke=\"" + std::string(CommandText) + "\" stroke-width=\"1.2\""
-                       : "stroke=\"" + std::string(CommentColour) + "\" stroke-width=\"1\" stroke-dasharray=\"4 3\"";
+          mark.Command ? "stroke=\"" + std::string(mark.Problem ? ProblemColour : CommandText) + "\" stroke-width=\"1.2\""
+                       : "stroke=\"" + std::string(mark.Problem ? ProblemColour : CommentColour) +
+                             "\" stroke-width=\"1\" stroke-dasharray=\"4 3\"";
       svg.Titled(CommentTitle(mark), [&] {
         svg.Line({x, laneTop_}, {x, stripsBottom_}, line + " stroke-opacity=\"" + opacity + "\"");
       });

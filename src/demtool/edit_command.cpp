@@ -10,6 +10,7 @@
 #include "base/numbers.h"
 #include "base/text_helpers.h"
 #include "demtool/command_line.h"
+#include "demtool/macro_list_input.h"
 #include "demtool/tool_files.h"
 #include "engine/comment_import.h"
 #include "engine/demo_load.h"
@@ -75,16 +76,9 @@ MacroList ReadMacros(const fs::path& input, const EditOptions& options, std::ost
   const bool translates = std::any_of(options.steps.begin(), options.steps.end(),
                                       [](const EditStep& step) { return step.kind == EditStep::Translate; });
   if (!translates) return {};
-  fs::path list = options.keys ? fs::path(*options.keys) : input.parent_path() / MacroListFile;
-  if (!options.keys) {
-    const std::optional<fs::path> beside = Within("the MACRO list " + list.string(), [&] { return MacroListBeside(input); });
-    if (!beside) {
-      err << ToolPrefix << "note: no " << list.string() << ": translating without MACRO commands\n";
-      return {};
-    }
-    list = *beside;
-  }
-  return Within("the MACRO list " + list.string(), [&] { return MacroListAt(list); });
+  MacroListInput list = ReadMacroListFor(input, options.keys);
+  if (!list.list) err << ToolPrefix << "note: no " << list.name << ": translating without MACRO commands\n";
+  return std::move(list.list).value_or(MacroList{});
 }
 
 void ApplyStep(const Engine& e, const EditStep& step) {
