@@ -1,6 +1,7 @@
 // Keys of the built editor on a real terminal: the help box of every menu,
-// taken away cell for cell; the frame menu's arrows and paging keys; Esc in
-// the frame editor's comment and key lines.
+// taken away cell for cell; the frame menu's arrows and paging keys; the
+// command check's report box; Esc in the frame editor's comment and key
+// lines.
 #include <gtest/gtest.h>
 
 #include "e2e_script.h"
@@ -76,6 +77,12 @@ TEST_F(Keys, F1OrQuestionMarkInEveryMenuListsItsKeysAndAnyKeyPutsTheScreenBack) 
 TEST_F(Keys, FrameMenuArrowsPagingHomeAndEndStopAtTheEnds) {
   TerminalSession session(Options());
   ASSERT_TRUE(Replay(session, "frame_arrows.keys"));
+  ExpectEnded(session, 0, SuccessfulExitLine);
+}
+
+TEST_F(Keys, CInTheMainMenuShowsTheNearMissAndEscGoesBack) {
+  TerminalSession session(Options());
+  ASSERT_TRUE(Replay(session, "check_near_miss.keys"));
   ExpectEnded(session, 0, SuccessfulExitLine);
 }
 
