@@ -91,6 +91,21 @@ TEST(LoadMacroList, Failures) {
   }
 }
 
+// The command check reports a list whose end entry lies past the slots.
+TEST(LoadMacroList, IsWholeOnlyWhenItsEndEntryFallsInTheSlots) {
+  const std::pair<std::string, bool> cases[] = {
+      {"a,5,-1\r\nend,-1", true},
+      {Entries(99, "m,7,-1\r\n") + "end,-1\r\n", true},
+      {Entries(99, "m,7,-1\r\n") + "dropped,-2\r\nend,-1\r\n", true},
+      {Entries(100, "m,7,-1\r\n") + "end,-1\r\n", false},
+  };
+  for (const auto& [text, whole] : cases) {
+    TestProgram t;
+    LoadList(t, text);
+    EXPECT_EQ(t.p.macros.Whole, whole) << text.size();
+  }
+}
+
 TEST(LoadMacroList, TheFileIsFoundInAnyLetterCase) {
   TestProgram t;
   t.WriteFile("korvane.key", "a,5,-1\r\nend,-1");

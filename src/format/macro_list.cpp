@@ -43,6 +43,7 @@ void ReadMacroList(std::string text, MacroList& list, const std::function<void(i
     }
     entryRead(i);
   }
+  list.Whole = ended;
 }
 
 }  // namespace korvane

@@ -19,6 +19,7 @@
 #include "editor/shell/program.h"
 #include "editor/shell/progress.h"
 #include "editor/splice/splice_menus.h"
+#include "editor/translate/check_report.h"
 #include "editor/translate/load_macro_list.h"
 #include "engine/demo_load.h"
 #include "editor/translate/command_passes.h"
@@ -45,6 +46,7 @@ const KeyHelp MainMenuHelp[] = {
     {"I", "import the comment list NAME.BRD of this demo"},
     {"Tab", "import the shared comment list universe.brd"},
     {"T", "translate the commands written as comments"},
+    {"C", "check those commands first; changes nothing"},
     {"M", "mark every frame without a comment with #number"},
     {"Ctrl-U", "unmark: clear the short comments beginning with #"},
     {"Ctrl-P", "print the MACRO command list of KORVANE.KEY"},
@@ -112,8 +114,8 @@ void PrintMacroList(Program& p) {
 
 void MainMenu(Program& p) {
   const FrameStore& store = p.store;
-  // U, R and H answer beside the keys the prompt names.
-  const std::string validKeys = std::string("qsivtm") + TabKey + CtrlUKey + CtrlPKey + "urh";
+  // U, R, H and C answer beside the keys the prompt names.
+  const std::string validKeys = std::string("qsivtm") + TabKey + CtrlUKey + CtrlPKey + "urhc";
   for (;;) {
     const std::string label = std::string("  (") + StatusSign(store) + ")  Com:" + NumberText(store.CommentCount()) +
                               "  Key:" + NumberText(store.KeyTotal()) + "  Modes:" + NumberText(store.ModeCount()) +
@@ -145,6 +147,7 @@ void MainMenu(Program& p) {
         break;
       }
       case 'H': HistoryScreen(p); break;
+      case 'C': CheckReport(p); break;
       default: throw ErrorCode(ErrorNumber::NoCaseMatches);
     }
   }
