@@ -71,6 +71,20 @@ TEST_F(Start, ADemoFileOfAnyNameIsLoadedAtOnceAndSavesAsUsual) {
   EXPECT_FALSE(fs::exists(File("TRIP.DEM")));
 }
 
+// A MACRO list of 120 commands: a warning names the file and says how many
+// were left out, and the first 99 are in use.
+TEST_F(Start, AnOverFullMacroListKeepsThe99FirstAndSaysSo) {
+  std::string list;
+  for (int i = 1; i <= 120; ++i) list += "m" + std::to_string(i) + "," + std::to_string(i) + ",-1\r\n";
+  WriteBytes(File("KORVANE.KEY"), list + "end,-1\r\n");
+  TerminalSession session(Options());
+  session.WaitForText("KORVANE.KEY: only 99 commands kept, 21 left out");
+  session.Press({"Space"});
+  session.WaitForText("Total MACRO commands in use (of 100):  99");
+  session.WaitForText("Enter choice: _");
+  QuitWithoutSaving(session);
+}
+
 TEST(StartEnd, AnErrorReportIsFollowedByItsLineInWordsNamingTheFile) {
   if (!TerminalSession::Available()) GTEST_SKIP() << "tmux is not installed";
   struct Case {
