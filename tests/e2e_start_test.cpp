@@ -71,6 +71,17 @@ TEST_F(Start, ADemoFileOfAnyNameIsLoadedAtOnceAndSavesAsUsual) {
   EXPECT_FALSE(fs::exists(File("TRIP.DEM")));
 }
 
+// climb.dem named on the command line beside CLIMB.DEM is climb.dem.
+TEST_F(Start, ADemoNamedOnTheCommandLineIsThatVeryFile) {
+  fs::copy_file(File("CIRCUIT.DEM"), File("climb.dem"));
+  SessionOptions options = Options();
+  options.arguments = {File("climb.dem").string()};
+  TerminalSession session(options);
+  session.WaitForText("climb.dem status report...");
+  session.WaitForText("Frames:  400");  // CIRCUIT's frames
+  QuitWithoutSaving(session);
+}
+
 // A MACRO list of 120 commands: a warning names the file and says how many
 // were left out, and the first 99 are in use.
 TEST_F(Start, AnOverFullMacroListKeepsThe99FirstAndSaysSo) {

@@ -5,7 +5,6 @@
 
 #include "base/errors.h"
 #include "base/numbers.h"
-#include "base/text_helpers.h"
 #include "editor/demo/load_demo.h"
 #include "editor/demo/save_menu.h"
 #include "editor/frames/list_import.h"
@@ -150,12 +149,12 @@ void MainMenu(Program& p) {
 ProgramEnded RunProgram(Program& p, const std::string& startDemo) {
   try {
     StartUp(p);
-    // A demo named on the command line is loaded at once, under its own
-    // name in upper case as the load menu would give it.
+    // A demo named on the command line is loaded at once under its own
+    // name: that very file, never one whose name differs only in case.
     if (startDemo.empty())
       LoadMenu(p);
     else
-      EnterDemo(p, UpperCase(startDemo));
+      EnterDemo(p, startDemo);
     MainMenu(p);
   } catch (const ProgramEnded& ended) {
     return ended;
