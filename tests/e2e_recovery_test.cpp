@@ -2,7 +2,8 @@
 // that ends by a hang-up, the error report, Ctrl-C or a closed terminal
 // keeps them in CLIMB.REC beside CLIMB.DEM and says so on the restored
 // terminal; a full disk leaves no copy and says why. Every old file stays
-// as it was and no temporary file is left.
+// as it was and no temporary file is left. A hostile name is printed with
+// visible escapes.
 #include <signal.h>
 
 #include <csignal>
@@ -149,6 +150,29 @@ TEST_F(RecoveryCopy, FullDiskWhileTheCopyIsWritten) {
   EXPECT_TRUE(screen.Contains("Unsaved changes could not be kept in CLIMB.REC: disk full (error code 61)"))
       << screen.Dump();
   EXPECT_EQ(FilesIn(dir.path()), before);
+}
+
+// A demo whose name holds terminal escapes, named on the command line: the
+// screens show it as any other name, and the lines on the restored terminal
+// show its control characters as escapes, so the name neither retitles the
+// terminal nor clears it.
+TEST_F(RecoveryCopy, AHostileNameIsPrintedWithVisibleEscapes) {
+  const std::string hostile = "A\x1b]2;X\a.DEM";
+  WriteBytes(File(hostile), ReadBytes(File("CLIMB.DEM")));
+  SessionOptions options = Options();
+  options.arguments = {hostile};
+  TerminalSession session(options);
+  const std::string title = session.Format("#{pane_title}");
+  session.WaitForText("status report...");
+  session.Press({"m"});
+  session.WaitForText("Main Menu");
+  session.Signal(SIGTERM);
+  EXPECT_EQ(session.WaitForExit(), 128 + SIGTERM);
+  const TerminalPicture screen = session.Capture();
+  EXPECT_TRUE(screen.Contains("Unsaved changes were kept in A\\e]2;X\\a.REC")) << screen.Dump();
+  EXPECT_EQ(screen.Row(1).substr(0, ShellLine.size()), ShellLine) << screen.Dump();
+  EXPECT_EQ(session.Format("#{pane_title}"), title);
+  EXPECT_TRUE(fs::exists(File("A\x1b]2;X\a.REC")));
 }
 
 // Without a hang-up signal the closed terminal shows as the end of the

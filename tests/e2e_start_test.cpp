@@ -160,6 +160,9 @@ TEST(StartEnd, WhatCannotBeRunOnIsRefusedWithStatus2) {
       {(dir.path() / (std::string(61, 'a') + ".dem")).string(),
        "korvane: " + (dir.path() / (std::string(61, 'a') + ".dem")).string() +
            ": a demo's name may have at most 60 characters (try korvane --help)\n"},
+      // A name with terminal escapes is printed with them visible.
+      {(dir.path() / "A\x1b]2;X\a.DEM").string(),
+       "korvane: error 53: file not found: " + (dir.path() / "A\\e]2;X\\a.DEM").string() + " (try korvane --help)\n"},
   };
   for (const Case& c : cases) {
     const ProcessResult result = RunProcess({KORVANE_BINARY, c.path});
