@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -119,8 +118,9 @@ std::optional<int> CommandLine(int argc, char** argv, StartPoint& start) {
 }
 
 // How a run ended: its exit status, its last line and the stream that line
-// goes to, after a numbered failure the same in words, and whether unsaved
-// changes are to be kept (every way out but the successful exit).
+// goes to, after a numbered failure (or a stop after the successful exit)
+// the words that follow it, and whether unsaved changes are to be kept
+// (every way out but the successful exit).
 struct RunEnd {
   int status;
   std::string line;
@@ -136,10 +136,9 @@ RunEnd RunOnTerminal(Program& program, Terminal& terminal, const std::string& st
   try {
     const ProgramEnded ended = RunProgram(program, startDemo);
     terminal.Show(program.screen);  // stays visible where the terminal has no alternate screen
-    return {ended.status, ended.lastLine, stdout, ended.status != 0, ended.wordsLine};
+    return {ended.status, ended.lastLine, stdout, !ended.successfulExit, ended.wordsLine};
   } catch (const Interrupted& stop) {
-    return {128 + stop.signal, "korvane: stopped by signal " + std::to_string(stop.signal) + " (" +
-                                   strsignal(stop.signal) + ")", stderr, true, {}};
+    return {128 + stop.signal, StopLine(stop.signal), stderr, true, {}};
   } catch (const std::exception& error) {
     // Anything no failure code stands for still gives the terminal back.
     return {1, std::string("korvane: internal error: ") + error.what(), stderr, true, {}};

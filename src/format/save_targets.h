@@ -20,7 +20,8 @@ class SaveTargets {
   SaveTargets(const Files& files, const std::string& outputName, bool startupCopy);
 
   void Write(std::string_view bytes);
-  // Both files are complete on disk before either replaces its target.
+  // Both files are complete on disk before either replaces its target; a
+  // stop signal meanwhile is held until both have.
   void Commit();
 
  private:

@@ -21,6 +21,7 @@
 #include "engine/demo_load.h"
 #include "editor/translate/command_passes.h"
 #include "format/save_mark.h"
+#include "platform/stop_signals.h"
 
 namespace korvane {
 namespace {
@@ -52,6 +53,17 @@ const KeyHelp MainMenuHelp[] = {
     {"Q", "quit without saving (asks first)"},
     {"F1, ?", "this help"},
 };
+
+// A stop signal noted after the last look for one (during a save's
+// commit, which holds it) still ends the run as a stop, once the save is
+// complete.
+ProgramEnded WithNotedStop(ProgramEnded ended) {
+  if (const int signal = NotedStopSignal(); signal != 0 && ended.successfulExit) {
+    ended.status = 128 + signal;
+    ended.wordsLine = StopLine(signal);
+  }
+  return ended;
+}
 
 bool QuitWarning(Program& p) {
   return Warning(p, WaitFlag::Wait, "WARNING!", "You are about to quit without saving!", "Proceed anyway? (Y/N):", "yn") == "Y";
@@ -157,7 +169,7 @@ ProgramEnded RunProgram(Program& p, const std::string& startDemo) {
       EnterDemo(p, startDemo);
     MainMenu(p);
   } catch (const ProgramEnded& ended) {
-    return ended;
+    return WithNotedStop(ended);
   } catch (const ErrorCode& error) {
     return ErrorEnd(p, error.code(), error.file());
   } catch (const std::exception&) {
