@@ -6,6 +6,7 @@
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "editor/demo/load_demo.h"
+#include "editor/demo/recovery_copy.h"
 #include "editor/demo/save_menu.h"
 #include "editor/frames/list_import.h"
 #include "editor/frames/frame_menu.h"
@@ -105,7 +106,7 @@ void LoadMenu(Program& p) {
 }
 
 void EnterDemo(Program& p, const std::string& demoName) {
-  LoadDemo(p, demoName);
+  LoadDemo(p, DemoOrItsCopy(p, demoName));
   NormalColours(p.screen);
   p.screen.Clear();
 }
