@@ -221,7 +221,7 @@ TEST(KeepUnsavedChanges, ACopyThatCannotBeWrittenSaysWhyAndTouchesNoFile) {
   // A full disk: in a child process whose files may not grow past 1000 bytes.
   TripLoaded full;
   full.Cut();
-  full.WriteFile("TRIP.REC", "an older copy");
+  full.WriteFile("trip.rec", "an older copy");  // set aside, and given its own name back
   const DirectoryFiles before = FilesIn(full.dir.path());
   auto keepWithSmallFiles = [&] {
     signal(SIGXFSZ, SIG_IGN);

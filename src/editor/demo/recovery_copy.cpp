@@ -83,28 +83,34 @@ bool HoldsOtherChanges(const Program& p, const std::string& name) {
   return old != CopyBytes(p.store) && !(loadedHere && old == p.store.DemoBytes().Data());
 }
 
-// Gives an older copy that holds other changes the first free second name
-// and returns it; empty when there is no such copy.
-std::string SetAsideOlderCopy(const Program& p, const std::string& name) {
-  if (!p.files.Exists(name) || !HoldsOtherChanges(p, name)) return "";
+// An older copy given a second name: the name it had, and the one it has
+// (both empty when there was none to keep).
+struct OlderCopy {
+  std::string from, to;
+};
+
+// Gives an older copy that holds other changes the first free second name.
+OlderCopy SetAsideOlderCopy(const Program& p, const std::string& name) {
+  if (!p.files.Exists(name) || !HoldsOtherChanges(p, name)) return {};
+  const std::string from = p.files.Resolve(name);
   for (int n = 1;; ++n) {
     const std::string second = SecondName(p.store.DemoName(), n);
-    if (p.files.RenameToNew(name, second)) return second;
+    if (p.files.RenameToNew(from, second)) return {from, second};
   }
 }
 
 // The words of the recovery line for an older copy: where it went, or
 // none when there was none.
-std::string OlderCopyWords(const std::string& older) {
-  return older.empty() ? "" : "; the older copy is now " + older;
+std::string OlderCopyWords(const OlderCopy& older) {
+  return older.to.empty() ? "" : "; the older copy is now " + older.to;
 }
 
 // After the new copy failed: the older copy gets its own name back. The
 // words say where it is when it cannot.
-std::string PutBack(const Files& files, const std::string& older, const std::string& name) {
-  if (older.empty()) return "";
+std::string PutBack(const Files& files, const OlderCopy& older) {
+  if (older.to.empty()) return "";
   try {
-    if (files.RenameToNew(older, name)) return "";
+    if (files.RenameToNew(older.to, older.from)) return "";
   } catch (const std::exception&) {
   }
   return OlderCopyWords(older);
@@ -132,7 +138,7 @@ std::string KeepUnsavedChanges(Program& p) {
   // A copy that would not read back is written all the same: it is a
   // rescue, not a save.
   const SaveRequest request{name, CopyAnswers(p.store), ReadBack::Note};
-  std::string older;
+  OlderCopy older;
   SaveOutcome outcome;
   // The run has ended; a failure of the copy is only told, in words.
   try {
@@ -140,11 +146,11 @@ std::string KeepUnsavedChanges(Program& p) {
     QuietReport quiet;
     outcome = SaveStore(Engine{p.store, p.macros, p.commands, quiet, p.history}, p.files, request);
   } catch (const std::exception& failure) {
-    return lost + FailureWords(failure) + PutBack(p.files, older, name);
+    return lost + FailureWords(failure) + PutBack(p.files, older);
   } catch (const Interrupted& stop) {
-    return lost + "stopped by signal " + std::to_string(stop.signal) + PutBack(p.files, older, name);
+    return lost + "stopped by signal " + std::to_string(stop.signal) + PutBack(p.files, older);
   }
-  if (outcome.target) return lost + FaultText(outcome.target->code()) + PutBack(p.files, older, name);
+  if (outcome.target) return lost + FaultText(outcome.target->code()) + PutBack(p.files, older);
   const std::string rescue =
       outcome.unreadable ? ", a rescue that will not read back whole: " + outcome.unreadable->Message() : "";
   return "Unsaved changes were kept in " + name + rescue + OlderCopyWords(older);
