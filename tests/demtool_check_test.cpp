@@ -132,8 +132,8 @@ TEST(DemToolCheck, TheMacroListBesideTheDemoOrGiven) {
   run = RunTool(t, "check - --keys FULL.KEY", DemoWithComments({"climb"}));
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out.substr(run.out.find('\n') + 1),
-            "FULL.KEY: the list did not load whole: the file holds more commands than the 99 the list keeps; no "
-            "MACRO command is in use\n");
+            "FULL.KEY: the list did not load whole: the file holds more commands than the 99 the list keeps; 99 "
+            "MACRO commands are in use\n");
 
   run = RunTool(t, "check -", DemoWithComments({"rol(off)"}));
   EXPECT_EQ(run.status, 1);

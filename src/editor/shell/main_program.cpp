@@ -6,8 +6,8 @@
 
 #include "base/errors.h"
 #include "base/numbers.h"
-#include "base/text_helpers.h"
 #include "editor/demo/load_demo.h"
+#include "editor/demo/recovery_copy.h"
 #include "editor/demo/save_menu.h"
 #include "editor/frames/list_import.h"
 #include "editor/frames/frame_menu.h"
@@ -24,6 +24,7 @@
 #include "engine/demo_load.h"
 #include "editor/translate/command_passes.h"
 #include "format/save_mark.h"
+#include "platform/stop_signals.h"
 
 namespace korvane {
 namespace {
@@ -56,6 +57,17 @@ const KeyHelp MainMenuHelp[] = {
     {"Q", "quit without saving (asks first)"},
     {"F1, ?", "this help"},
 };
+
+// A stop signal noted after the last look for one (during a save's
+// commit, which holds it) still ends the run as a stop, once the save is
+// complete.
+ProgramEnded WithNotedStop(ProgramEnded ended) {
+  if (const int signal = NotedStopSignal(); signal != 0 && ended.successfulExit) {
+    ended.status = 128 + signal;
+    ended.wordsLine = StopLine(signal);
+  }
+  return ended;
+}
 
 bool QuitWarning(Program& p) {
   return Warning(p, WaitFlag::Wait, "WARNING!", "You are about to quit without saving!", "Proceed anyway? (Y/N):", "yn") == "Y";
@@ -99,7 +111,7 @@ void LoadMenu(Program& p) {
 }
 
 void EnterDemo(Program& p, const std::string& demoName) {
-  LoadDemo(p, demoName);
+  LoadDemo(p, DemoOrItsCopy(p, demoName));
   NormalColours(p.screen);
   p.screen.Clear();
 }
@@ -156,15 +168,15 @@ void MainMenu(Program& p) {
 ProgramEnded RunProgram(Program& p, const std::string& startDemo) {
   try {
     StartUp(p);
-    // A demo named on the command line is loaded at once, under its own
-    // name in upper case as the load menu would give it.
+    // A demo named on the command line is loaded at once under its own
+    // name: that very file, never one whose name differs only in case.
     if (startDemo.empty())
       LoadMenu(p);
     else
-      EnterDemo(p, UpperCase(startDemo));
+      EnterDemo(p, startDemo);
     MainMenu(p);
   } catch (const ProgramEnded& ended) {
-    return ended;
+    return WithNotedStop(ended);
   } catch (const ErrorCode& error) {
     return ErrorEnd(p, error.code(), error.file());
   } catch (const std::exception&) {
