@@ -67,7 +67,7 @@ struct LargestDemo : BenchProgram {
 void UndoLevelMemory(benchmark::State& state) {
   const std::pair<const char*, std::function<const DemoChange&(LargestDemo&)>> kinds[] = {
       {"comment_bytes", [](LargestDemo& d) -> const DemoChange& { return ReplaceComment(EngineOf(d.p), 7, "a new one"); }},
-      {"keys_bytes", [](LargestDemo& d) -> const DemoChange& { return ReplaceKeySeries(EngineOf(d.p), 7, "70,80"); }},
+      {"keys_bytes", [](LargestDemo& d) -> const DemoChange& { return ReplaceKeySeries(EngineOf(d.p), 7, ParseKeySeries("70,80")); }},
       {"clear_keys_bytes", [](LargestDemo& d) -> const DemoChange& { return ClearAllKeys(EngineOf(d.p)); }},
       {"import_bytes",
        [](LargestDemo& d) -> const DemoChange& {

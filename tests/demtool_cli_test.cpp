@@ -1,10 +1,13 @@
 // The korvane-dem command line, run as the built program: exit statuses,
 // messages on standard error, outputs written whole or not at all.
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sstream>
+#include <stdlib.h>
+#include <unistd.h>
 
-#include "demtool/command_line.h"
 #include "demtool/text_form.h"
+#include "demtool/tool_constants.h"
+#include "demtool/tool_help.h"
 #include "support/demtool_fixtures.h"
 #include "support/demtool_run.h"
 
@@ -18,7 +21,7 @@ TEST(DemToolCommandLine, UsageErrorsExitWith2) {
     std::string help;  // the help the message points to
   };
   const Case cases[] = {
-      {"", "missing command: info, dump, build, plot, export, edit or splice", "korvane-dem"},
+      {"", "missing command: info, dump, build, plot, export, edit, check or splice", "korvane-dem"},
       {"undump x.dem", "unknown command \"undump\"", "korvane-dem"},
       {"--bogus dump x.dem", "unknown option \"--bogus\"", "korvane-dem"},
       {"dump", "dump needs a FILE", "korvane-dem dump"},
@@ -73,6 +76,7 @@ TEST(DemToolCommandLine, EveryCommandHasItsHelpWithAnExample) {
        "  korvane-dem plot examples/CIRCUIT.DEM -o circuit.svg --title \"Circuit\"\n"},
       {"export", "Usage: korvane-dem export [OPTIONS] FILE\n",
        "  korvane-dem export examples/CLIMB.DEM -o climb.csv --modes\n"},
+      {"check", "Usage: korvane-dem check [OPTIONS] IN.DEM\n", "  korvane-dem check examples/CLIMB.DEM\n"},
   };
   TestProgram t;
   for (const Case& c : cases) {
@@ -128,7 +132,7 @@ TEST(DemToolCommandLine, BadInputExitsWith1AndLeavesTheOutputAlone) {
   EXPECT_EQ(run.err, "korvane-dem: standard input:1:1: expected the header line \"korvane-dem text 1\"\n");
   run = RunTool(t, "dump missing.dem -o new.txt");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "korvane-dem: cannot read missing.dem: No such file or directory\n");
+  EXPECT_EQ(run.err, "korvane-dem: cannot read missing.dem: file not found (error code 53)\n");
   run = RunTool(t, "info .");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "korvane-dem: cannot read .: it is a directory\n");
@@ -163,16 +167,26 @@ TEST(DemToolCommandLine, AnOutputIsTheExactPathGiven) {
 }
 
 TEST(DemToolCommandLine, BuildWritesNoBytesToATerminal) {
-  std::istringstream in;
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(grantpt(terminal), 0);
+  ASSERT_EQ(unlockpt(terminal), 0);
+  const int screen = open(ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(screen, 0);
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"build", "t.txt"}, std::vector<std::string>{"build", "t.txt", "-o", "-"}}) {
-    std::ostringstream out, err;
-    EXPECT_EQ(RunDemTool(args, {in, out, err, true}), ToolBadUsage);
-    EXPECT_EQ(err.str(),
+    const ToolRun run = RunInProcess(args, "", screen);
+    EXPECT_EQ(run.status, ToolBadUsage);
+    EXPECT_EQ(run.err,
               "korvane-dem: build writes bytes: give -o FILE or redirect standard output "
               "(try korvane-dem build --help)\n");
-    EXPECT_EQ(out.str(), "");
   }
+  // Nothing reached the terminal.
+  fcntl(terminal, F_SETFL, O_NONBLOCK);
+  char received = 0;
+  EXPECT_LT(read(terminal, &received, 1), 0);
+  close(screen);
+  close(terminal);
 }
 
 }  // namespace

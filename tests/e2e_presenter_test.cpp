@@ -1,9 +1,11 @@
 // What the terminal receives, byte for byte, from the real editor in a
 // pseudo-terminal: a typed character is sent alone, without colours or a
-// cursor move, as the terminal already has both; a progress box's every
-// step, the first after the box too, sends a move, its digits and the way
-// back; a cell's colours go out in one sequence; a step of the frame list
-// past its last row scrolls the list and sends the row that comes in.
+// cursor move, as the terminal already has both; the modes of bracketed
+// paste and of the keypad come and go with the editor; a progress box's
+// every step, the first after the box too, sends a move, its digits and
+// the way back; a cell's colours go out in one sequence; a step of the
+// frame list past its last row scrolls the list and sends the row that
+// comes in.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -32,6 +34,28 @@ TEST(Presenter, ATypedCharacterIsSentAloneAndBackspaceOnlyBlanksItsCell) {
   terminal.Answer("q", "Proceed anyway");
   terminal.Send("y");
   terminal.Finish();
+}
+
+// The editor asks the terminal for bracketed pastes and the keypad's own
+// sequences as it starts, and takes both back on every way out: a quit, a
+// stop by Ctrl-C and the error report.
+TEST(Presenter, BracketedPasteAndKeypadModeAreOnWhileItRunsAndOffOnEveryWayOut) {
+  const std::string pasteOn = "\x1b[?2004h", pasteOff = "\x1b[?2004l", keypadOn = "\x1b[?1h", keypadOff = "\x1b[?1l";
+  for (const std::string keys : {"qy", "\x03", "l"}) {
+    SCOPED_TRACE(keys);
+    TemporaryDirectory dir;
+    WriteBytes(dir.path() / "KORVANE.KEY", "end,-1\r\n");
+    PseudoTerminal terminal(KORVANE_BINARY, dir.path());
+    const std::string start = terminal.ReadUntil("Load Menu");
+    EXPECT_NE(start.find(pasteOn), std::string::npos);
+    EXPECT_NE(start.find(keypadOn), std::string::npos);
+    terminal.Send(keys);
+    std::string end;
+    for (const std::string& picture : terminal.Pictures()) end += picture;
+    EXPECT_NE(end.find(pasteOff), std::string::npos);
+    EXPECT_NE(end.find(keypadOff), std::string::npos);
+    EXPECT_EQ(end.find(pasteOn), std::string::npos);
+  }
 }
 
 // Everything the terminal receives while the progress box takes its steps.

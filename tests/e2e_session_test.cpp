@@ -59,6 +59,16 @@ TEST_F(Sessions, SpliceOfTwoSamplesAndOfASampleWithADemoWithoutMode) {
   EXPECT_EQ(ReadBytes(File("JOINED.DEM")), climb + '\x8b' + noMode);
 }
 
+TEST_F(Sessions, SpliceOfADemoEndingWithAModeAndADemoBeginningWithOneLoads) {
+  const std::string circuit = ReadBytes(File("CIRCUIT.DEM"));
+  const std::string landing = ReadBytes(File("LANDING.DEM"));
+  TerminalSession session(Options());
+  ASSERT_TRUE(Replay(session, "splice_ends_with_mode.keys"));
+  ExpectEnded(session, 0, SuccessfulExitLine);
+  // CIRCUIT.DEM up to its last mode record, at 9136.
+  EXPECT_EQ(ReadBytes(File("CIRLAND.DEM")), circuit.substr(0, 9135) + landing);
+}
+
 TEST_F(Sessions, ATypedCode132IsRefusedAndAFrameThatWouldNotReadBackStopsTheSave) {
   WriteBytes(File("TRIP.DEM"), ReadBytes(File("CLIMB.DEM")));
   WriteBytes(File("TRIP.BRD"), "5," + std::string(140, 'x') + "\r\n-1,end\r\n");

@@ -38,8 +38,17 @@ void OpenCircuit(TerminalSession& session, const std::string& key) {
   session.Press({"v", key});
 }
 
+// An Esc is told from the start of a key's sequence by the pause after it.
+void Escape(TerminalSession& session, const std::string& menu) {
+  session.Press({"Escape"});
+  session.WaitFor([&](const TerminalPicture& screen) { return screen.Text(1, 5, static_cast<int>(menu.size())) == menu; },
+                  "the " + menu);
+}
+
 void Quit(TerminalSession& session) {
-  session.Press({"Escape", "Escape", "q"});
+  Escape(session, "Frame View/Edit Menu");
+  Escape(session, "Main Menu");
+  session.Press({"q"});
   session.WaitForText("You are about to quit without saving!");
   session.Press({"y"});
   ExpectEnded(session, 0, SuccessfulExitLine);
@@ -95,7 +104,8 @@ TEST_F(Views, AfterScrollingAndPlayingTheTerminalShowsWhatAFullRedrawShows) {
     const TerminalPicture list = session.WaitForText("Frame List");
     EXPECT_TRUE(SameLook(Redrawn(session, list), list)) << list.Dump();
 
-    session.Press({"Escape", "g", "PageDown", "PageDown"});
+    Escape(session, "Frame View/Edit Menu");
+    session.Press({"g", "PageDown", "PageDown"});
     session.WaitForText("Map of the Path");
     PlayFastAndStop(session, "Map of the Path");
     const TerminalPicture map = session.WaitForText("Map of the Path");

@@ -92,6 +92,16 @@ TEST(FrameMenu, FAnswersOutsideTheDemoChangeNothingAndHalvesGoToEven) {
   }
 }
 
+TEST(FrameMenu, EscAtTheFrameNumberPromptStaysOnTheFrameShown) {
+  TestProgram t;
+  FillStore(t.p.store, 5);
+  t.Type("nnf4");
+  t.Key(Esc);
+  EXPECT_EQ(AfterKeys(t, "n"), 4);  // the menu again, on frame 3, and N from there
+  EXPECT_EQ(t.p.shell.LastMenuKey, " 27");
+  EXPECT_EQ(t.speaker.alerts, 0);
+}
+
 // Frames 1 to 8, with the only comment on frame 3.
 TEST(FrameMenu, TheCommentSearchStartsAfterTheFrameShownAndNeverWraps) {
   struct Case {

@@ -64,7 +64,7 @@ Operation RandomOperation(std::mt19937& draw) {
     }
     case 1: {
       const std::string line = std::to_string(below(256)) + "," + std::to_string(below(300));
-      return [=](TestProgram& t) { ReplaceKeySeries(EngineOf(t.p), frame, line); };
+      return [=](TestProgram& t) { ReplaceKeySeries(EngineOf(t.p), frame, ParseKeySeries(line)); };
     }
     case 2: return [](TestProgram& t) { ClearAllKeys(EngineOf(t.p)); };
     case 3: {
@@ -207,7 +207,7 @@ TEST(History, TheScreenListsTheStepsDoneAndWWritesThem) {
   Mark(EngineOf(t.p), MarkFlag::Mark);
   UndoLast(EngineOf(t.p));  // the mark is undone: not listed
   ReplaceComment(EngineOf(t.p), 5, "it's here");
-  ReplaceKeySeries(EngineOf(t.p), 8, "70,80");
+  ReplaceKeySeries(EngineOf(t.p), 8, ParseKeySeries("70,80"));
   ReplaceComment(EngineOf(t.p), 20, "turb(on)");
   ReplaceComment(EngineOf(t.p), 30, "turb(off)");
   Translate(EngineOf(t.p));

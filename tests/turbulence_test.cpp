@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 
@@ -112,6 +113,22 @@ TEST(Turbulence, OnlyEmptySeriesGetKeysOfTheStatedForms) {
     }
   }
   EXPECT_GT(seen.size(), 5u);  // both key choices and several counts occur
+}
+
+// A frame without keys gets 0 to 4 turn keys before its centre key, each
+// count about as often as the others over a long stretch.
+TEST(Turbulence, EmptySeriesGetZeroToFourTurnKeysAlike) {
+  TestProgram t;
+  CalmFrames(t, 2000);
+  for (int f = 1; f <= 2000; ++f) Change(t.p.store).Keys(f) = "";
+  Turbulence(t, 1, 2000, 2);
+  std::map<std::size_t, int> counts;
+  for (int f = 1; f <= 2000; ++f) {
+    const std::string& keys = t.p.store.FrameKeys(f);
+    ASSERT_TRUE(IsRandomSeries(keys)) << f;
+    ++counts[keys.size() - 1];
+  }
+  for (std::size_t n = 0; n <= 4; ++n) EXPECT_GT(counts[n], 300) << n << " turn keys";
 }
 
 TEST(Turbulence, HighLevelChangesStayWithinTheirBounds) {

@@ -4,13 +4,14 @@
 #include "demtool/edit_command.h"
 
 #include <filesystem>
-#include <ostream>
 
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "base/text_helpers.h"
-#include "demtool/command_line.h"
+#include "demtool/demo_input.h"
+#include "demtool/macro_list_input.h"
 #include "demtool/tool_files.h"
+#include "demtool/tool_output.h"
 #include "engine/comment_import.h"
 #include "engine/demo_load.h"
 #include "engine/demo_save.h"
@@ -30,29 +31,28 @@ namespace fs = std::filesystem;
 // No screen: the engines' progress is not shown, their warnings become notes.
 class ToolReport final : public QuietReport {
  public:
-  ToolReport(std::ostream& err, std::optional<double> seed) : err_(err), seed_(seed) {}
-  void Warn(const std::string& message) override { err_ << ToolPrefix << "note: " << message << "\n"; }
+  ToolReport(StandardStreams& standard, std::optional<double> seed) : standard_(standard), seed_(seed) {}
+  void Warn(const std::string& message) override { standard_.Note(message); }
   // --seed stands for the time of day the editor's turbulence is seeded with.
   double SecondsSinceMidnight() override { return seed_ ? *seed_ : TimeOfDay(); }
+  void Seed(double seconds) { seed_ = seconds; }
 
  private:
-  std::ostream& err_;
+  StandardStreams& standard_;
   std::optional<double> seed_;
 };
 
 // The loader's messages become notes; a refusal ends the run.
 class ToolLoadReport final : public LoadReport {
  public:
-  ToolLoadReport(std::ostream& err, std::string input) : err_(err), input_(std::move(input)) {}
+  ToolLoadReport(StandardStreams& standard, std::string input) : standard_(standard), input_(std::move(input)) {}
   void CheckMode(const ModeScan&) override {}
   void ModeChecked() override {}
-  void Message(const LoadNotice& notice) override {
-    err_ << ToolPrefix << "note: " << input_ << ": " << notice.Message << "\n";
-  }
+  void Message(const LoadNotice& notice) override { standard_.Note(input_ + ": " + notice.Message); }
   void Refuse(const LoadRefusal& refusal) override { throw ToolFailure{ToolBadInput, input_ + ": " + refusal.Message}; }
 
  private:
-  std::ostream& err_;
+  StandardStreams& standard_;
   std::string input_;
 };
 
@@ -71,38 +71,43 @@ std::pair<int, std::string> FrameAndLine(const FrameStore& store, const std::str
 
 // A run reads the MACRO list only when it translates: KORVANE.KEY beside
 // the input (in any letter case, as the editor finds it), or --keys.
-MacroList ReadMacros(const fs::path& input, const EditOptions& options, std::ostream& err) {
+MacroList ReadMacros(const fs::path& input, const EditOptions& options, StandardStreams& standard) {
   const bool translates = std::any_of(options.steps.begin(), options.steps.end(),
-                                      [](const EditStep& step) { return step.kind == EditStep::Translate; });
+                                      [](const ToolStep& given) { return given.step.kind == EditStep::Translate; });
   if (!translates) return {};
-  fs::path list = options.keys ? fs::path(*options.keys) : input.parent_path() / MacroListFile;
-  if (!options.keys) {
-    const std::optional<fs::path> beside = Within("the MACRO list " + list.string(), [&] { return MacroListBeside(input); });
-    if (!beside) {
-      err << ToolPrefix << "note: no " << list.string() << ": translating without MACRO commands\n";
-      return {};
-    }
-    list = *beside;
-  }
-  return Within("the MACRO list " + list.string(), [&] { return MacroListAt(list); });
+  MacroListInput list = ReadMacroListFor(input, options.keys);
+  if (!list.list) standard.Note("no " + list.name + ": translating without MACRO commands");
+  return std::move(list.list).value_or(MacroList{});
 }
 
-void ApplyStep(const Engine& e, const EditStep& step) {
+// The value of a step after its N=, and the frame N names.
+std::string ValueOfFrame(const EditStep& step) { return step.value.substr(step.value.find('=') + 1); }
+
+// The step's words in a message, after where it was given.
+std::string StepWords(const ToolStep& given) {
+  return (given.origin.empty() ? "" : given.origin + ": ") + StepText(given.step);
+}
+
+void ApplyStep(const Engine& e, ToolReport& report, const ToolStep& given) {
+  const EditStep& step = given.step;
+  const std::string where = given.origin.empty() ? "" : given.origin + ": ";
   switch (step.kind) {
     case EditStep::Import:
       Within("the comment list " + step.value,
              [&] { ImportCommentText(e, step.value, ReadFileAt(step.value, ListFileLimit).Data()); });
       break;
     case EditStep::Comment: {
-      const auto [frame, line] = FrameAndLine(e.store, "--comment", step.value);
+      const auto [frame, line] = FrameAndLine(e.store, where + "--comment", step.value);
       ReplaceComment(e, frame, line);
       break;
     }
     case EditStep::KeysOf: {
-      const auto [frame, line] = FrameAndLine(e.store, "--keys-of", step.value);
-      ReplaceKeySeries(e, frame, line);
+      const auto [frame, codes] = FrameAndLine(e.store, where + "--keys-of", step.value);
+      std::string refused;
+      ReplaceKeySeries(e, frame, *StrictKeySeries(codes, refused));
       break;
     }
+    case EditStep::Seed: report.Seed(std::stod(step.value)); break;
     case EditStep::ClearKeys: ClearAllKeys(e); break;
     case EditStep::Mark: Mark(e, MarkFlag::Mark); break;
     case EditStep::Unmark: Mark(e, MarkFlag::Unmark); break;
@@ -112,47 +117,80 @@ void ApplyStep(const Engine& e, const EditStep& step) {
 
 // The save menu's answers: --no-modes answers N to the modes question, which
 // the editor does not ask once panel entries were added.
-SaveAnswers Answers(const FrameStore& store, const EditOptions& options, std::ostream& err) {
+SaveAnswers Answers(const FrameStore& store, const EditOptions& options, StandardStreams& standard) {
   SaveAnswers answers;
   if (store.ModeCount() > 0) answers.WithModes = store.ModesEdited() || !options.noModes;
   if (options.noModes && store.ModesEdited())
-    err << ToolPrefix << "note: the modes are saved all the same: the translation added panel modes\n";
+    standard.Note("the modes are saved all the same: the translation added panel modes");
   answers.CentreMessages = options.centre;
   answers.StartupCopy = options.startup;
   return answers;
 }
 
-// The output must not be the input, and replaces an old file only with --force.
-void CheckOutput(const fs::path& input, const fs::path& output, bool force) {
+// The output must not be the input.
+void CheckOutput(const std::string& input, const std::string& output) {
   std::error_code ec;
-  if (fs::equivalent(input, output, ec)) throw ToolFailure{ToolBadInput, output.string() + " is the input demo"};
-  RefuseOldOutput(output, force);
+  if (input != StandardStream && output != StandardStream && fs::equivalent(input, output, ec))
+    throw ToolFailure{ToolBadInput, output + " is the input demo"};
+}
+
+// The first --seed seeds the translations before it too.
+std::optional<double> FirstSeed(const EditOptions& options) {
+  for (const ToolStep& given : options.steps)
+    if (given.step.kind == EditStep::Seed) return std::stod(given.step.value);
+  return std::nullopt;
 }
 
 }  // namespace
 
-int RunEdit(const fs::path& input, const fs::path& output, const EditOptions& options, std::ostream& err) {
-  CheckOutput(input, output, options.force);
-  const std::string shown = input.string();
-  DemoFile demo = Within("the demo " + shown, [&] { return OpenDemo(FilesBeside(input), input.filename().string()); });
-  const MacroList macros = ReadMacros(input, options, err);
+void CheckEditValues(const EditOptions& options) {
+  for (const ToolStep& given : options.steps) {
+    const EditStep& step = given.step;
+    const std::string frame = step.value.substr(0, step.value.find('='));
+    std::string refused;
+    if (step.kind == EditStep::KeysOf && !StrictKeySeries(ValueOfFrame(step), refused))
+      throw ToolFailure{ToolBadUsage, StepWords(given) + ": \"" + refused + "\" is no key code for frame " + frame +
+                                          " (a whole number from 0 to 255, not 132)"};
+    if (step.kind == EditStep::Comment && ValueOfFrame(step).size() > CommentLimit)
+      throw ToolFailure{ToolBadUsage, StepWords(given) + ": the comment for frame " + frame + " has " +
+                                          std::to_string(ValueOfFrame(step).size()) + " characters; the editor keeps " +
+                                          std::to_string(CommentLimit) + " at most"};
+    if (step.kind == EditStep::Seed) {
+      char* end = nullptr;
+      std::strtod(step.value.c_str(), &end);
+      if (step.value.empty() || *end != '\0')
+        throw ToolFailure{ToolBadUsage, StepWords(given) + ": the seed must be a number of seconds"};
+    }
+  }
+}
+
+int RunEdit(const std::string& input, const std::string& output, const EditOptions& options,
+            StandardStreams& standard) {
+  CheckOutput(input, output);
+  OutputFile out = OpenToolOutput(output, options.force, standard);
+  DemoInput demo(input, standard, PastReach::Left);
+  const std::string shown = demo.ShownName();
+  const MacroList macros = ReadMacros(input, options, standard);
   FrameStore store;
   CommandState commands;
-  ToolReport report(err, options.seed);
+  ToolReport report(standard, FirstSeed(options));
   History history;
   const Engine e{store, macros, commands, report, history};
-  ToolLoadReport load(err, shown);
-  Within("the demo " + shown, [&] { LoadIntoStore(e, UpperCase(input.filename().string()), std::move(demo), load); });
-  for (const EditStep& step : options.steps) ApplyStep(e, step);
+  ToolLoadReport load(standard, shown);
+  Within("the demo " + shown,
+         [&] { LoadIntoStore(e, UpperCase(fs::path(input).filename().string()), demo.TakeDemo(), load); });
+  for (const ToolStep& given : options.steps) ApplyStep(e, report, given);
   if (store.UntranslatedChanges())
-    err << ToolPrefix << "note: changes after the last --translate (or without one) are saved untranslated\n";
-  const SaveRequest request{output.filename().string(), Answers(store, options, err), ReadBack::Refuse};
+    standard.Note("changes after the last --translate (or without one) are saved untranslated");
+  // The startup copy goes beside the output's name.
+  const std::string shownOutput = ShownOutputName(output);
+  SaveRequest request{fs::path(output).filename().string(), Answers(store, options, standard), ReadBack::Refuse, &out};
   const SaveOutcome outcome =
-      Within("the output " + output.string(), [&] { return SaveStore(e, FilesBeside(output), request); });
+      Within("the output " + shownOutput, [&] { return SaveStore(e, FilesBeside(output), request); });
   // As in the editor, a demo the loader would not read back is not written.
   if (outcome.refused)
-    throw ToolFailure{ToolBadInput, output.string() + ": " + outcome.unreadable->Message() + "; nothing is written"};
-  if (outcome.target) throw ToolFailure{ToolBadInput, ErrorText(outcome.target->code(), "the output " + output.string())};
+    throw ToolFailure{ToolBadInput, shownOutput + ": " + outcome.unreadable->Message() + "; nothing is written"};
+  if (outcome.target) throw ToolFailure{ToolBadInput, ErrorText(outcome.target->code(), "the output " + shownOutput)};
   return ToolSuccess;
 }
 

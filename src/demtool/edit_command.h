@@ -4,32 +4,42 @@
 // by the editor's writer, byte for byte what the editor saves.
 #pragma once
 
-#include <filesystem>
-#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "demtool/tool_streams.h"
 #include "engine/demo_change.h"
 
 namespace korvane {
 
+// A step and where it was given: "" for the command line, "NAME.STP:3" for
+// line 3 of a steps file.
+struct ToolStep {
+  EditStep step;
+  std::string origin;
+};
 
 struct EditOptions {
-  std::vector<EditStep> steps;  // in command-line order, once the parse is done
+  std::vector<ToolStep> steps;  // in command-line order, steps files in place, once the parse is done
   std::optional<std::string> keys;
   bool noModes = false;
   bool centre = false;
   bool startup = false;
-  std::optional<double> seed;
   bool force = false;
 
   // The values of the step options while CLI11 parses.
-  std::vector<std::string> imports, comments, keysOf;
+  std::vector<std::string> imports, comments, keysOf, seeds, stepsFiles;
 };
 
-// Runs edit; notes go to err, a failure is a ToolFailure and writes nothing.
-int RunEdit(const std::filesystem::path& input, const std::filesystem::path& output, const EditOptions& options,
-            std::ostream& err);
+// Refuses, as a usage error, a --keys-of whose codes are not whole numbers
+// from 0 to 255 but 132, and a --comment longer than the editor keeps.
+void CheckEditValues(const EditOptions& options);
+
+// Runs edit from the input ("-" for standard input) to the output ("-"
+// for standard output); notes go to standard error, a failure is a
+// ToolFailure and writes nothing.
+int RunEdit(const std::string& input, const std::string& output, const EditOptions& options,
+            StandardStreams& standard);
 
 }  // namespace korvane

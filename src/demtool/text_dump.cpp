@@ -107,7 +107,10 @@ class TextWriter {
 
   void Header() {
     Line(std::string(TextHeader));
-    Line("# " + Number(demo_.length) + " bytes; the editor " + LoadOutcome(summary_));
+    const std::string size = bytes_.OpenEnded()
+                                 ? "a stream of more than " + Number(LoadReach) + " bytes, its length told at its end"
+                                 : Number(demo_.length) + " bytes";
+    Line("# " + size + "; the editor " + LoadOutcome(summary_));
     Line("# frame MARKER SECOND X Y Z PITCH BANK HEADING [: KEY CODES, \"COMMENT\", unclosed \"COMMENT\"]");
     Line("# mode, skip, short, rest: hexadecimal bytes. See korvane-dem --help.");
   }
@@ -228,12 +231,21 @@ class TextWriter {
 
   void RestLines(const Segment& segment) {
     Line("");
-    Line("# rest: " + CountAt(segment) + " to the end of the file, where the load stops");
+    Line(bytes_.OpenEnded()
+             ? "# rest: the bytes from " + Number(segment.Begin) + " to the end of the stream, where the load stops"
+             : "# rest: " + CountAt(segment) + " to the end of the file, where the load stops");
     if (segment.Pass && segment.Pass->ReadPos < segment.Begin)
       Line("# the loader reads on from position " + Number(segment.Pass->ReadPos) +
            ", over bytes shown above");
     if (summary_.Refused) Line("# the editor " + LoadOutcome(summary_));
-    SegmentHexLines(segment, RestKeyword);
+    if (!bytes_.OpenEnded()) return SegmentHexLines(segment, RestKeyword);
+    // The rest of a stream, as it comes, up to wherever it ends.
+    while (true) {
+      const std::string_view piece = bytes_.TakeSome(HexPiece);
+      HexLines(RestKeyword, piece);
+      if (piece.size() < HexPiece) break;
+    }
+    Line("# the stream ends after " + Number(bytes_.Taken()) + " bytes");
   }
 
   const DemoFile& demo_;

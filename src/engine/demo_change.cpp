@@ -16,6 +16,7 @@ std::string StepText(const EditStep& step) {
     case EditStep::Mark: return "--mark";
     case EditStep::Unmark: return "--unmark";
     case EditStep::Translate: return "--translate";
+    case EditStep::Seed: return "--seed " + step.value;
   }
   return "";
 }
@@ -53,6 +54,7 @@ std::string ChangeSummary(const DemoChange& change) {
     case EditStep::Mark: return "mark of " + frames;
     case EditStep::Unmark: return "unmark of " + frames;
     case EditStep::Translate: return "translation of " + frames;
+    case EditStep::Seed: break;
   }
   return "";
 }

@@ -13,9 +13,10 @@
 namespace korvane {
 
 // One step of korvane-dem edit, with its value: the list for Import, N=TEXT
-// for Comment, N=CODES for KeysOf.
+// for Comment, N=CODES for KeysOf, the time of day in seconds for Seed (the
+// seed of the translations after it).
 struct EditStep {
-  enum Kind { Import, Comment, KeysOf, ClearKeys, Mark, Unmark, Translate } kind;
+  enum Kind { Import, Comment, KeysOf, ClearKeys, Mark, Unmark, Translate, Seed } kind;
   std::string value;
 };
 

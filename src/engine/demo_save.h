@@ -26,6 +26,9 @@ struct SaveRequest {
   std::string outputName;
   SaveAnswers answers;
   ReadBack readBack = ReadBack::Refuse;
+  // korvane-dem's output, opened before the load under the name given; the
+  // editor's is opened by its name in the directory.
+  OutputFile* openedOutput = nullptr;
 };
 
 // What stopped a save before it wrote a byte, or what a rescue noted.
@@ -40,6 +43,7 @@ struct SaveOutcome {
 // range with its modes and a progress step, and the commit that replaces
 // the old files only once both are complete. A fault while writing is
 // thrown under "SaveDemo module", which stands however the save ends.
+// The files are the directory of the output and the startup copy.
 SaveOutcome SaveStore(const Engine& e, const Files& files, const SaveRequest& request);
 
 }  // namespace korvane

@@ -13,8 +13,8 @@ std::vector<std::string> StepLines(const DemoChange& change) {
   if (change.seed) {
     // The turbulence takes the time of day in whole hundredths.
     char seed[32];
-    std::snprintf(seed, sizeof seed, "--seed %.2f", *change.seed);
-    lines.emplace_back(seed);
+    std::snprintf(seed, sizeof seed, "%.2f", *change.seed);
+    lines.push_back(StepText({EditStep::Seed, seed}));
   }
   lines.push_back(StepText(change.step));
   return lines;

@@ -4,13 +4,28 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace korvane {
 
 class Screen;
 
+// An extended key: code 0 and the key's scan code.
+inline std::string ExtendedKey(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
+
+// Two extended keys of scan codes that no key has: an escape sequence of
+// no known key, which every key wait refuses and every line leaves out;
+// and a paste, whose pasted characters follow its two codes.
+constexpr int UnknownKeyScanCode = 255;
+constexpr int PasteScanCode = 254;
+inline std::string PasteKey(std::string_view text) { return ExtendedKey(PasteScanCode) + std::string(text); }
+inline bool IsPaste(std::string_view key) {
+  return key.size() >= 2 && key[0] == '\0' && static_cast<unsigned char>(key[1]) == PasteScanCode;
+}
+inline std::string_view PastedText(std::string_view key) { return key.substr(2); }
+
 // Shows the screen and gives keys. A key is one character, or two for an
-// extended key (code 0 and the scan code).
+// extended key (code 0 and the scan code), or a paste.
 class Console {
  public:
   virtual ~Console() = default;

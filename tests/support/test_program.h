@@ -95,8 +95,6 @@ class FixedClock : public Clock {
 // The working directory of one test.
 using TempDir = TemporaryDirectory;
 
-// Extended keys (code 0 and the scan code).
-inline std::string ExtendedKey(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
 inline const std::string& Esc = Escape;
 
 struct TestProgram {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "base/errors.h"
@@ -27,10 +28,11 @@ void ShowFrame(Program& p) { FrameEdit(p, p.view.CurrentFrame, FrameEditMode::Sh
 
 // F: a frame number greater than 0 and less than FrameCount + 1 goes to
 // that frame, rounded half to even (FrameEdit clamps 0.4 up to frame 1);
-// any other answer changes nothing.
+// any other answer, and Esc, change nothing.
 void GoToFrame(Program& p) {
-  const std::string answer = MenuBarValue(p, " Please enter frame number: ");
-  const double value = NumberValue(answer);
+  const std::optional<std::string> answer = MenuBarValue(p, " Please enter frame number: ");
+  if (!answer) return;
+  const double value = NumberValue(*answer);
   if (value > 0 && value < p.store.FrameCount() + 1.0) {
     p.view.CurrentFrame = RoundToInteger(value);
     ShowFrame(p);

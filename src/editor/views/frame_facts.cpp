@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/translator.h"
+#include "engine/command_table.h"
 #include "format/frame_store.h"
 #include "format/macro_list.h"
 
@@ -24,10 +24,7 @@ std::string MinutesText(std::int64_t seconds) {
 }
 
 bool IsCommandComment(const std::string& comment, const MacroList& macros) {
-  if (std::find(BuiltInCommands.begin(), BuiltInCommands.end(), comment) != BuiltInCommands.end()) return true;
-  for (int i = 1; i <= macros.MacroCount; ++i)
-    if (macros.entries[static_cast<std::size_t>(i)].MacroName == comment) return true;
-  return false;
+  return FindBuiltInCommand(comment) || FindMacro(macros, comment);
 }
 
 std::string FitText(std::string_view text, std::size_t width) {

@@ -109,17 +109,21 @@ void DrawList(Screen& s, const FrameRows& rows, const ListPlace& place) {
   }
 }
 
-const KeyHelp FrameListMoves[] = {
+// The last two lines tell the row's fields and colours.
+const KeyHelp FrameListHelp[] = {
     {"Up, Down", "previous frame, next frame"},
     {"PgUp, PgDn", "a page of 22 frames back, on"},
     {"Home, End", "first frame, last frame"},
     {"Enter", "back to the frame menu at this frame"},
     {"E", "edit this frame: replace its comment or keys"},
     {"/", "search the comments (Enter alone: the last text)"},
-};
-const KeyHelp FrameListLegend[] = {
+    {"Space", "play from this frame at the recorded pace"},
+    {"+, -", "in a play: faster, slower (1x, 4x, 16x the pace)"},
+    {"any other key", "in a play: stop at the frame reached"},
+    {"Esc", "back to the frame menu at this frame"},
+    {"F1, ?", "this help"},
     {"a row", "frame, start m:ss, seconds, comment, key codes"},
-    {"blue, red, cyan", "this frame, a command, a frame outside the cut"},
+    {"colours", "blue this frame, red a command, cyan not in the cut"},
 };
 
 const std::string ListMoveKeys = UpKey + DownKey + PageUpKey + PageDownKey + HomeKey + EndKey;
@@ -143,7 +147,6 @@ void FrameList(Program& p) {
   place.current = std::clamp<int>(p.view.CurrentFrame, 1, place.last);
   place.Centre();
   const std::string validKeys = ListMoveKeys + Enter + Escape + "e/ ";
-  const std::vector<KeyHelp> help = HelpWithPlay(FrameListMoves, FrameListLegend);
   // A search's notice stays until the next key.
   bool drawn = false;
   for (;;) {
@@ -151,7 +154,7 @@ void FrameList(Program& p) {
     drawn = false;
     const std::string key = NoCRMenu(p, "Frame List",
                                       "Up/Down, PgUp/PgDn, Home/End, (E)dit, (/) search, <space> play or <esc>",
-                                      DemoInformation(p.store), validKeys, help);
+                                      DemoInformation(p.store), validKeys, FrameListHelp);
     if (IsValidKey(key, ListMoveKeys)) {
       MoveByKey(place, key);
       continue;

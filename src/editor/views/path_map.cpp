@@ -136,15 +136,18 @@ struct MapPicture {
   }
 };
 
-const KeyHelp PathMapMoves[] = {
+// The last two lines tell what the map shows.
+const KeyHelp PathMapHelp[] = {
     {"Left, Right", "previous frame, next frame"},
     {"PgUp, PgDn", "10 frames back, 10 frames on"},
     {"Home, End", "first frame, last frame"},
-};
-const KeyHelp PathMapLegend[] = {
-    {"\x04", "this frame (red), told of on the line under the map"},
-    {"\xF9", "a frame with a comment (blue)"},
-    {"the map", "from above: east to the right, north up"},
+    {"Space", "play from this frame at the recorded pace"},
+    {"+, -", "in a play: faster, slower (1x, 4x, 16x the pace)"},
+    {"any other key", "in a play: stop at the frame reached"},
+    {"Esc", "back to the frame menu at this frame"},
+    {"F1, ?", "this help"},
+    {"the map", "the path from above: east to the right, north up"},
+    {"marks", "\x04 this frame (red), \xF9 a frame with a comment (blue)"},
 };
 
 constexpr int PageFrames = 10;
@@ -167,11 +170,10 @@ void PathMap(Program& p) {
   const int last = std::max<int>(p.store.FrameCount(), 1);
   int frame = std::clamp<int>(p.view.CurrentFrame, 1, last);
   const std::string validKeys = MapMoveKeys + Escape + " ";
-  const std::vector<KeyHelp> help = HelpWithPlay(PathMapMoves, PathMapLegend);
   for (;;) {
     picture.Draw(p.screen, frame);
     const std::string key = NoCRMenu(p, "Map of the Path", "Left/Right, PgUp/PgDn, Home/End, <space> play or <esc>",
-                                      DemoInformation(p.store), validKeys, help);
+                                      DemoInformation(p.store), validKeys, PathMapHelp);
     if (IsValidKey(key, MapMoveKeys)) {
       frame = MovedFrame(frame, last, key);
     } else if (key == " ") {

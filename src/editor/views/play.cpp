@@ -62,23 +62,7 @@ std::string CaptionAt(const FrameStore& store, int frame) {
   return "";
 }
 
-const KeyHelp PlayAndLeaveHelp[] = {
-    {"Space", "play from this frame at the recorded pace"},
-    {"+, - in a play", "faster, slower: 1x, 4x, 16x the recorded pace"},
-    {"any other key", "stops a play at the frame it reached"},
-    {"Esc", "back to the frame menu at this frame"},
-    {"F1, ?", "this help"},
-    {"", ""},
-};
-
 }  // namespace
-
-std::vector<KeyHelp> HelpWithPlay(MenuHelp moves, MenuHelp legend) {
-  std::vector<KeyHelp> help(moves.begin(), moves.end());
-  help.insert(help.end(), std::begin(PlayAndLeaveHelp), std::end(PlayAndLeaveHelp));
-  help.insert(help.end(), legend.begin(), legend.end());
-  return help;
-}
 
 int PlayFrames(Program& p, int from, const std::function<void(int frame)>& show) {
   p.shell.ModuleName = "PlayFrames module";

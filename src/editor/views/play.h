@@ -4,9 +4,6 @@
 #pragma once
 
 #include <functional>
-#include <vector>
-
-#include "editor/shell/help_box.h"
 
 namespace korvane {
 
@@ -14,10 +11,6 @@ struct Program;
 
 // The speeds of a play, changed with + and -.
 constexpr int PlaySpeeds[] = {1, 4, 16};
-
-// The help box of a view that plays: its own keys of moving, the keys of
-// a play, Esc and F1, then a blank line and its legend.
-std::vector<KeyHelp> HelpWithPlay(MenuHelp moves, MenuHelp legend);
 
 // Plays from the frame given, each frame drawn by `show` and lasting its
 // seconds divided by the speed, until a key other than + or - is pressed

@@ -36,7 +36,7 @@ SearchResult SearchComments(Program& p, int from) {
   Screen& s = p.screen;
   s.Locate(3, 4);
   s.Colour(15, 4, 3);
-  const std::optional<std::string> line = ReadLineOrCancel(p, " Search the comments for: ");
+  const std::optional<std::string> line = ReadLine(p, " Search the comments for: ");
   NormalColours(s);
   if (!line) return {SearchOutcome::GivenUp, from};
   if (!line->empty()) p.view.LastSearch = *line;
