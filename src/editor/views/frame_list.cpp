@@ -123,7 +123,7 @@ const KeyHelp FrameListHelp[] = {
     {"Esc", "back to the frame menu at this frame"},
     {"F1, ?", "this help"},
     {"a row", "frame, start m:ss, seconds, comment, key codes"},
-    {"colours", "blue this frame, red a command, cyan not in the cut"},
+    {"colours", "blue: this frame, red: commands, cyan: not saved"},
 };
 
 const std::string ListMoveKeys = UpKey + DownKey + PageUpKey + PageDownKey + HomeKey + EndKey;

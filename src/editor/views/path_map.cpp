@@ -147,7 +147,7 @@ const KeyHelp PathMapHelp[] = {
     {"Esc", "back to the frame menu at this frame"},
     {"F1, ?", "this help"},
     {"the map", "the path from above: east to the right, north up"},
-    {"marks", "\x04 this frame (red), \xF9 a frame with a comment (blue)"},
+    {"marks", "red \x04 this frame, blue \xF9 a frame with a comment"},
 };
 
 constexpr int PageFrames = 10;
