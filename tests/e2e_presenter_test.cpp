@@ -9,11 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <clocale>
 #include <cstdint>
 #include <filesystem>
 #include <regex>
 #include <string>
 
+#include "editor/shell/dialogs.h"
+#include "platform/screen.h"
+#include "platform/terminal.h"
 #include "support/file_bytes.h"
 #include "support/progress_steps.h"
 #include "support/pseudo_terminal.h"
@@ -133,6 +137,37 @@ TEST(Presenter, AListStepPastTheLastRowScrollsTheListAndSendsTheRowThatComesIn) 
   EXPECT_EQ(step.find("   21   0:20"), std::string::npos) << step;
   EXPECT_LT(step.size(), 200u) << step;
   sample.terminal.Answer("\x1b", "View/Edit Menu");
+}
+
+// Rows 4 to 25 of line 4 to line 25, each of its own letter, but row 20.
+void ShowLines(Screen& screen, int shift) {
+  for (int row = ScrollRegionTop; row <= ScreenRows; ++row) {
+    if (row == 20) continue;
+    screen.Locate(row, 1);
+    screen.Print(std::string(40, static_cast<char>('a' + row + shift - ScrollRegionTop)) + std::string(40, ' '));
+  }
+}
+
+TEST(Presenter, ARowThatStaysWhileTheRowsAroundItScrollIsSentAgainAtItsPlace) {
+  TemporaryDirectory dir;
+  PseudoTerminal terminal(
+      [] {
+        std::setlocale(LC_ALL, "");
+        Terminal shown;
+        Screen screen;
+        ShowLines(screen, 0);
+        PrintAt(screen, 20, 1, "the edge of a box");
+        shown.Show(screen);
+        ShowLines(screen, 1);  // every row a row up but row 20, whose stamp stays
+        shown.Show(screen);
+      },
+      dir.path());
+  std::string bytes;
+  for (const std::string& picture : terminal.Pictures()) bytes += picture;
+  const std::size_t scroll = bytes.find("\x1b[4;25r\x1b[1S\x1b[1;25r");
+  ASSERT_NE(scroll, std::string::npos) << bytes;
+  // The terminal's row 20 shows line 21 after the scroll: the edge goes back there.
+  EXPECT_NE(bytes.find("the edge of a box", scroll), std::string::npos) << bytes.substr(scroll);
 }
 
 }  // namespace

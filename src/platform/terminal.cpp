@@ -510,6 +510,8 @@ int BytesToSend(const Screen& screen, int row, const ShownRow& shown) {
 // in the pen's background do not always, under tmux or screen), so every
 // cell of them is sent. No screen cell equals this one.
 constexpr Cell Unknown{' ', 0xff, 0xff};
+// A row stamp that no row of a screen has.
+constexpr std::uint64_t UnknownStamp = ~std::uint64_t{0};
 
 // The rows first..last (1-based) of the terminal as they would be after
 // moving up by the shift (down when negative).
@@ -559,6 +561,9 @@ void ScrollRows(State& st, int first, int last, int shift) {
   st.cursorKnown = false;
   std::copy(rows.begin(), rows.end(), st.drawn.begin() + first - 1);
   for (int row = incoming; row < incoming + count; ++row) DrawBorderRow(st, row - 1);
+  // Every row that moved is looked at again, also one the screen did not
+  // change, such as a box's edge between rows that scrolled.
+  for (int row = first; row <= last; ++row) st.drawnStamps[row - 1] = UnknownStamp;
 }
 
 // Where the rows under the menu bar that changed since the last picture
