@@ -206,6 +206,24 @@ TEST(FrameList, EEditsTheHighlightedFrameAndTheListShowsTheChange) {
   EXPECT_EQ(t.p.store.FrameComment(1), "");
 }
 
+// The frames where the command check finds a problem carry its mark, and an
+// edit checks again: a near miss typed on frame 5 is marked, the roll of
+// frames 3 to 6 is none.
+TEST(FrameList, FramesWithAProblemOfTheCommandCheckCarryItsMark) {
+  TestProgram t;
+  SixFrames(t);
+  t.Key(Down);
+  t.Key(Down);
+  t.Key(Down);
+  t.Key(Down);
+  t.Type("ec");
+  t.TypeLine("rol(off)");
+  EXPECT_THROW(FrameList(t.p), ScriptRanDry);
+  const auto mark = [&](int row) { return t.Text(row, 1, 1); };
+  for (int row = 4; row <= 9; ++row) EXPECT_EQ(mark(row), row == 8 ? "!" : " ") << row;
+  EXPECT_EQ(t.p.screen.At(8, 1).bg, 4);
+}
+
 TEST(FrameList, TheMenuBarAndItsHelpBox) {
   TestProgram t;
   SixFrames(t);

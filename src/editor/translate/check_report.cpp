@@ -108,9 +108,13 @@ std::size_t Scrolled(const std::string& key, std::size_t top, std::size_t rows) 
 
 }  // namespace
 
+CommandCheck CheckLoadedDemo(const Program& p) {
+  return CheckCommands({p.store, p.macros, p.commands, MacroListFile, p.macros.Whole});
+}
+
 void CheckReport(Program& p) {
   p.shell.ModuleName = "CheckReport module";
-  const CommandCheck check = CheckCommands({p.store, p.macros, p.commands, MacroListFile, p.macros.Whole});
+  const CommandCheck check = CheckLoadedDemo(p);
   const std::string count = CheckCountText(check);
   const std::vector<ReportRow> rows = ReportRows(check);
   std::size_t top = 0;

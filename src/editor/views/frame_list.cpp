@@ -3,12 +3,14 @@
 #include "editor/views/frame_list.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "editor/frames/frame_edit.h"
 #include "editor/shell/dialogs.h"
 #include "editor/shell/key_codes.h"
 #include "editor/shell/program.h"
+#include "editor/translate/check_report.h"
 #include "editor/views/play.h"
 #include "editor/views/search.h"
 #include "format/frame_store.h"
@@ -124,6 +126,7 @@ const KeyHelp FrameListHelp[] = {
     {"F1, ?", "this help"},
     {"a row", "frame, start m:ss, seconds, comment, key codes"},
     {"colours", "blue: this frame, red: commands, cyan: not saved"},
+    {"!", "a problem the command check (C) finds in the frame"},
 };
 
 const std::string ListMoveKeys = UpKey + DownKey + PageUpKey + PageDownKey + HomeKey + EndKey;
@@ -141,7 +144,10 @@ void MoveByKey(ListPlace& place, const std::string& key) {
 
 void FrameList(Program& p) {
   p.shell.ModuleName = "FrameList module";
-  const FrameRows rows(p.store, p.macros);
+  // Frames where the command check finds a problem carry its mark; an edit
+  // checks the demo again.
+  std::set<int> problems = CheckLoadedDemo(p).ProblemFrames();
+  const FrameRows rows(p.store, p.macros, [&](int frame) { return problems.count(frame) ? '!' : '\0'; });
   ListPlace place;
   place.last = std::max<int>(p.store.FrameCount(), 1);
   place.current = std::clamp<int>(p.view.CurrentFrame, 1, place.last);
@@ -163,6 +169,7 @@ void FrameList(Program& p) {
       case 'E': {
         std::int16_t frame = static_cast<std::int16_t>(place.current);
         FrameEdit(p, frame, FrameEditMode::Edit);
+        problems = CheckLoadedDemo(p).ProblemFrames();
         break;
       }
       case '/': {
