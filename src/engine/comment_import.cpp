@@ -8,11 +8,9 @@
 namespace korvane {
 namespace {
 
-// Records of frame number and comment up to the first negative frame
-// number; frame 0 is read and ignored. The list is read whole into memory,
-// so a comment field may be as long as the file. A frame number outside 16
-// bits fails with 6, one above 2000 with 9, and a list that ends before its
-// negative record with 62.
+// Records up to the first negative frame number, frame 0 passed over; a
+// comment may be as long as the file. 6 for a number past 16 bits, 9 past
+// frame 2000, 62 for a list without its end.
 void ReadCommentList(const Engine& e, ChangeRecorder& change, const std::string& listName, std::string text) {
   TextFieldReader list(std::move(text));
   ProgressLoop progress{"Importing " + listName + " list", "Frame #"};
