@@ -411,7 +411,7 @@ int Export(const Command& command, StandardStreams& standard) {
 
 // The usage faults that only the command's options together show, told
 // before any file is opened or any question of replacing the output.
-void CheckUsage(const Command& command, const Parser& parser, const StandardStreams& standard) {
+void CheckUsage(const Command& command, Parser& parser, const StandardStreams& standard) {
   const bool toStandardOutput = command.output.value_or(std::string(StandardStream)) == StandardStream;
   if ((command.name == "edit" || command.name == "splice") && !command.output)
     Parser::Usage(command.name + " needs -o " + FormOf(command.name).output, command.name);

@@ -3,6 +3,7 @@
 #include "engine/comment_import.h"
 
 #include "base/numbers.h"
+#include "platform/cp437_text.h"
 #include "platform/list_fields.h"
 
 namespace korvane {
@@ -39,7 +40,11 @@ void ChooseListName(const std::string& demoName, CommentList list, std::string& 
 
 const DemoChange& ImportCommentText(const Engine& e, const std::string& listName, std::string text) {
   ChangeRecorder change(e.store);
-  ReadCommentList(e, change, listName, std::move(text));
+  // A list written in UTF-8 gives the characters its words are written
+  // in, as typed ones are; one with a character the set lacks is read byte
+  // for byte, as any other list.
+  Cp437Text list = ListTextToCp437(text);
+  ReadCommentList(e, change, listName, list.Refused() ? std::move(text) : std::move(list.text));
   change.SetUntranslatedChanges(true);
   return MadeChange(e, {EditStep::Import, listName}, change, e.commands);
 }

@@ -18,6 +18,8 @@ enum class CommentList { Own, Shared };
 void ChooseListName(const std::string& demoName, CommentList list, std::string& listName);
 
 // Imports the text of a list into the comments and sets UntranslatedChanges.
+// A list written in UTF-8 is read as UTF-8 (ListTextToCp437) where code
+// page 437 has all its characters, any other byte for byte.
 const DemoChange& ImportCommentText(const Engine& e, const std::string& listName, std::string text);
 
 }  // namespace korvane

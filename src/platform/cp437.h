@@ -20,6 +20,9 @@ char32_t Cp437ToUnicode(std::uint8_t character);
 // nothing when the set has no such character.
 std::optional<std::uint8_t> UnicodeToCp437(char32_t code);
 
+// One character in UTF-8.
+std::string Utf8Character(char32_t code);
+
 // A text of the set in UTF-8, each character as its glyph (character 0 as
 // a blank), for files that other programs read.
 std::string Cp437ToUtf8(std::string_view text);
