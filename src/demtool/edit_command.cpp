@@ -11,6 +11,7 @@
 #include "demtool/demo_input.h"
 #include "demtool/tool_files.h"
 #include "demtool/tool_output.h"
+#include "demtool/captions.h"
 #include "engine/comment_import.h"
 #include "engine/demo_load.h"
 #include "engine/demo_save.h"
@@ -108,6 +109,16 @@ std::string CommentListText(const std::string& list) {
   return text;
 }
 
+// The comments a subtitle file gives, on the frames its captions start in.
+std::vector<FrameText> CaptionFileComments(const FrameStore& store, const std::string& file) {
+  const std::string text = Within("the caption file " + file, [&] { return ReadFileAt(file, ListFileLimit).Data(); });
+  try {
+    return CaptionComments(store, ReadCaptions(text), file);
+  } catch (const CaptionError& error) {
+    throw ToolFailure{ToolBadInput, file + ":" + std::to_string(error.line) + ": " + error.message};
+  }
+}
+
 void ApplyStep(const Engine& e, ToolReport& report, const ToolStep& given) {
   const EditStep& step = given.step;
   const std::string where = given.origin.empty() ? "" : given.origin + ": ";
@@ -117,6 +128,7 @@ void ApplyStep(const Engine& e, ToolReport& report, const ToolStep& given) {
       Within("the comment list " + step.value, [&] { ImportCommentText(e, step.value, std::move(text)); });
       break;
     }
+    case EditStep::Captions: ImportCaptions(e, step.value, CaptionFileComments(e.store, step.value)); break;
     case EditStep::Comment: {
       const auto [frame, line] = FrameAndLine(e.store, where + "--comment", step.value);
       ReplaceComment(e, frame, line);

@@ -29,7 +29,7 @@ struct EditOptions {
   bool force = false;
 
   // The values of the step options while CLI11 parses.
-  std::vector<std::string> imports, comments, keysOf, seeds, stepsFiles;
+  std::vector<std::string> imports, comments, keysOf, seeds, stepsFiles, captions;
 };
 
 // Turns the text of every --comment into code page 437, as the editor

@@ -1,5 +1,6 @@
 // ImportCommentText and ChooseListName: the list name and the reading of
-// the frame number and comment records.
+// the frame number and comment records; ImportCaptions, the comments a
+// subtitle file gives.
 #include "engine/comment_import.h"
 
 #include "base/numbers.h"
@@ -47,6 +48,14 @@ const DemoChange& ImportCommentText(const Engine& e, const std::string& listName
   ReadCommentList(e, change, listName, list.Refused() ? std::move(text) : std::move(list.text));
   change.SetUntranslatedChanges(true);
   return MadeChange(e, {EditStep::Import, listName}, change, e.commands);
+}
+
+const DemoChange& ImportCaptions(const Engine& e, const std::string& captionFile,
+                                 const std::vector<FrameText>& captions) {
+  ChangeRecorder change(e.store);
+  for (const FrameText& caption : captions) change.Comment(caption.frame) = caption.comment;
+  change.SetUntranslatedChanges(true);
+  return MadeChange(e, {EditStep::Captions, captionFile}, change, e.commands);
 }
 
 }  // namespace korvane
