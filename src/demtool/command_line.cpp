@@ -381,6 +381,8 @@ class Parser {
     return app_.get_subcommands().empty() || beforeCommand_ ? "" : app_.get_subcommands().front()->get_name();
   }
 
+  friend std::vector<CommandHelp> korvane::CommandHelps();
+
   CLI::App app_;
   bool beforeCommand_ = false;
   Command command_;
@@ -534,6 +536,32 @@ int Run(const std::vector<std::string>& args, StandardStreams& standard) {
 }
 
 }  // namespace
+
+std::vector<CommandHelp> CommandHelps() {
+  const Parser parser;
+  std::vector<CommandHelp> helps;
+  for (const CommandForm& form : CommandForms) {
+    const CLI::App& sub = *parser.app_.get_subcommand(form.name);
+    CommandHelp help{form.name, form.summary, OutputRequired(form.name), {}};
+    for (const CLI::Option* option : sub.get_options()) {
+      if (option == sub.get_help_ptr()) continue;
+      OptionHelp entry;
+      entry.argument = option->get_positional() && option->get_snames().empty() && option->get_lnames().empty();
+      if (entry.argument) entry.names.push_back(option->get_name(true));
+      for (const std::string& name : option->get_snames()) entry.names.push_back("-" + name);
+      for (const std::string& name : option->get_lnames()) entry.names.push_back("--" + name);
+      // The value's name without what CLI11 adds of its checks ("PX:INT in [400 - 10000]").
+      if (!entry.argument && option->get_type_size() != 0) {
+        entry.value = option->get_type_name();
+        entry.value.erase(std::min(entry.value.find(':'), entry.value.size()));
+      }
+      entry.description = option->get_description();
+      help.options.push_back(std::move(entry));
+    }
+    helps.push_back(std::move(help));
+  }
+  return helps;
+}
 
 int RunDemTool(const std::vector<std::string>& args, const ToolStreams& streams) {
   StandardStreams standard(streams);
