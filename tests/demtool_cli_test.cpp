@@ -23,7 +23,7 @@ TEST(DemToolCommandLine, UsageErrorsExitWith2) {
     std::string help;  // the help the message points to
   };
   const Case cases[] = {
-      {"", "missing command: info, dump, build, plot, export, edit, splice or diff", "korvane-dem"},
+      {"", "missing command: info, dump, build, plot, export, edit, check, splice or diff", "korvane-dem"},
       {"undump x.dem", "unknown command \"undump\"", "korvane-dem"},
       {"--bogus dump x.dem", "unknown option \"--bogus\"", "korvane-dem"},
       {"dump", "dump needs a FILE", "korvane-dem dump"},
@@ -78,6 +78,7 @@ TEST(DemToolCommandLine, EveryCommandHasItsHelpWithAnExample) {
        "  korvane-dem plot examples/CIRCUIT.DEM -o circuit.svg --title \"Circuit\"\n"},
       {"export", "Usage: korvane-dem export [OPTIONS] FILE\n",
        "  korvane-dem export examples/CLIMB.DEM -o climb.csv --modes\n"},
+      {"check", "Usage: korvane-dem check [OPTIONS] IN.DEM\n", "  korvane-dem check examples/CLIMB.DEM\n"},
       {"diff", "Usage: korvane-dem diff [OPTIONS] A.DEM B.DEM\n",
        "  korvane-dem edit examples/CLIMB.DEM -o CLIMB2.DEM --comment \"12=over the ridge\"\n"},
   };

@@ -563,6 +563,41 @@ TEST(DemToolPlot, StartAndEndMarksAreDrawnAboveEverythingElse) {
   }
 }
 
+// The frames where korvane-dem check finds a problem are marked in a colour
+// of their own, the comment's circle and the command's diamond alike, on
+// the track and across the strips; the legend names it only when there is
+// one.
+TEST(DemToolPlot, ProblemFramesInTheirOwnColour) {
+  std::vector<FrameRecord> flight;
+  for (int i = 0; i < 12; ++i) flight.push_back(At(i * 3, i));
+  TestProgram t;
+  t.WriteFile("slips.dem", Demo({ModeRecord(ModeSize::Long, Joint::Byte),
+                                 FlightDemo(flight, {{3, "rol(left)"}, {5, "hello"}, {7, "spin(on)"}})}));
+  t.WriteFile("clean.dem", Demo({ModeRecord(ModeSize::Long, Joint::Byte), FlightDemo(flight, {{5, "hello"}})}));
+  const std::string slips = RunTool(t, "plot slips.dem").out;
+  // What follows the hover title of a frame's marks: its circle, diamond or line.
+  const auto marks = [&](const std::string& svg, const std::string& title) {
+    std::string after;
+    for (std::size_t at = svg.find(title); at != std::string::npos; at = svg.find(title, at + 1))
+      after += svg.substr(at, svg.find("</g>", at) - at);
+    return after;
+  };
+  const std::string nearMiss = marks(slips, "<title>frame 3 at 2 s: rol(left)</title>");
+  EXPECT_NE(nearMiss.find("<circle"), std::string::npos);
+  EXPECT_NE(nearMiss.find("fill=\"#e7298a\" stroke=\"#e7298a\""), std::string::npos) << nearMiss;
+  EXPECT_NE(nearMiss.find("<line"), std::string::npos);
+  EXPECT_EQ(nearMiss.find("#2166ac"), std::string::npos) << nearMiss;
+  const std::string openSpin = marks(slips, "<title>frame 7 at 10 s, command: spin(on)</title>");
+  EXPECT_NE(openSpin.find("<polygon"), std::string::npos);
+  EXPECT_NE(openSpin.find("fill=\"#e7298a\" stroke=\"#8c510a\""), std::string::npos) << openSpin;
+  EXPECT_EQ(marks(slips, "<title>frame 5 at 4 s: hello</title>").find("#e7298a"), std::string::npos);
+  EXPECT_NE(slips.find(">problem (korvane-dem check)</text>"), std::string::npos);
+
+  const std::string clean = RunTool(t, "plot clean.dem").out;
+  EXPECT_EQ(clean.find("#e7298a"), std::string::npos);
+  EXPECT_EQ(clean.find("problem (korvane-dem check)"), std::string::npos);
+}
+
 // An RFC 4180 reader: fields split at commas, quoted fields with doubled
 // quotes and line ends inside, records ended by CR LF.
 std::vector<std::vector<std::string>> ReadCsv(const std::string& text) {

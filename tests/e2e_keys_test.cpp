@@ -1,7 +1,8 @@
 // Keys of the built editor on a real terminal: the help box of every menu,
 // taken away cell for cell; the frame menu's arrows and paging keys; the
-// keys of other terminals than TERM names, pastes and mouse reports; Esc in
-// the frame editor's comment and key lines.
+// keys of other terminals than TERM names, pastes and mouse reports; the
+// command check's report box; Esc in the frame editor's comment and key
+// lines.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -110,6 +111,12 @@ TEST_F(Keys, EveryTerminalsFormsOfTheKeysWorkWhateverTermSays) {
     EXPECT_TRUE(session.Capture().Contains(SuccessfulExitLine));
     EXPECT_FALSE(session.KeypadMode());
   }
+}
+
+TEST_F(Keys, CInTheMainMenuShowsTheNearMissAndEscGoesBack) {
+  TerminalSession session(Options());
+  ASSERT_TRUE(Replay(session, "check_near_miss.keys"));
+  ExpectEnded(session, 0, SuccessfulExitLine);
 }
 
 TEST_F(Keys, EscInTheCommentAndKeyLinesLeavesTheFrameAsItWas) {

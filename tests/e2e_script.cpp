@@ -136,4 +136,11 @@ void ExpectEnded(TerminalSession& session, int status, const std::string& finalL
   EXPECT_FALSE(session.KeypadMode());
 }
 
+void QuitWithoutSaving(TerminalSession& session) {
+  session.Press({"q"});
+  session.WaitForText("You are about to quit without saving!");
+  session.Press({"y"});
+  ExpectEnded(session, 0, SuccessfulExitLine);
+}
+
 }  // namespace korvane::test

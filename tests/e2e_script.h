@@ -55,5 +55,7 @@ class SampleDirectory : public testing::Test {
 // line on row 1, no alternate screen, no keypad mode) and the final line
 // on row 2.
 void ExpectEnded(TerminalSession& session, int status, const std::string& finalLine);
+// Q in a menu, Y at the quit warning, and the successful exit.
+void QuitWithoutSaving(TerminalSession& session);
 
 }  // namespace korvane::test

@@ -2,6 +2,7 @@
 // keys, and the motions started and ended by comments across runs.
 #include "editor/shell/error_report.h"
 #include "editor/shell/main_program.h"
+#include "engine/command_table.h"
 #include "engine/roll_spin.h"
 #include "engine/translator.h"
 #include "editor/translate/command_passes.h"
@@ -357,7 +358,8 @@ TEST(Translate, AnOffOnItsOwnStartFrameMovesNothing) {
 // The list korvane-dem marks commands by is the list the translator carries
 // out: each of them is cleared from its frame, a comment like them stays.
 TEST(Translate, EveryBuiltInCommandIsCarriedOutAndClearedAndNoOtherComment) {
-  for (const std::string_view command : BuiltInCommands) {
+  for (const BuiltInCommand& builtIn : BuiltInCommands) {
+    const std::string_view command = builtIn.Text;
     TestProgram t;
     VariedFrames(t, 8);
     AddMode(t, 41, 1, 528, 1);

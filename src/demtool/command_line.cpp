@@ -14,6 +14,7 @@
 
 #include "base/errors.h"
 #include "demtool/captions.h"
+#include "demtool/check_command.h"
 #include "demtool/demo_info.h"
 #include "demtool/demo_input.h"
 #include "demtool/demo_plot.h"
@@ -49,6 +50,7 @@ struct Command {
   TableOptions table;             // export
   std::string format = "csv";     // export: csv, srt or vtt
   bool allComments = false;       // export's captions: commands and marks too
+  std::optional<std::string> keys;  // check
 };
 
 // What each command is called with, for its parser and its help.
@@ -95,6 +97,12 @@ constexpr CommandForm CommandForms[] = {
      "  korvane-dem edit CLIMB.DEM -o CLIMB2.DEM --captions climb.srt\n"
      "The MACRO list is KORVANE.KEY beside IN.DEM, or --keys FILE. Exit status 1 on a failure; "
      "nothing is written then."},
+    {"check", "The commands written as comments, checked before they run: every command a translation would "
+              "carry out, with what it does, and every problem, with its frame and what to do, in frame order.",
+     "IN.DEM", "the demo file; - for standard input", nullptr, nullptr,
+     "  korvane-dem check examples/CLIMB.DEM\n"
+     "The MACRO list is KORVANE.KEY beside IN.DEM, or --keys FILE. Exit status 0 without a problem, 1 with "
+     "one, 2 on a usage or file error."},
     {"splice", "The splicing utility: a mode file or demo and a demo joined into a new demo; the proposal "
                "is shown on standard error. A first demo's last mode record gives way to the second demo's "
                "leading one, and an output that would not load at the joint is refused, nothing written.",
@@ -271,6 +279,9 @@ class Parser {
     }
     AddPlotOptions(*app_.get_subcommand("plot"));
     AddExportOptions(*app_.get_subcommand("export"));
+    app_.get_subcommand("check")
+        ->add_option("--keys", command_.keys, "the MACRO list; without it KORVANE.KEY beside the demo")
+        ->type_name("FILE");
   }
 
   // The command, or the help or version text in help (with no command).
@@ -529,6 +540,7 @@ int Run(const std::vector<std::string>& args, StandardStreams& standard) {
   if (command.name == "dump") return Dump(command, standard);
   if (command.name == "plot") return Plot(command, standard);
   if (command.name == "export") return Export(command, standard);
+  if (command.name == "check") return RunCheck(command.input, command.keys, standard);
   if (command.name == "edit") return RunEdit(command.input, *command.output, parser.edit_, standard);
   if (command.name == "splice") return RunSplice(command.input, *command.output, parser.splice_, standard);
   if (command.name == "diff") return RunDiff(command.input, parser.diff_, standard);

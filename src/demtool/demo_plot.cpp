@@ -24,6 +24,10 @@ constexpr const char* StartColour = "#1b7837";    // dark green filled circle
 constexpr const char* EndColour = "#b2182b";      // dark red filled square
 constexpr const char* CommentColour = "#2166ac";  // blue hollow circle
 constexpr const char* CommandColour = "#f1a340";  // light orange filled diamond
+// A comment or command mark on a frame where korvane-dem check finds a
+// problem: magenta, the comment's circle filled, the command's diamond
+// keeping its shape.
+constexpr const char* ProblemColour = "#e7298a";
 constexpr const char* CommandText = "#8c510a";    // dark brown, bold
 constexpr const char* ModeColour = "#542788";     // dark purple hollow square
 constexpr const char* StopColour = "#d7301f";
@@ -120,14 +124,15 @@ std::string Stroke(const char* colour) { return "stroke=\"" + std::string(colour
 // The marks, drawn alike in the legend and in the picture.
 void StartMark(SvgText& svg, Point p) { svg.Circle(p, 6, Fill(StartColour)); }
 void EndMark(SvgText& svg, Point p) { svg.Rect({p.x - 5.5, p.y - 5.5, p.x + 5.5, p.y + 5.5}, Fill(EndColour)); }
-void CommentShape(SvgText& svg, Point p, bool command) {
+void CommentShape(SvgText& svg, Point p, bool command, bool problem = false) {
   if (command) {
     const std::string x = SvgNumber(p.x), y = SvgNumber(p.y);
     svg.Raw("<polygon points=\"" + x + "," + SvgNumber(p.y - 6.5) + " " + SvgNumber(p.x + 6.5) + "," + y + " " + x +
-            "," + SvgNumber(p.y + 6.5) + " " + SvgNumber(p.x - 6.5) + "," + y + "\" fill=\"" + CommandColour +
-            "\" stroke=\"" + CommandText + "\" stroke-width=\"1\"/>");
+            "," + SvgNumber(p.y + 6.5) + " " + SvgNumber(p.x - 6.5) + "," + y + "\" fill=\"" +
+            (problem ? ProblemColour : CommandColour) + "\" stroke=\"" + CommandText + "\" stroke-width=\"1\"/>");
   } else {
-    svg.Circle(p, 4.5, "fill=\"#ffffff\" stroke=\"" + std::string(CommentColour) + "\" stroke-width=\"2\"");
+    const std::string colour = problem ? ProblemColour : CommentColour;
+    svg.Circle(p, 4.5, "fill=\"" + (problem ? colour : "#ffffff") + "\" stroke=\"" + colour + "\" stroke-width=\"2\"");
   }
 }
 void ModeShape(SvgText& svg, Point p) {
@@ -233,6 +238,8 @@ class Picture {
     }
     if (comments) shown.emplace_back([](SvgText& svg, Point p) { CommentShape(svg, p, false); }, "comment");
     if (commands) shown.emplace_back([](SvgText& svg, Point p) { CommentShape(svg, p, true); }, "command");
+    if (std::any_of(marks_.begin(), marks_.end(), [](const CommentMark& m) { return m.Problem; }))
+      shown.emplace_back([](SvgText& svg, Point p) { CommentShape(svg, p, false, true); }, "problem (korvane-dem check)");
     if (store_.ModeCount() > 0) shown.emplace_back(ModeShape, "mode record");
     if (kept_) shown.emplace_back(KeptSwatch, "kept by a save");
     double x = Left;
@@ -404,7 +411,7 @@ class Picture {
       ++hiddenLabels_;
     for (const CommentMark& mark : marks_) {
       const Point p = Ground(mark.Frame);
-      svg.Titled(CommentTitle(mark), [&] { CommentShape(svg, p, mark.Command); });
+      svg.Titled(CommentTitle(mark), [&] { CommentShape(svg, p, mark.Command, mark.Problem); });
       const Font font = mark.Command ? BoldLabelFont : LabelFont;
       if (!PlaceLabel(svg, p, Shortened(mark.Text, TrackLabelCharacters), font,
                       Fill(mark.Command ? CommandText : CommentColour)))
@@ -498,8 +505,9 @@ class Picture {
     for (const CommentMark& mark : marks_) {
       const double x = TimeOf(mark.Frame);
       const std::string line =
-          mark.Command ? "stroke=\"" + std::string(CommandText) + "\" stroke-width=\"1.2\""
-                       : "stroke=\"" + std::string(CommentColour) + "\" stroke-width=\"1\" stroke-dasharray=\"4 3\"";
+          mark.Command ? "stroke=\"" + std::string(mark.Problem ? ProblemColour : CommandText) + "\" stroke-width=\"1.2\""
+                       : "stroke=\"" + std::string(mark.Problem ? ProblemColour : CommentColour) +
+                             "\" stroke-width=\"1\" stroke-dasharray=\"4 3\"";
       svg.Titled(CommentTitle(mark), [&] {
         svg.Line({x, laneTop_}, {x, stripsBottom_}, line + " stroke-opacity=\"" + opacity + "\"");
       });

@@ -9,6 +9,7 @@
 #include "base/numbers.h"
 #include "base/text_helpers.h"
 #include "demtool/demo_input.h"
+#include "demtool/macro_list_input.h"
 #include "demtool/tool_files.h"
 #include "demtool/tool_output.h"
 #include "demtool/captions.h"
@@ -77,16 +78,9 @@ MacroList ReadMacros(const fs::path& input, const EditOptions& options, Standard
   const bool translates = std::any_of(options.steps.begin(), options.steps.end(),
                                       [](const ToolStep& given) { return given.step.kind == EditStep::Translate; });
   if (!translates) return {};
-  fs::path list = options.keys ? fs::path(*options.keys) : input.parent_path() / MacroListFile;
-  if (!options.keys) {
-    const std::optional<fs::path> beside = Within("the MACRO list " + list.string(), [&] { return MacroListBeside(input); });
-    if (!beside) {
-      standard.Note("no " + list.string() + ": translating without MACRO commands");
-      return {};
-    }
-    list = *beside;
-  }
-  return Within("the MACRO list " + list.string(), [&] { return MacroListAt(list); });
+  MacroListInput list = ReadMacroListFor(input, options.keys);
+  if (!list.list) standard.Note("no " + list.name + ": translating without MACRO commands");
+  return std::move(list.list).value_or(MacroList{});
 }
 
 // The value of a step after its N=, and the frame N names.

@@ -32,6 +32,12 @@ Commands:
                         --captions FILE, --steps FILE, in the order given;
                         --keys FILE, --no-modes, --centre, --startup,
                         --seed N, --force
+  check IN.DEM [--keys FILE]
+                        the commands written as comments checked before they
+                        run: in frame order each command a translation would
+                        carry out, with what it does, and each problem, with
+                        its frame and what to do; the MACRO list is
+                        KORVANE.KEY beside IN.DEM, or FILE
   splice FIRST SECOND -o OUT.DEM [--mode-only] [--force]
                         the splicing utility: a .MOD or .DEM, then a .DEM
   diff A.DEM B.DEM [--tolerance VALUE] [--stat]

@@ -2,6 +2,7 @@
 #include "format/save_targets.h"
 
 #include "base/text_helpers.h"
+#include "platform/stop_signals.h"
 
 namespace korvane {
 
@@ -31,6 +32,9 @@ void SaveTargets::Write(std::string_view bytes) {
 }
 
 void SaveTargets::Commit() {
+  // A stop signal during the final syncs and renames waits for them: the
+  // save completes, and the run then ends as stopped.
+  const StopsHeld held;
   output_.Flush();
   if (startup_) startup_->Flush();
   output_.Commit();

@@ -24,7 +24,8 @@ class SaveTargets {
   SaveTargets(OutputFile output, const std::string& outputName, const Files& startupFiles, bool startupCopy);
 
   void Write(std::string_view bytes);
-  // Both files are complete on disk before either replaces its target.
+  // Both files are complete on disk before either replaces its target; a
+  // stop signal meanwhile is held until both have.
   void Commit();
 
  private:

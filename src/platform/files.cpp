@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -271,6 +272,22 @@ InputFile Files::Open(const std::string& name) const {
   if (fstat(file.Get(), &status) != 0) ThrowFileError(errno, resolved);
   RequireRegular(status, resolved);
   return InputFile(std::move(file), static_cast<std::int64_t>(status.st_size));
+}
+
+std::optional<std::int64_t> Files::ModificationTime(const std::string& name) const {
+  struct stat status {};
+  if (fstatat(Handle(), Resolve(name).c_str(), &status, 0) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return static_cast<std::int64_t>(status.st_mtim.tv_sec);
+}
+
+bool Files::RenameToNew(const std::string& name, const std::string& newName) const {
+  const std::string wanted = UpperCase(newName);
+  for (const std::string& entry : Names())
+    if (UpperCase(entry) == wanted) return false;
+  const std::string from = Resolve(name);
+  if (renameat2(Handle(), from.c_str(), Handle(), newName.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno == EEXIST) return false;
+  ThrowFileError(errno, from);
 }
 
 Bytes Files::ReadAll(const std::string& name, std::int64_t limit) const {

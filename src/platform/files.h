@@ -121,6 +121,14 @@ class Files {
   // At most the first count bytes, for readers that never look further.
   Bytes ReadFirst(const std::string& name, std::int64_t count) const;
 
+  // When the regular file of that name (links followed) was last changed,
+  // in seconds since 1970; none for a missing name or any other kind of
+  // file.
+  std::optional<std::int64_t> ModificationTime(const std::string& name) const;
+  // Renames a file to a name that no entry holds yet, in any letter case;
+  // false, and nothing changed, when one does.
+  bool RenameToNew(const std::string& name, const std::string& newName) const;
+
   // Entries matching a pattern of * and ? in any letter case, directories
   // included; fails with 53 when nothing matches.
   Listing List(const std::string& pattern) const;

@@ -32,6 +32,9 @@ class TextFieldReader {
   // At the start of a line, passes over the lines that hold nothing but
   // blanks and tabs.
   void SkipEmptyLines();
+  // Whether nothing is left but empty fields: blanks, tabs, commas and line
+  // ends.
+  bool OnlyEmptyFieldsLeft() const;
 
  private:
   bool AtEnd() const { return pos_ >= text_.size(); }

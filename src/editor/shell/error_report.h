@@ -10,11 +10,14 @@ struct Program;
 
 // Thrown when the run is over; carries the last line the program wrote and
 // the exit status; after a numbered failure also the line that says it in
-// words, for the terminal once it is given back.
+// words, for the terminal once it is given back. A run that ended in the
+// successful exit (a completed save, Y at the quit warning) leaves no
+// unsaved changes to keep, also when a stop signal then sets its status.
 struct ProgramEnded {
   int status;
   std::string lastLine;
   std::string wordsLine{};
+  bool successfulExit = false;
 };
 
 // Prints the message at the cursor, ends the line and ends the run with

@@ -6,8 +6,8 @@
 
 #include "base/errors.h"
 #include "base/numbers.h"
-#include "base/text_helpers.h"
 #include "editor/demo/load_demo.h"
+#include "editor/demo/recovery_copy.h"
 #include "editor/demo/save_menu.h"
 #include "editor/frames/list_import.h"
 #include "editor/frames/frame_menu.h"
@@ -19,10 +19,12 @@
 #include "editor/shell/program.h"
 #include "editor/shell/progress.h"
 #include "editor/splice/splice_menus.h"
+#include "editor/translate/check_report.h"
 #include "editor/translate/load_macro_list.h"
 #include "engine/demo_load.h"
 #include "editor/translate/command_passes.h"
 #include "format/save_mark.h"
+#include "platform/stop_signals.h"
 
 namespace korvane {
 namespace {
@@ -45,6 +47,7 @@ const KeyHelp MainMenuHelp[] = {
     {"I", "import the comment list NAME.BRD of this demo"},
     {"Tab", "import the shared comment list universe.brd"},
     {"T", "translate the commands written as comments"},
+    {"C", "check those commands first; changes nothing"},
     {"M", "mark every frame without a comment with #number"},
     {"Ctrl-U", "unmark: clear the short comments beginning with #"},
     {"Ctrl-P", "print the MACRO command list of KORVANE.KEY"},
@@ -54,6 +57,17 @@ const KeyHelp MainMenuHelp[] = {
     {"Q", "quit without saving (asks first)"},
     {"F1, ?", "this help"},
 };
+
+// A stop signal noted after the last look for one (during a save's
+// commit, which holds it) still ends the run as a stop, once the save is
+// complete.
+ProgramEnded WithNotedStop(ProgramEnded ended) {
+  if (const int signal = NotedStopSignal(); signal != 0 && ended.successfulExit) {
+    ended.status = 128 + signal;
+    ended.wordsLine = StopLine(signal);
+  }
+  return ended;
+}
 
 bool QuitWarning(Program& p) {
   return Warning(p, WaitFlag::Wait, "WARNING!", "You are about to quit without saving!", "Proceed anyway? (Y/N):", "yn") == "Y";
@@ -97,7 +111,7 @@ void LoadMenu(Program& p) {
 }
 
 void EnterDemo(Program& p, const std::string& demoName) {
-  LoadDemo(p, demoName);
+  LoadDemo(p, DemoOrItsCopy(p, demoName));
   NormalColours(p.screen);
   p.screen.Clear();
 }
@@ -112,8 +126,8 @@ void PrintMacroList(Program& p) {
 
 void MainMenu(Program& p) {
   const FrameStore& store = p.store;
-  // U, R and H answer beside the keys the prompt names.
-  const std::string validKeys = std::string("qsivtm") + TabKey + CtrlUKey + CtrlPKey + "urh";
+  // U, R, H and C answer beside the keys the prompt names.
+  const std::string validKeys = std::string("qsivtm") + TabKey + CtrlUKey + CtrlPKey + "urhc";
   for (;;) {
     const std::string label = std::string("  (") + StatusSign(store) + ")  Com:" + NumberText(store.CommentCount()) +
                               "  Key:" + NumberText(store.KeyTotal()) + "  Modes:" + NumberText(store.ModeCount()) +
@@ -145,6 +159,7 @@ void MainMenu(Program& p) {
         break;
       }
       case 'H': HistoryScreen(p); break;
+      case 'C': CheckReport(p); break;
       default: throw ErrorCode(ErrorNumber::NoCaseMatches);
     }
   }
@@ -153,15 +168,15 @@ void MainMenu(Program& p) {
 ProgramEnded RunProgram(Program& p, const std::string& startDemo) {
   try {
     StartUp(p);
-    // A demo named on the command line is loaded at once, under its own
-    // name in upper case as the load menu would give it.
+    // A demo named on the command line is loaded at once under its own
+    // name: that very file, never one whose name differs only in case.
     if (startDemo.empty())
       LoadMenu(p);
     else
-      EnterDemo(p, UpperCase(startDemo));
+      EnterDemo(p, startDemo);
     MainMenu(p);
   } catch (const ProgramEnded& ended) {
-    return ended;
+    return WithNotedStop(ended);
   } catch (const ErrorCode& error) {
     return ErrorEnd(p, error.code(), error.file());
   } catch (const std::exception&) {

@@ -21,8 +21,8 @@ ProgramEnded RunProgram(Program& p, const std::string& startDemo = {});
 // The parts of a run, for tests that start past the load menu.
 void StartUp(Program& p);
 void LoadMenu(Program& p);
-// Loads the demo and clears the screen: what follows the choice of a demo,
-// once per run.
+// Loads the demo, or its recovery copy when the user takes that instead,
+// and clears the screen: what follows the choice of a demo, once per run.
 void EnterDemo(Program& p, const std::string& demoName);
 // The main menu, until the run ends (by a throw).
 [[noreturn]] void MainMenu(Program& p);
