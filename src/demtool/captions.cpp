@@ -22,7 +22,9 @@ namespace {
 constexpr std::string_view Arrow = "-->";
 constexpr std::string_view VttHeader = "WEBVTT";
 
-// WebVTT cue text holds markup: & < > are written as character references.
+// WebVTT cue text holds markup: & < > are written as character references,
+// and only these, not the quotes XML escapes too: caption readers do not
+// all know &quot; and &apos;.
 std::string VttEscaped(std::string_view text) {
   std::string out;
   for (char c : text) {
