@@ -1,8 +1,10 @@
 // ImportCommentText and ChooseListName: the list name and the reading of
-// the frame number and comment records.
+// the frame number and comment records; ImportCaptions, the comments a
+// subtitle file gives.
 #include "engine/comment_import.h"
 
 #include "base/numbers.h"
+#include "platform/cp437_text.h"
 #include "platform/list_fields.h"
 
 namespace korvane {
@@ -37,9 +39,21 @@ void ChooseListName(const std::string& demoName, CommentList list, std::string& 
 
 const DemoChange& ImportCommentText(const Engine& e, const std::string& listName, std::string text) {
   ChangeRecorder change(e.store);
-  ReadCommentList(e, change, listName, std::move(text));
+  // A list written in UTF-8 gives the characters its words are written
+  // in, as typed ones are; one with a character the set lacks is read byte
+  // for byte, as any other list.
+  Cp437Text list = ListTextToCp437(text);
+  ReadCommentList(e, change, listName, list.Refused() ? std::move(text) : std::move(list.text));
   change.SetUntranslatedChanges(true);
   return MadeChange(e, {EditStep::Import, listName}, change, e.commands);
+}
+
+const DemoChange& ImportCaptions(const Engine& e, const std::string& captionFile,
+                                 const std::vector<FrameText>& captions) {
+  ChangeRecorder change(e.store);
+  for (const FrameText& caption : captions) change.Comment(caption.frame) = caption.comment;
+  change.SetUntranslatedChanges(true);
+  return MadeChange(e, {EditStep::Captions, captionFile}, change, e.commands);
 }
 
 }  // namespace korvane
