@@ -22,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const auto length = static_cast<std::int64_t>(size);
   const LoadedDemo loaded = LoadedDemoOf(DemoFile{Bytes(bytes), length});
-  InfoReport("FUZZ.DEM", length, loaded.summary);
+  InfoReport("FUZZ.DEM", {length}, loaded.summary);
   PlotDemo(loaded, {"FUZZ.DEM", DefaultPlotWidth, {"gear up"}});
-  DemoTable(loaded, true);
+  DemoTable(loaded, {true, true});
   try {
     BuildDemo(bytes);
   } catch (const TextError&) {

@@ -1,4 +1,5 @@
 // Terminal start-up, the run, the restored terminal and the final line.
+#include <langinfo.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -6,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "base/errors.h"
+#include "base/visible_text.h"
 #include "editor/demo/recovery_copy.h"
 #include "editor/shell/main_program.h"
 #include "editor/shell/program.h"
@@ -44,6 +45,14 @@ constexpr const char* HelpText =
     "                   (default: KORVANE.PRN, appended in the editor's directory)\n"
     "  KORVANE_SOUND    'off' silences the terminal bell\n"
     "  ESCDELAY         milliseconds to tell Esc from a key sequence (default 25)\n";
+
+// Writes one line on the terminal outside the screen: a file name in it,
+// or a text from the system, shows its control characters as escapes.
+void SayLine(std::FILE* stream, const std::string& line) {
+  const char* codeset = nl_langinfo(CODESET);
+  const TextCoding coding = std::string_view(codeset ? codeset : "") == "UTF-8" ? TextCoding::Utf8 : TextCoding::Bytes;
+  std::fprintf(stream, "%s\n", VisibleText(line, coding).c_str());
+}
 
 // The screens show the name of a demo named on the command line in their
 // titles and messages; a longer name would not fit them.
@@ -86,7 +95,7 @@ std::optional<int> EnterStartPath(const std::filesystem::path& path, StartPoint&
     if (!ec) return std::nullopt;
     refusal = ErrorInWords(NumberOf(FileErrorNumber(ec.value())), directory.string());
   }
-  std::fprintf(stderr, "korvane: %s (try korvane --help)\n", refusal.c_str());
+  SayLine(stderr, "korvane: " + refusal + " (try korvane --help)");
   return UsageStatus;
 }
 
@@ -104,13 +113,14 @@ std::optional<int> CommandLine(int argc, char** argv, StartPoint& start) {
   }
   if (argc == 2 && !option.starts_with("-")) return EnterStartPath(argv[1], start);
   const bool known = option == "--help" || option == "--version" || !option.starts_with("-");
-  std::fprintf(stderr, "korvane: unexpected argument '%s' (try korvane --help)\n", argv[known ? 2 : 1]);
+  SayLine(stderr, std::string("korvane: unexpected argument '") + argv[known ? 2 : 1] + "' (try korvane --help)");
   return UsageStatus;
 }
 
 // How a run ended: its exit status, its last line and the stream that line
-// goes to, after a numbered failure the same in words, and whether unsaved
-// changes are to be kept (every way out but the successful exit).
+// goes to, after a numbered failure (or a stop after the successful exit)
+// the words that follow it, and whether unsaved changes are to be kept
+// (every way out but the successful exit).
 struct RunEnd {
   int status;
   std::string line;
@@ -126,10 +136,9 @@ RunEnd RunOnTerminal(Program& program, Terminal& terminal, const std::string& st
   try {
     const ProgramEnded ended = RunProgram(program, startDemo);
     terminal.Show(program.screen);  // stays visible where the terminal has no alternate screen
-    return {ended.status, ended.lastLine, stdout, ended.status != 0, ended.wordsLine};
+    return {ended.status, ended.lastLine, stdout, !ended.successfulExit, ended.wordsLine};
   } catch (const Interrupted& stop) {
-    return {128 + stop.signal, "korvane: stopped by signal " + std::to_string(stop.signal) + " (" +
-                                   strsignal(stop.signal) + ")", stderr, true, {}};
+    return {128 + stop.signal, StopLine(stop.signal), stderr, true, {}};
   } catch (const std::exception& error) {
     // Anything no failure code stands for still gives the terminal back.
     return {1, std::string("korvane: internal error: ") + error.what(), stderr, true, {}};
@@ -147,10 +156,10 @@ std::string KeepChanges(Program& program, const RunEnd& end) {
 // The lines on the restored terminal: the run's last line, the same in
 // words after a numbered failure, then where unsaved changes went.
 int FinalLines(const RunEnd& end, const std::string& kept) {
-  std::fprintf(end.stream, "%s\n", end.line.c_str());
+  SayLine(end.stream, end.line);
   std::fflush(end.stream);
-  if (!end.words.empty()) std::fprintf(stderr, "%s\n", end.words.c_str());
-  if (!kept.empty()) std::fprintf(stderr, "%s\n", kept.c_str());
+  if (!end.words.empty()) SayLine(stderr, end.words);
+  if (!kept.empty()) SayLine(stderr, kept);
   return end.status;
 }
 
@@ -170,15 +179,15 @@ int RunEditor(const StartPoint& start) {
     return FinalLines(end, kept);
   } catch (const TerminalUnavailable& error) {
     const char* term = std::getenv("TERM");
-    std::fprintf(stderr, "korvane: %s (TERM=%s)\n", error.what(), term ? term : "");
+    SayLine(stderr, std::string("korvane: ") + error.what() + " (TERM=" + (term ? term : "") + ")");
     return UsageStatus;
   } catch (const ErrorCode& error) {
     // The working directory cannot be opened (removed, or not readable)
     // before the program runs; the terminal is given back first.
-    std::fprintf(stderr, "korvane: %s\n", ErrorInWords(error.code(), error.file()).c_str());
+    SayLine(stderr, "korvane: " + ErrorInWords(error.code(), error.file()));
     return 1;
   } catch (const std::system_error& error) {
-    std::fprintf(stderr, "korvane: %s\n", ErrorInWords(NumberOf(FileErrorNumber(error.code().value()))).c_str());
+    SayLine(stderr, "korvane: " + ErrorInWords(NumberOf(FileErrorNumber(error.code().value()))));
     return 1;
   }
 }
@@ -186,7 +195,9 @@ int RunEditor(const StartPoint& start) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::setlocale(LC_ALL, "");
+  // The character set only: numbers are typed, read and written with a full
+  // stop, as the demo's own texts have them, whatever the locale.
+  std::setlocale(LC_CTYPE, "");
   StartPoint start;
   if (argc > 1) {
     if (const std::optional<int> status = CommandLine(argc, argv, start)) return *status;

@@ -72,6 +72,23 @@ TEST(ImportCommentList, FieldRulesOfTheList) {
   EXPECT_EQ(t.p.store.FrameComment(4), "");
 }
 
+// A record for frame 0 is read and passed over wherever it stands: the
+// records after it are imported, and the list still needs its end.
+TEST(ImportCommentList, AFrameZeroRecordInTheMiddleIsPassedOver) {
+  RaceLoaded t;
+  t.WriteFile("RACE.BRD", ListFile({"1,a", "0,zero", "2,b", "0,", "9,c", "-1,end"}));
+  ImportCommentList(t.p, CommentList::Own);
+  EXPECT_EQ(t.p.store.FrameComment(1), "a");
+  EXPECT_EQ(t.p.store.FrameComment(2), "b");
+  EXPECT_EQ(t.p.store.FrameComment(9), "c");
+  EXPECT_EQ(t.p.store.FrameComment(5), "old five");
+  EXPECT_EQ(t.console.updates, 3);
+
+  RaceLoaded unended;
+  unended.WriteFile("RACE.BRD", ListFile({"1,a", "0,zero", "2,b"}));
+  EXPECT_EQ(ErrorCodeOf([&] { ImportCommentList(unended.p, CommentList::Own); }), 62);
+}
+
 TEST(ImportCommentList, AListOfOnlyItsEndStillCountsAsAChange) {
   RaceLoaded t;
   t.WriteFile("RACE.BRD", ListFile({"-1,x"}));

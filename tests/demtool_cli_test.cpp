@@ -1,10 +1,15 @@
 // The korvane-dem command line, run as the built program: exit statuses,
 // messages on standard error, outputs written whole or not at all.
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sstream>
+#include <stdlib.h>
+#include <unistd.h>
 
-#include "demtool/command_line.h"
+#include <filesystem>
+
 #include "demtool/text_form.h"
+#include "demtool/tool_constants.h"
+#include "demtool/tool_help.h"
 #include "support/demtool_fixtures.h"
 #include "support/demtool_run.h"
 
@@ -18,7 +23,7 @@ TEST(DemToolCommandLine, UsageErrorsExitWith2) {
     std::string help;  // the help the message points to
   };
   const Case cases[] = {
-      {"", "missing command: info, dump, build, plot, export, edit or splice", "korvane-dem"},
+      {"", "missing command: info, dump, build, plot, export, edit, check, splice or diff", "korvane-dem"},
       {"undump x.dem", "unknown command \"undump\"", "korvane-dem"},
       {"--bogus dump x.dem", "unknown option \"--bogus\"", "korvane-dem"},
       {"dump", "dump needs a FILE", "korvane-dem dump"},
@@ -73,6 +78,9 @@ TEST(DemToolCommandLine, EveryCommandHasItsHelpWithAnExample) {
        "  korvane-dem plot examples/CIRCUIT.DEM -o circuit.svg --title \"Circuit\"\n"},
       {"export", "Usage: korvane-dem export [OPTIONS] FILE\n",
        "  korvane-dem export examples/CLIMB.DEM -o climb.csv --modes\n"},
+      {"check", "Usage: korvane-dem check [OPTIONS] IN.DEM\n", "  korvane-dem check examples/CLIMB.DEM\n"},
+      {"diff", "Usage: korvane-dem diff [OPTIONS] A.DEM B.DEM\n",
+       "  korvane-dem edit examples/CLIMB.DEM -o CLIMB2.DEM --comment \"12=over the ridge\"\n"},
   };
   TestProgram t;
   for (const Case& c : cases) {
@@ -88,6 +96,48 @@ TEST(DemToolCommandLine, EveryCommandHasItsHelpWithAnExample) {
   EXPECT_NE(RunTool(t, "dump --help").out.find("-o,--output TEXT"), std::string::npos);
   EXPECT_EQ(RunTool(t, "info --help").out.find("--output"), std::string::npos);
   EXPECT_TRUE(Outputs(t).empty());
+}
+
+// The examples of a command's help that name the bundled demos run as
+// shown: splice's --mode-only takes effect on the demos its example names,
+// and diff's example finds the change the edit before it makes.
+TEST(DemToolCommandLine, TheExamplesOfTheHelpRunAsShown) {
+  struct Case {
+    std::string command;
+    int lastStatus;
+  };
+  for (const Case& c : {Case{"splice", 0}, Case{"diff", 1}, Case{"export", 0}}) {
+    SCOPED_TRACE(c.command);
+    TestProgram t;
+    std::filesystem::copy(std::filesystem::path(KORVANE_SOURCE_DIR) / "examples", t.dir.path() / "examples");
+    const std::string help = RunTool(t, c.command + " --help").out;
+    std::vector<std::string> lines;
+    const std::string start = "\n  korvane-dem ";
+    for (std::size_t at = help.find(start); at != std::string::npos; at = help.find(start, at + 1)) {
+      const std::string line = help.substr(at + 3, help.find('\n', at + 1) - at - 3);
+      if (line.find("examples/") != std::string::npos) lines.push_back(line);
+    }
+    ASSERT_FALSE(lines.empty());
+    ToolRun run;
+    for (const std::string& line : lines) {
+      run = RunInShell(t, "\"$KORVANE_DEM\"" + line.substr(std::string("korvane-dem").size()));
+      if (&line != &lines.back()) {
+        EXPECT_EQ(run.status, 0) << line << run.err;
+      }
+    }
+    EXPECT_EQ(run.status, c.lastStatus) << lines.back() << run.err;
+    if (c.command == "diff") {
+      EXPECT_EQ(run.out, "frame 12: comment \"gear up\" -> \"over the ridge\"\n1 difference: comment 1\n");
+    }
+  }
+  // Without --mode-only the same demos splice whole.
+  TestProgram t;
+  std::filesystem::copy(std::filesystem::path(KORVANE_SOURCE_DIR) / "examples", t.dir.path() / "examples");
+  ASSERT_EQ(RunTool(t, "edit examples/LANDING.DEM -o BARE.DEM --no-modes").status, 0);
+  ASSERT_EQ(RunTool(t, "splice examples/CLIMB.DEM BARE.DEM -o MODE.DEM --mode-only").status, 0);
+  ASSERT_EQ(RunTool(t, "splice examples/CLIMB.DEM BARE.DEM -o WHOLE.DEM").status, 0);
+  EXPECT_LT(t.ReadFile("MODE.DEM").size(), t.ReadFile("WHOLE.DEM").size());
+  EXPECT_EQ(t.ReadFile("MODE.DEM").size(), 528 + t.ReadFile("BARE.DEM").size());
 }
 
 TEST(DemToolCommandLine, DumpAndBuildThroughFilesAndPipes) {
@@ -128,7 +178,7 @@ TEST(DemToolCommandLine, BadInputExitsWith1AndLeavesTheOutputAlone) {
   EXPECT_EQ(run.err, "korvane-dem: standard input:1:1: expected the header line \"korvane-dem text 1\"\n");
   run = RunTool(t, "dump missing.dem -o new.txt");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "korvane-dem: cannot read missing.dem: No such file or directory\n");
+  EXPECT_EQ(run.err, "korvane-dem: cannot read missing.dem: file not found (error code 53)\n");
   run = RunTool(t, "info .");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "korvane-dem: cannot read .: it is a directory\n");
@@ -163,16 +213,26 @@ TEST(DemToolCommandLine, AnOutputIsTheExactPathGiven) {
 }
 
 TEST(DemToolCommandLine, BuildWritesNoBytesToATerminal) {
-  std::istringstream in;
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(grantpt(terminal), 0);
+  ASSERT_EQ(unlockpt(terminal), 0);
+  const int screen = open(ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(screen, 0);
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"build", "t.txt"}, std::vector<std::string>{"build", "t.txt", "-o", "-"}}) {
-    std::ostringstream out, err;
-    EXPECT_EQ(RunDemTool(args, {in, out, err, true}), ToolBadUsage);
-    EXPECT_EQ(err.str(),
+    const ToolRun run = RunInProcess(args, "", screen);
+    EXPECT_EQ(run.status, ToolBadUsage);
+    EXPECT_EQ(run.err,
               "korvane-dem: build writes bytes: give -o FILE or redirect standard output "
               "(try korvane-dem build --help)\n");
-    EXPECT_EQ(out.str(), "");
   }
+  // Nothing reached the terminal.
+  fcntl(terminal, F_SETFL, O_NONBLOCK);
+  char received = 0;
+  EXPECT_LT(read(terminal, &received, 1), 0);
+  close(screen);
+  close(terminal);
 }
 
 }  // namespace

@@ -5,11 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
-#include "demtool/command_line.h"
 #include "demtool/text_form.h"
 #include "editor/shell/main_program.h"
+#include "engine/frame_changes.h"
+#include "engine/steps_file.h"
+#include "platform/cp437.h"
 #include "support/demo_builder.h"
 #include "support/demtool_fixtures.h"
 #include "support/demtool_run.h"
@@ -41,6 +42,8 @@ struct Session {
 // The lists the sessions import besides the sample CLIMB.BRD.
 const std::string LandingList = "10,turb(high)\r\n60,turb(off)\r\n70,\"gear down\"\r\n-1,end\r\n";
 const std::string SharedList = "3,spin(right)\r\n33,spin(off)\r\n-5,x\r\n";
+// A list written in UTF-8: é and ½ are 130 and 171 in code page 437.
+const std::string Utf8List = "5,\"flaps \u00e9, gear\"\r\n9,\u00bd power\r\n-1,end\r\n";
 
 void CopyInputs(const fs::path& dir, const std::string& demo) {
   WriteBytes(dir / demo, ReadBytes(Examples / demo));
@@ -48,6 +51,7 @@ void CopyInputs(const fs::path& dir, const std::string& demo) {
   WriteBytes(dir / "KORVANE.KEY", ReadBytes(Examples / "KORVANE.KEY"));
   WriteBytes(dir / "LANDING.BRD", LandingList);
   WriteBytes(dir / "universe.brd", SharedList);
+  WriteBytes(dir / "CIRCUIT.BRD", Utf8List);
 }
 
 // The frame menu's go-to, then the frame editor's replacement.
@@ -91,23 +95,33 @@ void QueueKeys(TestProgram& t, const Session& s) {
   if (s.improperCuts) t.Type(" ");
 }
 
-// korvane-dem's logic called in this process, on an empty standard input.
-ToolRun RunInProcess(const std::vector<std::string>& args) {
-  std::istringstream in;
-  std::ostringstream out, err;
-  const int status = RunDemTool(args, {in, out, err});
-  return {status, out.str(), err.str()};
+// The tool's value for what the editor was typed: the codes a typed key
+// line gives, the characters a comment keeps, given in UTF-8 as a command
+// line in a UTF-8 (or the C) locale gives them.
+std::string ToolValue(const Step& step) {
+  const std::size_t equals = step.value.find('=');
+  if (step.option == "--keys-of")
+    return step.value.substr(0, equals + 1) + KeySeriesLine(ParseKeySeries(step.value.substr(equals + 1)));
+  if (step.option == "--comment")
+    return step.value.substr(0, equals + 1) + Cp437ToUtf8(step.value.substr(equals + 1, CommentLimit));
+  return step.value;
+}
+
+std::vector<std::string> SaveOptions(const Session& s) {
+  std::vector<std::string> args;
+  if (s.noModes) args.push_back("--no-modes");
+  if (s.centre) args.push_back("--centre");
+  if (s.startup) args.push_back("--startup");
+  return args;
 }
 
 std::vector<std::string> ToolArgs(const fs::path& dir, const Session& s) {
   std::vector<std::string> args{"edit", (dir / s.demo).string(), "-o", (dir / "OUT.DEM").string()};
   for (const Step& step : s.steps) {
     args.push_back(step.option);
-    if (!step.value.empty()) args.push_back(step.option == "--import" ? (dir / step.value).string() : step.value);
+    if (!step.value.empty()) args.push_back(step.option == "--import" ? (dir / step.value).string() : ToolValue(step));
   }
-  if (s.noModes) args.push_back("--no-modes");
-  if (s.centre) args.push_back("--centre");
-  if (s.startup) args.push_back("--startup");
+  for (const std::string& option : SaveOptions(s)) args.push_back(option);
   // The editor's test clock stands at 10:00:00.
   args.insert(args.end(), {"--seed", "36000"});
   return args;
@@ -130,6 +144,11 @@ const Session Sessions[] = {
     {"TurbulenceFromListAndImproperCuts", "LANDING.DEM",
      {{"--import", "LANDING.BRD"}, {"--comment", "90=cut(from)"}, {"--comment", "30=cut(to)"}, {"--translate", ""}},
      false, false, false, true, true},
+    // Characters beyond ASCII typed at the frame editor (in code page 437)
+    // and read from a list written in UTF-8.
+    {"AccentsTypedAndFromAUtf8List", "CIRCUIT.DEM",
+     {{"--import", "CIRCUIT.BRD"}, {"--comment", "7=caf\x82 \xab \xf8"}},
+     false, false, false, true},
     {"CutRangeSecondTranslation", "LANDING.DEM",
      {{"--comment", "20=cut(from)"}, {"--comment", "200=cut(to)"}, {"--translate", ""},
       {"--comment", "25=turb(low)"}, {"--comment", "50=turb(off)"}, {"--translate", ""}},
@@ -159,6 +178,20 @@ TEST_P(EditAgainstEditor, SameBytesAsTheEditorsSave) {
   }
   // The output goes through the text form and back unchanged.
   EXPECT_EQ(BuildDemo(DumpDemo(saved)), saved);
+
+  // The editor's history written as a steps file, with the save options
+  // after it, replays to the same bytes, the turbulence's seed with it; its
+  // lists are found beside it.
+  TemporaryDirectory replay;
+  CopyInputs(replay.path(), s.demo);
+  std::string steps = StepsFileText(t.p.history, s.demo);
+  for (const std::string& option : SaveOptions(s)) steps += option + "\n";
+  WriteBytes(replay.path() / "SESSION.STP", steps);
+  const ToolRun replayed = RunInProcess({"edit", (replay.path() / s.demo).string(), "-o",
+                                         (replay.path() / "OUT.DEM").string(), "--steps",
+                                         (replay.path() / "SESSION.STP").string()});
+  ASSERT_EQ(replayed.status, 0) << replayed.err;
+  EXPECT_EQ(ReadBytes(replay.path() / "OUT.DEM"), saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, EditAgainstEditor, testing::ValuesIn(Sessions),
@@ -216,6 +249,7 @@ TEST(DemToolEdit, RefusalsAndErrorsWriteNothingAndKeepTheOldFiles) {
     std::vector<std::string> args;  // after "edit IN.DEM -o OUT.DEM"
     int status;
     std::string message;
+    std::string stepsFile = {};  // written as STEPS.STP when given
   };
   const std::string broken = "1,a\r\n2,b\r\n";  // no record with a negative frame number
   const Case cases[] = {
@@ -230,11 +264,30 @@ TEST(DemToolEdit, RefusalsAndErrorsWriteNothingAndKeepTheOldFiles) {
        "korvane-dem: --comment 301=x: N must be a frame of the demo, 1 to 300\n"},
       {"frame without a number", {"--force", "--keys-of", "x=70"}, 1,
        "korvane-dem: --keys-of x=70: N must be a frame of the demo, 1 to 300\n"},
-      {"a comment the loader would not read back", {"--force", "--comment", "5=a\x84" "b"}, 1,
+      // ä is 132 in code page 437, which would open a comment.
+      {"a comment the loader would not read back", {"--force", "--comment", "5=aäb"}, 1,
        "korvane-dem: note: changes after the last --translate (or without one) are saved untranslated\n"
        "korvane-dem: @/OUT.DEM: Frame 5 has code 0 or 132 in its comment; nothing is written\n"},
       {"option without its value", {"--force", "--comment"}, 2, "--comment"},
       {"unknown option", {"--force", "--bogus"}, 2, "unknown option \"--bogus\" for edit"},
+      {"a key code past 255", {"--force", "--keys-of", "8=70,300"}, 2,
+       "korvane-dem: --keys-of 8=70,300: \"300\" is no key code for frame 8 (a whole number from 0 to 255, not 132)"},
+      {"a key code that is no number", {"--force", "--keys-of", "8=x"}, 2, "\"x\" is no key code for frame 8"},
+      {"key code 132", {"--force", "--keys-of", "8=70,132"}, 2, "\"132\" is no key code for frame 8"},
+      {"an empty field", {"--force", "--keys-of", "8=70,,80"}, 2, "\"\" is no key code for frame 8"},
+      {"a comment longer than the editor keeps", {"--force", "--comment", "5=" + std::string(80, 'x')}, 2,
+       "the comment for frame 5 has 80 characters; the editor keeps 70 at most"},
+      {"a bad value is told before the question of replacing", {"--keys-of", "8=300"}, 2, "\"300\" is no key code"},
+      {"an unknown step in a steps file", {"--force", "--steps", "@/STEPS.STP"}, 2,
+       "@/STEPS.STP:3: \"--bogus\" is no step of edit", "--mark\n# a comment\n--bogus\n"},
+      {"a bad value in a steps file", {"--force", "--mark", "--steps", "@/STEPS.STP"}, 2,
+       "@/STEPS.STP:2: --keys-of 3=999: \"999\" is no key code for frame 3", "--translate\r\n--keys-of 3=999\r\n"},
+      {"a step without its value in a steps file", {"--force", "--steps", "@/STEPS.STP"}, 2,
+       "@/STEPS.STP:1: \"--comment\" is no step of edit, or needs a value", "--comment\n"},
+      {"a steps file naming another", {"--force", "--steps", "@/STEPS.STP"}, 2,
+       "@/STEPS.STP:1: a steps file cannot name another", "--steps STEPS.STP\n"},
+      {"a frame outside the demo in a steps file", {"--force", "--steps", "@/STEPS.STP"}, 1,
+       "korvane-dem: @/STEPS.STP:1: --comment 999=x: N must be a frame of the demo, 1 to 300\n", "--comment 999=x\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -244,6 +297,7 @@ TEST(DemToolEdit, RefusalsAndErrorsWriteNothingAndKeepTheOldFiles) {
     WriteBytes(dir.path() / "LIST.BRD", broken);
     WriteBytes(dir.path() / "OUT.DEM", "old");
     WriteBytes(dir.path() / "fs4.dem", "old startup");
+    if (!c.stepsFile.empty()) WriteBytes(dir.path() / "STEPS.STP", c.stepsFile);
     std::vector<std::string> args{"edit", at + "/CLIMB.DEM", "-o", at + "/OUT.DEM", "--startup"};
     for (std::string arg : c.args) {
       if (arg[0] == '@') arg = at + arg.substr(1);
@@ -261,7 +315,7 @@ TEST(DemToolEdit, RefusalsAndErrorsWriteNothingAndKeepTheOldFiles) {
     }
     EXPECT_EQ(ReadBytes(dir.path() / "OUT.DEM"), "old");
     EXPECT_EQ(ReadBytes(dir.path() / "fs4.dem"), "old startup");
-    EXPECT_EQ(FilesIn(dir.path()).size(), 4u) << "no temporary left";
+    EXPECT_EQ(FilesIn(dir.path()).size(), c.stepsFile.empty() ? 4u : 5u) << "no temporary left";
   }
 }
 
@@ -306,7 +360,8 @@ std::string WithMode(int frames) { return Demo({ModeRecord(ModeSize::Long, Joint
 std::string WithoutMode(int frames) { return Frames(frames); }
 
 const SpliceRow SpliceRows[] = {
-    {"ModeFileAndDemoWithoutMode", "PANEL.MOD", ModeRecord(ModeSize::Short), WithoutMode(4), false, false,
+    // A mode file holds the body of a mode record, without its 138.
+    {"ModeFileAndDemoWithoutMode", "PANEL.MOD", ModeRecord(ModeSize::Short).substr(1), WithoutMode(4), false, false,
      "$8A + @1 + $8B + @2"},
     {"TwoDemosWithoutModes", "CLIMB.DEM", WithoutMode(3), WithoutMode(5), false, false, "@1 + $8B + @2"},
     {"DemoWithoutModeAndDemoWithMode", "CLIMB.DEM", WithoutMode(3), WithMode(2), false, false, "@1 + @2"},
@@ -316,6 +371,13 @@ const SpliceRow SpliceRows[] = {
      "Mode of @1 + $8B + @2"},
     {"BothDemosWithModes", "CLIMB.DEM", WithMode(3), WithMode(4), false, false, "@1 + @2"},
     {"ModeFileAndDemoWithModeIsRefused", "PANEL.MOD", ModeRecord(ModeSize::Long), WithMode(4), false, false,
+     "$8A + @1 + $8B + @2", true},
+    {"DemoEndingWithModeAndDemoWithMode", "CIRCUIT.DEM", ReadBytes(Examples / "CIRCUIT.DEM"),
+     ReadBytes(Examples / "LANDING.DEM"), false, false, "@1 (without its last mode) + @2"},
+    {"DemoEndingWithJointByteAndDemoWithoutModeIsRefused", "CLIMB.DEM",
+     Demo({Frames(3), ModeRecord(ModeSize::Long, Joint::Byte)}), WithoutMode(2), false, false, "@1 + $8B + @2",
+     true},
+    {"ModeFileOfAWholeRecordIsRefused", "PANEL.MOD", ModeRecord(ModeSize::Short), WithoutMode(4), false, false,
      "$8A + @1 + $8B + @2", true},
 };
 
@@ -353,6 +415,9 @@ TEST_P(SpliceAgainstUtility, SameBytesAsTheUtility) {
   EXPECT_EQ(fs::exists(tool.path() / "OUT.DEM"), !row.refused);
   if (!row.refused) {
     EXPECT_EQ(ReadBytes(tool.path() / "OUT.DEM"), t.ReadFile("OUT.DEM"));
+    // Every splice that is written loads back.
+    const ToolRun info = RunInProcess({"info", (tool.path() / "OUT.DEM").string()});
+    EXPECT_EQ(info.status, 0) << info.out;
   }
 }
 
@@ -371,6 +436,11 @@ TEST(DemToolSplice, RefusedChoicesWriteNothing) {
       {"NONE.DEM", "LAND.DEM", {}, "korvane-dem: error 53: file not found in @/NONE.DEM\n"},
       {"EMPTY.DEM", "LAND.DEM", {}, "korvane-dem: @/EMPTY.DEM: Improper selection (the file is empty)\n"},
       {"CLIMB.DEM", "LAND.DEM", {}, "korvane-dem: @/OUT.DEM exists: give --force to replace it\n"},
+      {"ENDS.DEM",
+       "LAND.DEM",
+       {"--force"},
+       "korvane-dem: @/ENDS.DEM + $8B + @/LAND.DEM\n"
+       "korvane-dem: Would not load at 61: MODE CHECK MODULE: error code 1; nothing is written\n"},
   };
   for (const Case& c : cases) {
     TemporaryDirectory dir;
@@ -380,14 +450,17 @@ TEST(DemToolSplice, RefusedChoicesWriteNothing) {
     WriteBytes(dir.path() / "LAND.DEM", WithoutMode(2));
     WriteBytes(dir.path() / "LAND.MOD", ModeRecord(ModeSize::Short));
     WriteBytes(dir.path() / "EMPTY.DEM", "");
+    WriteBytes(dir.path() / "ENDS.DEM", Demo({Frames(3), ModeRecord(ModeSize::Short, Joint::Byte)}));
     WriteBytes(dir.path() / "OUT.DEM", "old");
-    const ToolRun run = RunInProcess({"splice", at + "/" + c.first, at + "/" + c.second, "-o", at + "/OUT.DEM"});
+    std::vector<std::string> args{"splice", at + "/" + c.first, at + "/" + c.second, "-o", at + "/OUT.DEM"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const ToolRun run = RunInProcess(args);
     std::string message = c.message;
-    message.replace(message.find('@'), 1, at);
+    for (std::size_t dirAt; (dirAt = message.find('@')) != std::string::npos;) message.replace(dirAt, 1, at);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, message);
     EXPECT_EQ(ReadBytes(dir.path() / "OUT.DEM"), "old");
-    EXPECT_EQ(FilesIn(dir.path()).size(), 6u);
+    EXPECT_EQ(FilesIn(dir.path()).size(), 7u);
   }
 }
 

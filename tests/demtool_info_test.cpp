@@ -22,7 +22,7 @@ namespace korvane::test {
 namespace {
 
 LoadSummary SummaryOf(const std::string& bytes) {
-  return LoadedDemoOf(DemoFile{Bytes(bytes), static_cast<std::int64_t>(bytes.size())}).summary;
+  return LoadedDemoOf(DemoOf(bytes)).summary;
 }
 
 // Loads the bytes with LoadDemo as the load menu does and compares the
@@ -146,7 +146,7 @@ TEST(DemInfo, TheReport) {
   const std::string demo = Demo(
       {ModeRecord(ModeSize::Long, Joint::Byte), Frame({.x = 1 << 16}, "\x07\x07\x07\x05\x05" + Comment("hi")),
        Frame({.marker = 129, .y = 79, .heading = 32768}, "\x09"), ModeRecord(ModeSize::Short)});
-  const std::string report = InfoReport("trip.dem", static_cast<std::int64_t>(demo.size()), SummaryOf(demo));
+  const std::string report = InfoReport("trip.dem", {static_cast<std::int64_t>(demo.size())}, SummaryOf(demo));
   EXPECT_EQ(report,
             "Demo:          trip.dem, 1097 bytes\n"
             "Load:          the editor loads the demo\n"
@@ -165,12 +165,16 @@ TEST(DemInfo, TheReport) {
             "Bank:          0 .. 0\n"
             "Heading:       0 .. 180\n");
   const std::string refused = Frame({}, std::string(200, '\x05'));
-  const std::string told = InfoReport("bad.dem", 220, SummaryOf(refused));
+  const std::string told = InfoReport("bad.dem", {220}, SummaryOf(refused));
   EXPECT_EQ(told.substr(0, told.find("Frames:")),
             "Demo:          bad.dem, 220 bytes\n"
             "Load:          refused at position 0: LOAD MODULE: error code - 2\n"
             "(the counts are of the frames read before the load is refused)\n");
   EXPECT_NE(told.find("Message:       frame 1 at position 1: " + LoadMessage(1) + "\n"), std::string::npos);
+  // A stream read only up to the loader's reach has no length to tell.
+  const std::string stream = InfoReport("zero.dem", {LoadReach + 1, true}, SummaryOf(refused));
+  EXPECT_EQ(stream.substr(0, stream.find('\n')),
+            "Demo:          zero.dem, more than 4194304 bytes (a stream, read up to the loader's reach)");
 }
 
 }  // namespace

@@ -1,19 +1,23 @@
 // korvane-dem's inputs and outputs: demos longer than the loader's reach
 // streamed through dump and build, files shorter than their length,
-// standard input and output, the kinds of
-// output target (files, links, FIFOs), outputs that a failure half-way
+// streams (pipes, FIFOs, devices) read in bounded memory and time, standard
+// input and output, the kinds of output target of every command that
+// writes, the temporaries of killed runs, outputs that a failure half-way
 // leaves untouched, and running out of memory.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
-#include <sstream>
 #include <thread>
 
-#include "demtool/command_line.h"
 #include "demtool/text_form.h"
+#include "format/demo_scan.h"
 #include "support/demtool_fixtures.h"
 #include "support/demtool_run.h"
 
@@ -75,14 +79,12 @@ TEST(DemToolStreams, AFileShorterThanItsLengthEndsWhereTheReadEnds) {
 
 TEST(DemToolStreams, InProcessStandardInputAndOutput) {
   const std::string demo = LongDemo();
-  std::istringstream in(demo);
-  std::ostringstream out, err;
-  EXPECT_EQ(RunDemTool({"dump", "-", "-o", "-"}, {in, out, err, false}), ToolSuccess) << err.str();
-  EXPECT_TRUE(out.str() == DumpDemo(demo));
-  std::istringstream text(out.str());
-  std::ostringstream bytes;
-  EXPECT_EQ(RunDemTool({"build", "-"}, {text, bytes, err, false}), ToolSuccess) << err.str();
-  EXPECT_TRUE(bytes.str() == demo);
+  ToolRun run = RunInProcess({"dump", "-", "-o", "-"}, demo);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.out == DumpDemo(demo));
+  run = RunInProcess({"build", "-"}, run.out);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.out == demo);
 }
 
 TEST(DemToolStreams, ALinkedTargetIsReplacedAndTheLinkStays) {
@@ -114,51 +116,252 @@ TEST(DemToolStreams, ALinkedTargetIsReplacedAndTheLinkStays) {
   EXPECT_EQ(RunTool(t, "dump demo.dem -o real").err, "korvane-dem: cannot write real: it is a directory\n");
 }
 
-TEST(DemToolStreams, AFifoIsWrittenThroughDirectly) {
-  TestProgram t;
-  t.WriteFile("demo.dem", SmallDemo());
-  const fs::path fifo = t.dir.path() / "pipe";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+// The bytes a reader of the FIFO receives while the run writes it. A run
+// that never opens the FIFO leaves the reader waiting for a writer: it is
+// given one that writes nothing.
+std::string ReceivedThrough(const fs::path& fifo, const std::function<void()>& run) {
   std::string received;
   std::thread reader([&] { received = ReadBytes(fifo); });
-  const ToolRun run = RunTool(t, "dump demo.dem -o pipe");
+  run();
+  const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (writer >= 0) close(writer);
   reader.join();
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(received, DumpDemo(SmallDemo()));
-  EXPECT_TRUE(fs::is_fifo(fifo));
-  EXPECT_EQ(Outputs(t), (std::vector<std::string>{"demo.dem", "pipe"}));
+  return received;
 }
 
-// Devices are written through: /dev/null takes everything and stays a
-// device, /dev/full fails as a full disk, "-" is standard output, and a
-// link to a device is written through with the link left as it is.
-TEST(DemToolStreams, DevicesAndStandardOutputAreWrittenThrough) {
+// Every command that writes, to every kind of target: standard output, a
+// new name, an existing file (which edit and splice replace only with
+// --force), a link to one (replaced where it leads, the link kept), a
+// device and a FIFO (written through, no --force asked). Each target gets
+// the bytes standard output gets, and no temporary stays behind.
+TEST(DemToolOutputs, EveryCommandWritesEveryKindOfTarget) {
+  struct Command {
+    std::string args;
+    bool asksForce;
+  };
+  const Command commands[] = {
+      {"dump demo.dem", false},       {"build demo.txt", false}, {"plot demo.dem", false},
+      {"export demo.dem", false},     {"edit demo.dem --mark", true}, {"splice demo.dem land.dem", true},
+  };
+  for (const Command& c : commands) {
+    SCOPED_TRACE(c.args);
+    TestProgram t;
+    t.WriteFile("demo.dem", SmallDemo());
+    t.WriteFile("land.dem", SmallDemo());
+    t.WriteFile("demo.txt", DumpDemo(SmallDemo()));
+    const ToolRun reference = RunTool(t, c.args + " -o -");
+    ASSERT_EQ(reference.status, 0) << reference.err;
+    if (c.args.starts_with("dump")) {
+      EXPECT_TRUE(reference.out == DumpDemo(SmallDemo()));
+    }
+    if (c.args.starts_with("build")) {
+      EXPECT_TRUE(reference.out == SmallDemo());
+    }
+
+    ToolRun run = RunTool(t, c.args + " -o new.out");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, reference.err);
+    EXPECT_TRUE(t.ReadFile("new.out") == reference.out);
+
+    fs::create_directory(t.dir.path() / "real");
+    fs::create_symlink("real/linked.out", t.dir.path() / "link.out");
+    for (const std::string target : {"old.out", "link.out"}) {
+      SCOPED_TRACE(target);
+      const std::string file = target == "old.out" ? "old.out" : "real/linked.out";
+      t.WriteFile(file, "old");
+      run = RunTool(t, c.args + " -o " + target);
+      if (c.asksForce) {
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "korvane-dem: " + target + " exists: give --force to replace it\n");
+        EXPECT_EQ(t.ReadFile(file), "old");
+        run = RunTool(t, c.args + " -o " + target + " --force");
+      }
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_TRUE(t.ReadFile(file) == reference.out);
+    }
+    EXPECT_TRUE(fs::is_symlink(t.dir.path() / "link.out"));
+
+    // A device, and a link to one, which stays a link.
+    fs::create_symlink("/dev/null", t.dir.path() / "nowhere");
+    for (const std::string device : {"/dev/null", "nowhere"}) {
+      run = RunTool(t, c.args + " -o " + device);
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.err, reference.err);
+      EXPECT_EQ(run.out, "");
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_TRUE(fs::is_symlink(t.dir.path() / "nowhere"));
+
+    const fs::path fifo = t.dir.path() / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string received = ReceivedThrough(fifo, [&] { run = RunTool(t, c.args + " -o pipe"); });
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, reference.err);
+    EXPECT_TRUE(received == reference.out);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+
+    EXPECT_EQ(Outputs(t), (std::vector<std::string>{"demo.dem", "demo.txt", "land.dem", "link.out", "new.out",
+                                                    "nowhere", "old.out", "pipe", "real"}));
+    EXPECT_EQ(FilesIn(t.dir.path() / "real").size(), 1u) << "no temporary beside the link's file";
+  }
+}
+
+// A device that takes no byte fails as a full disk.
+TEST(DemToolOutputs, AFullDeviceFailsAsAFullDisk) {
   TestProgram t;
   t.WriteFile("demo.dem", SmallDemo());
-  fs::create_symlink("/dev/null", t.dir.path() / "nowhere");
+  const ToolRun run = RunTool(t, "dump demo.dem -o /dev/full");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "korvane-dem: cannot write /dev/full: disk full (error code 61)\n");
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+// A usage error is told before any question of replacing the output, and
+// the output stays as it was.
+TEST(DemToolOutputs, AUsageErrorComesBeforeTheQuestionOfReplacing) {
   struct Case {
-    std::string target;
-    int status;
-    std::string err;
+    std::string args, message;
   };
   const Case cases[] = {
-      {"/dev/null", 0, ""},
-      {"nowhere", 0, ""},
-      {"/dev/full", 1, "korvane-dem: cannot write /dev/full: disk full (error code 61)\n"},
+      {"edit demo.dem -o old.out --comment", "--comment needs a value (try korvane-dem edit --help)"},
+      {"splice demo.dem -o old.out", "splice needs a SECOND (try korvane-dem splice --help)"},
+      {"edit demo.dem -o - --startup",
+       "--startup writes fs4.dem beside the output: give -o FILE (try korvane-dem edit --help)"},
   };
+  TestProgram t;
+  t.WriteFile("demo.dem", SmallDemo());
+  t.WriteFile("old.out", "old");
   for (const Case& c : cases) {
-    const ToolRun run = RunTool(t, "dump demo.dem -o " + c.target);
-    EXPECT_EQ(run.status, c.status) << c.target;
-    EXPECT_EQ(run.err, c.err) << c.target;
-    EXPECT_EQ(run.out, "") << c.target;
+    const ToolRun run = RunTool(t, c.args);
+    EXPECT_EQ(run.status, 2) << c.args;
+    EXPECT_EQ(run.err, "korvane-dem: " + c.message + "\n") << c.args;
+    EXPECT_EQ(run.out, "") << c.args;
   }
-  EXPECT_TRUE(fs::is_character_file("/dev/null"));
-  EXPECT_TRUE(fs::is_character_file("/dev/full"));
-  EXPECT_TRUE(fs::is_symlink(t.dir.path() / "nowhere"));
-  const ToolRun run = RunTool(t, "dump demo.dem -o -");
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, DumpDemo(SmallDemo()));
-  EXPECT_EQ(Outputs(t), (std::vector<std::string>{"demo.dem", "nowhere"}));
+  EXPECT_EQ(t.ReadFile("old.out"), "old");
+  EXPECT_EQ(Outputs(t), (std::vector<std::string>{"demo.dem", "old.out"}));
+}
+
+// A process that has ended, so that its number names no running process.
+pid_t EndedProcess() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+// Every command that writes beside its output first removes the temporaries
+// that killed runs left there, beside the name given and beside the file a
+// link leads to; a temporary of a run still going, and other hidden files,
+// stay.
+TEST(DemToolOutputs, StaleTemporariesBesideTheOutputAreRemoved) {
+  const std::string dead = std::to_string(EndedProcess()), alive = std::to_string(getpid());
+  for (const std::string command :
+       {"dump demo.dem", "build demo.txt", "plot demo.dem", "export demo.dem", "edit demo.dem --mark",
+        "splice demo.dem land.dem"}) {
+    SCOPED_TRACE(command);
+    TestProgram t;
+    t.WriteFile("demo.dem", SmallDemo());
+    t.WriteFile("land.dem", SmallDemo());
+    t.WriteFile("demo.txt", DumpDemo(SmallDemo()));
+    fs::create_directory(t.dir.path() / "real");
+    fs::create_symlink("real/linked.out", t.dir.path() / "link.out");
+    const std::vector<std::string> kept{".linked.out." + alive + "-2.tmp", ".hidden"};
+    for (const std::string folder : {"", "real/"}) {
+      t.WriteFile(folder + ".OTHER.DEM." + dead + "-1.tmp", "left by a killed run");
+      for (const std::string& name : kept) t.WriteFile(folder + name, "kept");
+    }
+    const ToolRun run = RunTool(t, command + " -o link.out");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Outputs(t), (std::vector<std::string>{".hidden", ".linked.out." + alive + "-2.tmp", "demo.dem",
+                                                    "demo.txt", "land.dem", "link.out", "real"}));
+    std::vector<std::string> real;
+    for (const auto& [name, bytes] : FilesIn(t.dir.path() / "real")) real.push_back(name);
+    EXPECT_EQ(real, (std::vector<std::string>{".hidden", ".linked.out." + alive + "-2.tmp", "linked.out"}));
+  }
+}
+
+// info, plot and export read a stream no further than the loader's reach,
+// then stop and say so: a link to an endless device and a FIFO that an
+// endless writer feeds end within the memory of a small demo.
+TEST(DemToolStreams, AStreamIsReadUpToTheLoadersReach) {
+  if (UnderAddressSanitizer()) GTEST_SKIP() << "the sanitizer needs more address space than the limit leaves";
+  TestProgram t;
+  fs::create_symlink("/dev/zero", t.dir.path() / "zero.dem");
+  ASSERT_EQ(mkfifo((t.dir.path() / "fed.dem").c_str(), 0600), 0);
+  const std::string limit = "ulimit -v 49152 && ";  // 48 MiB of address space
+  // The writer opens the FIFO itself, so that it ends however the run goes;
+  // the timeouts only keep a fault from holding the suite.
+  const std::string feed = "(timeout 60 sh -c 'cat /dev/zero > fed.dem' &) && ";
+  for (const std::string input : {"zero.dem", "fed.dem"}) {
+    for (const std::string command : {"info", "plot", "export"}) {
+      SCOPED_TRACE(command + " " + input);
+      const std::string output = command == "info" ? "" : " -o out";
+      const ToolRun run = RunInShell(t, limit + (input == "fed.dem" ? feed : "") + "timeout 60 \"$KORVANE_DEM\" " +
+                                            command + " " + input + output);
+      const std::string note = "korvane-dem: note: " + input +
+                               " is a stream: read up to the loader's reach of 4194304 bytes; the rest is not read\n";
+      EXPECT_EQ(run.err.substr(0, note.size()), note);
+      EXPECT_EQ(run.status, 1) << run.err;  // zeros are no demo
+      if (command == "info") {
+        EXPECT_EQ(run.out.substr(0, run.out.find('\n')),
+                  "Demo:          " + input + ", more than 4194304 bytes (a stream, read up to the loader's reach)");
+      }
+    }
+  }
+}
+
+// A stream that ends within the loader's reach is read whole: its report
+// and its text are those of the file.
+TEST(DemToolStreams, AStreamThatEndsWithinTheReachIsShownAsTheFile) {
+  TestProgram t;
+  t.WriteFile("demo.dem", SmallDemo());
+  const ToolRun file = RunTool(t, "info demo.dem");
+  const ToolRun stream = RunInShell(t, "cat demo.dem | \"$KORVANE_DEM\" info -");
+  EXPECT_EQ(stream.err, "");
+  EXPECT_EQ(stream.out, "Demo:          standard input" + file.out.substr(file.out.find(',')));
+  EXPECT_TRUE(RunInShell(t, "cat demo.dem | \"$KORVANE_DEM\" dump -").out == DumpDemo(SmallDemo()));
+}
+
+// dump scans the loader's reach in memory and passes the rest of a stream
+// through as it comes, without a temporary file: from a FIFO and a long
+// pipe the bytes come back exact, and the text is the file's but for the
+// comments that tell the length. An endless stream gives an endless text in
+// the same little memory.
+TEST(DemToolStreams, DumpPassesTheRestOfAStreamThrough) {
+  if (UnderAddressSanitizer()) GTEST_SKIP() << "the sanitizer needs more address space than the limit leaves";
+  TestProgram t;
+  const std::string shorter = LongDemo();
+  std::string demo = shorter;
+  while (demo.size() < (24u << 20)) demo += shorter.substr(SmallDemo().size());
+  t.WriteFile("long.dem", demo);
+  t.WriteFile("shorter.dem", shorter);
+  ASSERT_EQ(mkfifo((t.dir.path() / "fed.dem").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", t.dir.path() / "zero.dem");
+  // 48 MiB of address space, and no file of more than 64 KiB written.
+  const std::string limit = "ulimit -v 49152 && ulimit -f 64 && ";
+  const std::string back = " | \"$KORVANE_DEM\" build - | cmp - long.dem";
+  const std::string feed = "(timeout 60 sh -c 'cat long.dem > fed.dem' &) && ";
+  ToolRun run = RunInShell(t, limit + feed + "\"$KORVANE_DEM\" dump fed.dem" + back);
+  EXPECT_EQ(run.status, 0) << run.err << run.out;
+  run = RunInShell(t, limit + "cat long.dem | \"$KORVANE_DEM\" dump -" + back);
+  EXPECT_EQ(run.status, 0) << run.err << run.out;
+  run = RunInShell(t, limit + "\"$KORVANE_DEM\" dump zero.dem | head -n 2000000 | tail -n 2");
+  const std::string zeros = "rest 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n";
+  EXPECT_EQ(run.out, zeros + zeros);
+
+  // The text of a stream past the reach, against the file's.
+  const std::string text = RunInShell(t, "cat shorter.dem | \"$KORVANE_DEM\" dump -").out;
+  std::string expected = DumpDemo(shorter);
+  const std::string size = "# 5242887 bytes; ";
+  expected.replace(expected.find(size), size.size(),
+                   "# a stream of more than 4194304 bytes, its length told at its end; ");
+  const std::size_t rest = expected.find("\n# rest: ") + 1;
+  const std::size_t at = expected.find(" at ", rest) + 4;
+  const std::string from = expected.substr(at, expected.find(' ', at) - at);
+  expected.replace(rest, expected.find('\n', rest) - rest,
+                   "# rest: the bytes from " + from + " to the end of the stream, where the load stops");
+  expected += "# the stream ends after 5242887 bytes\n";
+  EXPECT_TRUE(text == expected);
 }
 
 // A demo far larger than the memory the tool may take: info reads only

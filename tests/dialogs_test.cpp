@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <vector>
+
+#include "base/text_helpers.h"
 
 namespace korvane::test {
 namespace {
@@ -94,6 +98,62 @@ TEST(HelpBox, F1OrQuestionMarkListsTheKeysAndAnyKeyPutsTheScreenBackCellForCell)
   EXPECT_EQ(waits[3].RowText(11, 20, 28), "Load Menu");  // "?" opens it too
   EXPECT_EQ(ScreenDifference(waits[4], waits[0]), "");
   EXPECT_EQ(t.speaker.alerts, 0);  // the closing keys are not refused
+}
+
+// The questions and messages that wait open their keys too: Y and N, the
+// spacebar, or the lines the caller names; the key wait then goes on.
+TEST(HelpBox, QuestionsAndWaitingMessagesListTheirKeys) {
+  const KeyHelp own[] = {{"S", "splice the whole demo"}, {"F1, ?", "this help"}};
+  struct Case {
+    const char* what;
+    std::function<std::string(TestProgram&)> ask;
+    std::string answer;
+    std::string title, line;
+  };
+  const Case cases[] = {
+      {"yes or no", [](TestProgram& t) { return YesOrNo(t.p, 6, "Proceed? (Y/N)", "yn"); }, "n",
+       "Keys of this question", "N                no"},
+      {"its own keys", [&](TestProgram& t) { return YesOrNo(t.p, 6, "(S)plice?", "sm", own); }, "s",
+       "Keys of this question", "S                splice the whole demo"},
+      {"the quit warning", [](TestProgram& t) {
+         return Warning(t.p, WaitFlag::Wait, "WARNING!", "You are about to quit without saving!",
+                        "Proceed anyway? (Y/N):", "yn");
+       }, "y", "Keys of this message", "Y                yes"},
+      {"a spacebar warning", [](TestProgram& t) {
+         SpacebarWarning(t.p, "Must be demo");
+         return std::string(" ");
+       }, " ", "Keys of this message", "Space            go on"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestProgram t;
+    std::vector<Screen> waits;
+    t.console.onWait = [&](const Screen& screen) { waits.push_back(screen); };
+    t.Key(ExtendedKey(59));
+    t.Type("x?x" + c.answer);
+    EXPECT_EQ(c.ask(t), UpperCase(c.answer));
+    ASSERT_EQ(waits.size(), 5u);
+    const Screen& box = waits[1];
+    bool titled = false, listed = false;
+    for (int row = 4; row <= 25; ++row) {
+      titled = titled || box.RowText(row).find(" " + c.title + " ") != std::string::npos;
+      listed = listed || box.RowText(row, 8, 7 + static_cast<int>(c.line.size())) == c.line;
+    }
+    EXPECT_TRUE(titled);
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(ScreenDifference(waits[2], waits[0]), "");
+    EXPECT_NE(ScreenDifference(waits[3], waits[0]), "");  // "?" opens it too
+    EXPECT_EQ(t.speaker.alerts, 0);  // the x closed the box: not refused
+  }
+}
+
+TEST(KeyWait, APasteAndAnUnknownSequenceAreRefusedKeys) {
+  TestProgram t;
+  t.Key(PasteKey("y"));
+  t.Key(ExtendedKey(UnknownKeyScanCode));
+  t.Type("y");
+  EXPECT_EQ(YesOrNo(t.p, 6, "Proceed? (Y/N)", "yn"), "Y");
+  EXPECT_EQ(t.speaker.alerts, 2);
 }
 
 TEST(NoCRMenu, OverLongTextsFailWith5) {
@@ -188,6 +248,22 @@ TEST(FileListing, ListsCellsAndFreeBytesOrFailsWith53) {
   EXPECT_EQ(t.Text(5, 1, 36), "A       .DEM      b       .dem      ");
   EXPECT_EQ(t.Text(6, 1, 18), "E       .DEM      ");
   EXPECT_NE(t.Row(7).find(" Bytes free"), std::string::npos);
+}
+
+// Hidden files, among them the temporary of a save being written, are
+// never listed, whatever the pattern: a directory of only hidden demos has
+// none to list.
+TEST(FileListing, HiddenFilesAreNeverListed) {
+  TestProgram t;
+  for (const char* name : {".HIDDEN.DEM", ".dem", ".TRIP.DEM.4242-17.tmp"}) t.WriteFile(name, "x");
+  std::filesystem::create_directory(t.dir.path() / ".old.dem");
+  for (const char* pattern : {"*.dem", "*"})
+    EXPECT_EQ(ErrorCodeOf([&] { FileListing(t.p, pattern); }), 53) << pattern;
+  t.WriteFile("TRIP.DEM", "x");
+  t.p.screen.SetScrollRegion();
+  FileListing(t.p, "*");
+  EXPECT_EQ(t.Row(5), "TRIP    .DEM" + std::string(68, ' '));
+  EXPECT_NE(t.Row(6).find(" Bytes free"), std::string::npos);
 }
 
 }  // namespace

@@ -48,5 +48,21 @@ TEST_F(EditSession, BareNamesAndAMacroListInLowerCase) {
   EXPECT_NE(ReadBytes(File("WITHOUT.DEM")).find("gear up"), std::string::npos);
 }
 
+// The editor's history written by W replays through korvane-dem edit
+// --steps to the editor's own save.
+TEST_F(EditSession, TheStepsTheHistoryWritesReplayToTheEditorsSave) {
+  {
+    TerminalSession session(Options());
+    ASSERT_TRUE(Replay(session, "history_climb.keys"));
+    ExpectEnded(session, 0, SuccessfulExitLine);
+  }
+  EXPECT_EQ(ReadBytes(File("CLIMB.STP")),
+            "# The changes made to CLIMB.DEM: korvane-dem edit CLIMB.DEM -o OUT.DEM --steps CLIMB.STP\n"
+            "--import CLIMB.BRD\n--keys-of 8=70,80\n");
+  const ToolRun run = RunTool(dir.path(), "edit CLIMB.DEM -o TOOL.DEM --steps CLIMB.STP");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadBytes(File("TOOL.DEM")), ReadBytes(File("HIST.DEM")));
+}
+
 }  // namespace
 }  // namespace korvane::test

@@ -1,7 +1,12 @@
 // Keys of the built editor on a real terminal: the help box of every menu,
-// taken away cell for cell; the frame menu's arrows and paging keys; Esc in
-// the frame editor's comment and key lines.
+// taken away cell for cell; the frame menu's arrows and paging keys; the
+// keys of other terminals than TERM names, pastes and mouse reports; the
+// command check's report box; Esc in the frame editor's comment and key
+// lines.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
 
 #include "e2e_script.h"
 
@@ -76,6 +81,55 @@ TEST_F(Keys, F1OrQuestionMarkInEveryMenuListsItsKeysAndAnyKeyPutsTheScreenBack) 
 TEST_F(Keys, FrameMenuArrowsPagingHomeAndEndStopAtTheEnds) {
   TerminalSession session(Options());
   ASSERT_TRUE(Replay(session, "frame_arrows.keys"));
+  ExpectEnded(session, 0, SuccessfulExitLine);
+}
+
+// Terminals of other kinds than the one TERM names send their own forms of
+// the keys, as a tmux pane or an ssh link with a mismatched TERM does.
+TEST_F(Keys, EveryTerminalsFormsOfTheKeysWorkWhateverTermSays) {
+  for (const std::string term : {"xterm-256color", "vt100", "linux", "screen", "rxvt"}) {
+    SCOPED_TRACE(term);
+    if (RunProcess({"infocmp", term}).status != 0) continue;  // a description this system lacks
+    SessionOptions options = Options();
+    options.term = term;
+    TerminalSession session(options);
+    std::optional<TerminalPicture> before;
+    const ScriptCalls calls{{"picture", [&] { before = session.Capture(); }},
+                            {"unchanged",
+                             [&] {
+                               // The reports are read once the menu answers the next key.
+                               session.Press({"F1"});
+                               session.WaitForText("Keys of the Main Menu");
+                               session.Press({"Space"});
+                               session.WaitFor([&](const TerminalPicture& screen) { return screen == *before; },
+                                               "the main menu as it was");
+                             }},
+                            {"no-bell", [&] { EXPECT_FALSE(session.BellRang()); }},
+                            {"bell", [&] { EXPECT_TRUE(session.BellRang()); }}};
+    ASSERT_TRUE(Replay(session, "foreign_keys.keys", calls));
+    // Some of these terminals have no alternate screen to leave.
+    EXPECT_EQ(session.WaitForExit(), 0);
+    EXPECT_TRUE(session.Capture().Contains(SuccessfulExitLine));
+    EXPECT_FALSE(session.KeypadMode());
+  }
+}
+
+// The locale gives the character set only: a locale whose numbers take a
+// comma changes nothing typed.
+TEST_F(Keys, NumbersTakeAFullStopInALocaleOfCommas) {
+  const std::string make = "localedef -i de_DE -f UTF-8 '" + File("de_DE.UTF-8").string() + "' 2>/dev/null";
+  if (std::system(make.c_str()) != 0) GTEST_SKIP() << "localedef cannot make de_DE.UTF-8 here";
+  SessionOptions options = Options();
+  options.locale = "de_DE.UTF-8";
+  options.environment = {"LOCPATH=" + dir.path().string()};
+  TerminalSession session(options);
+  ASSERT_TRUE(Replay(session, "decimal_comma.keys"));
+  ExpectEnded(session, 0, SuccessfulExitLine);
+}
+
+TEST_F(Keys, CInTheMainMenuShowsTheNearMissAndEscGoesBack) {
+  TerminalSession session(Options());
+  ASSERT_TRUE(Replay(session, "check_near_miss.keys"));
   ExpectEnded(session, 0, SuccessfulExitLine);
 }
 

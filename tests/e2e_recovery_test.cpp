@@ -2,7 +2,9 @@
 // that ends by a hang-up, the error report, Ctrl-C or a closed terminal
 // keeps them in CLIMB.REC beside CLIMB.DEM and says so on the restored
 // terminal; a full disk leaves no copy and says why. Every old file stays
-// as it was and no temporary file is left.
+// as it was and no temporary file is left. A second bad ending keeps the
+// first copy, and the load offers the copy; a hostile name is printed with
+// visible escapes.
 #include <signal.h>
 
 #include <csignal>
@@ -149,6 +151,69 @@ TEST_F(RecoveryCopy, FullDiskWhileTheCopyIsWritten) {
   EXPECT_TRUE(screen.Contains("Unsaved changes could not be kept in CLIMB.REC: disk full (error code 61)"))
       << screen.Dump();
   EXPECT_EQ(FilesIn(dir.path()), before);
+}
+
+// A second run with other unsaved changes: loading CLIMB.DEM offers the
+// first run's copy, and the new copy keeps that one as CLIMB-1.DEM and says
+// so. A third run takes the newest copy from the offer.
+TEST_F(RecoveryCopy, ASecondBadEndingKeepsTheFirstCopyUnderASecondName) {
+  {
+    TerminalSession first(Options());
+    ASSERT_TRUE(Replay(first, "clear_climb_keys.keys"));
+    first.Signal(SIGHUP);
+    EXPECT_EQ(first.WaitForExit(), 128 + SIGHUP);
+  }
+  const std::string firstCopy = ReadBytes(File("CLIMB.REC"));
+  {
+    TerminalSession second(Options());
+    second.WaitForText("Load Menu");
+    second.Press({"s"});
+    second.TypeLine("climb");
+    const TerminalPicture offer = second.WaitForText("Load the copy instead? (Y/N):");
+    EXPECT_TRUE(offer.Contains("RECOVERY COPY")) << offer.Dump();
+    EXPECT_TRUE(offer.Contains("CLIMB.REC: unsaved changes of 20")) << offer.Dump();
+    second.Press({"n"});
+    second.WaitForText("CLIMB.DEM status report...");
+    second.Press({"m"});  // every frame without a comment marked
+    second.WaitForText("Main Menu");
+    second.Signal(SIGHUP);
+    EXPECT_EQ(second.WaitForExit(), 128 + SIGHUP);
+    const TerminalPicture screen = second.Capture();
+    EXPECT_TRUE(screen.Contains(KeptLine + "; the older copy is now CLIMB-1.DEM")) << screen.Dump();
+  }
+  EXPECT_EQ(ReadBytes(File("CLIMB-1.DEM")), firstCopy);
+  EXPECT_NE(ReadBytes(File("CLIMB.REC")).find("#2"), std::string::npos);  // the marks of the second run
+  TerminalSession third(Options());
+  third.WaitForText("Load Menu");
+  third.Press({"s"});
+  third.TypeLine("climb");
+  third.WaitForText("Load the copy instead? (Y/N):");
+  third.Press({"y"});
+  third.WaitForText("CLIMB.REC status report...");
+  QuitWithoutSaving(third);
+}
+
+// A demo whose name holds terminal escapes, named on the command line: the
+// screens show it as any other name, and the lines on the restored terminal
+// show its control characters as escapes, so the name neither retitles the
+// terminal nor clears it.
+TEST_F(RecoveryCopy, AHostileNameIsPrintedWithVisibleEscapes) {
+  const std::string hostile = "A\x1b]2;X\a.DEM";
+  WriteBytes(File(hostile), ReadBytes(File("CLIMB.DEM")));
+  SessionOptions options = Options();
+  options.arguments = {hostile};
+  TerminalSession session(options);
+  const std::string title = session.Format("#{pane_title}");
+  session.WaitForText("status report...");
+  session.Press({"m"});
+  session.WaitForText("Main Menu");
+  session.Signal(SIGTERM);
+  EXPECT_EQ(session.WaitForExit(), 128 + SIGTERM);
+  const TerminalPicture screen = session.Capture();
+  EXPECT_TRUE(screen.Contains("Unsaved changes were kept in A\\e]2;X\\a.REC")) << screen.Dump();
+  EXPECT_EQ(screen.Row(1).substr(0, ShellLine.size()), ShellLine) << screen.Dump();
+  EXPECT_EQ(session.Format("#{pane_title}"), title);
+  EXPECT_TRUE(fs::exists(File("A\x1b]2;X\a.REC")));
 }
 
 // Without a hang-up signal the closed terminal shows as the end of the

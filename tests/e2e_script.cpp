@@ -65,8 +65,19 @@ void RunStep(TerminalSession& session, const std::string& verb, const std::strin
     session.Type(TextArgument(argument));
   } else if (verb == "enter") {
     session.TypeLine(TextArgument(argument));
+  } else if (verb == "bytes") {
+    std::string bytes;
+    for (const std::string& hex : Words(argument)) bytes += static_cast<char>(std::stoi(hex, nullptr, 16));
+    if (bytes.empty()) throw BadStep("bytes needs at least one byte in hex");
+    session.SendBytes(bytes);
+  } else if (verb == "paste") {
+    session.Paste(TextArgument(argument));
   } else if (verb == "expect") {
     session.WaitForText(TextArgument(argument));
+  } else if (verb == "expect-gone") {
+    const std::string text = TextArgument(argument);
+    session.WaitFor([&](const TerminalPicture& screen) { return !screen.Contains(text); },
+                    "\"" + text + "\" to go");
   } else if (verb == "expect-row") {
     ExpectRow(session, argument);
   } else if (verb == "call") {
@@ -123,6 +134,13 @@ void ExpectEnded(TerminalSession& session, int status, const std::string& finalL
   EXPECT_EQ(TrimEnd(screen.Row(2)), finalLine) << screen.Dump();
   EXPECT_FALSE(session.AlternateScreen());
   EXPECT_FALSE(session.KeypadMode());
+}
+
+void QuitWithoutSaving(TerminalSession& session) {
+  session.Press({"q"});
+  session.WaitForText("You are about to quit without saving!");
+  session.Press({"y"});
+  ExpectEnded(session, 0, SuccessfulExitLine);
 }
 
 }  // namespace korvane::test

@@ -6,7 +6,10 @@
 //   press KEY...          tmux key names: s, Enter, Escape, Space, C-p
 //   type TEXT             the text as it stands
 //   enter TEXT            the text, then Enter
+//   bytes HEX...          raw bytes, as a terminal sends a key's sequence: bytes 1b 5b 34 7e
+//   paste TEXT            the text pasted as the terminal pastes it
 //   expect TEXT           waits until the text is on the screen
+//   expect-gone TEXT      waits until the text is no longer on the screen
 //   expect-row ROW TEXT   waits until the row, without its trailing blanks, is the text
 //   call NAME             runs the test's own step of that name
 //   # ...                 a comment; blank lines are skipped
@@ -52,5 +55,7 @@ class SampleDirectory : public testing::Test {
 // line on row 1, no alternate screen, no keypad mode) and the final line
 // on row 2.
 void ExpectEnded(TerminalSession& session, int status, const std::string& finalLine);
+// Q in a menu, Y at the quit warning, and the successful exit.
+void QuitWithoutSaving(TerminalSession& session);
 
 }  // namespace korvane::test

@@ -34,6 +34,16 @@ TEST_F(Sessions, EditingRoadThenTheSavedDemoLoadsBackAsEdited) {
   ExpectEnded(session, 0, SuccessfulExitLine);
 }
 
+TEST_F(Sessions, ThreeChangesUndoneSaveTheBytesOfAnUneditedSave) {
+  for (const char* script : {"undo_climb.keys", "save_climb.keys"}) {
+    TerminalSession session(Options());
+    ASSERT_TRUE(Replay(session, script)) << script;
+    ExpectEnded(session, 0, SuccessfulExitLine);
+  }
+  EXPECT_EQ(ReadBytes(File("UNDONE.DEM")), ReadBytes(File("PLAIN.DEM")));
+  EXPECT_FALSE(std::filesystem::exists(File("CLIMB.REC")));
+}
+
 TEST_F(Sessions, SpliceOfTwoSamplesAndOfASampleWithADemoWithoutMode) {
   // LANDING.DEM without its leading mode record (527 bytes and the joint byte).
   const std::string climb = ReadBytes(File("CLIMB.DEM"));
@@ -47,6 +57,16 @@ TEST_F(Sessions, SpliceOfTwoSamplesAndOfASampleWithADemoWithoutMode) {
   ExpectEnded(session, 0, SuccessfulExitLine);
   EXPECT_EQ(ReadBytes(File("BOTH.DEM")), climb + landing);
   EXPECT_EQ(ReadBytes(File("JOINED.DEM")), climb + '\x8b' + noMode);
+}
+
+TEST_F(Sessions, SpliceOfADemoEndingWithAModeAndADemoBeginningWithOneLoads) {
+  const std::string circuit = ReadBytes(File("CIRCUIT.DEM"));
+  const std::string landing = ReadBytes(File("LANDING.DEM"));
+  TerminalSession session(Options());
+  ASSERT_TRUE(Replay(session, "splice_ends_with_mode.keys"));
+  ExpectEnded(session, 0, SuccessfulExitLine);
+  // CIRCUIT.DEM up to its last mode record, at 9136.
+  EXPECT_EQ(ReadBytes(File("CIRLAND.DEM")), circuit.substr(0, 9135) + landing);
 }
 
 TEST_F(Sessions, ATypedCode132IsRefusedAndAFrameThatWouldNotReadBackStopsTheSave) {

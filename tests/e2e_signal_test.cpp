@@ -1,7 +1,8 @@
 // Stop signals: in the middle of a save or a splice the terminal is given
 // back, the run ends with 128 + the signal, the old output and startup demo
 // stay as they were and the new files begun beside them are gone; any other
-// signal that would end the process gives the terminal back the same way.
+// signal that would end the process gives the terminal back the same way,
+// and a stop by job control until the editor resumes.
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -46,6 +47,33 @@ TEST_F(OtherDeadlySignals, GiveTheTerminalBackAndEndWith128PlusTheSignal) {
                 "korvane: stopped by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")");
     EXPECT_EQ(FilesIn(dir.path()), before);
   }
+}
+
+// A stop by the shell's job control gives the terminal back, without the
+// keypad's mode and the bracketed paste; on resume the editor takes both
+// again and shows its whole screen. A paste with a line end then goes into
+// the name as one paste, which only a bracketed paste can.
+TEST_F(OtherDeadlySignals, AStopByJobControlGivesTheTerminalBackUntilTheResume) {
+  SessionOptions options = Options();
+  options.launcher = {"bash", "-c", "set -m; \"$@\"; sleep 1; fg >/dev/null", "bash"};
+  TerminalSession session(options);
+  const TerminalPicture menu = session.WaitFor(
+      [](const TerminalPicture& screen) { return screen.Text(3, 5, 15) == "Enter choice: _"; }, "the load menu");
+  ASSERT_TRUE(session.KeypadMode());
+  session.Signal(SIGTSTP);
+  session.WaitFor([&](const TerminalPicture&) { return !session.KeypadMode() && !session.AlternateScreen(); },
+                  "the terminal given back");
+  session.WaitFor([&](const TerminalPicture& screen) { return session.KeypadMode() && screen == menu; },
+                  "the load menu shown again");
+  session.Press({"s"});
+  session.Paste("tr\nip");
+  session.WaitForText("Please enter name of demo to load: trip");
+  session.Press({"Escape"});
+  session.WaitFor([&](const TerminalPicture& screen) { return screen == menu; }, "the load menu again");
+  session.Press({"q"});
+  session.WaitForText("You are about to quit without saving!");
+  session.Press({"y"});
+  EXPECT_EQ(session.WaitForExit(), 0);
 }
 
 // A fault of the program itself cannot unwind: the terminal is given back

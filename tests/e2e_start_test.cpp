@@ -71,6 +71,31 @@ TEST_F(Start, ADemoFileOfAnyNameIsLoadedAtOnceAndSavesAsUsual) {
   EXPECT_FALSE(fs::exists(File("TRIP.DEM")));
 }
 
+// climb.dem named on the command line beside CLIMB.DEM is climb.dem.
+TEST_F(Start, ADemoNamedOnTheCommandLineIsThatVeryFile) {
+  fs::copy_file(File("CIRCUIT.DEM"), File("climb.dem"));
+  SessionOptions options = Options();
+  options.arguments = {File("climb.dem").string()};
+  TerminalSession session(options);
+  session.WaitForText("climb.dem status report...");
+  session.WaitForText("Frames:  400");  // CIRCUIT's frames
+  QuitWithoutSaving(session);
+}
+
+// A MACRO list of 120 commands: a warning names the file and says how many
+// were left out, and the first 99 are in use.
+TEST_F(Start, AnOverFullMacroListKeepsThe99FirstAndSaysSo) {
+  std::string list;
+  for (int i = 1; i <= 120; ++i) list += "m" + std::to_string(i) + "," + std::to_string(i) + ",-1\r\n";
+  WriteBytes(File("KORVANE.KEY"), list + "end,-1\r\n");
+  TerminalSession session(Options());
+  session.WaitForText("KORVANE.KEY: only 99 commands kept, 21 left out");
+  session.Press({"Space"});
+  session.WaitForText("Total MACRO commands in use (of 100):  99");
+  session.WaitForText("Enter choice: _");
+  QuitWithoutSaving(session);
+}
+
 TEST(StartEnd, AnErrorReportIsFollowedByItsLineInWordsNamingTheFile) {
   if (!TerminalSession::Available()) GTEST_SKIP() << "tmux is not installed";
   struct Case {
@@ -135,6 +160,9 @@ TEST(StartEnd, WhatCannotBeRunOnIsRefusedWithStatus2) {
       {(dir.path() / (std::string(61, 'a') + ".dem")).string(),
        "korvane: " + (dir.path() / (std::string(61, 'a') + ".dem")).string() +
            ": a demo's name may have at most 60 characters (try korvane --help)\n"},
+      // A name with terminal escapes is printed with them visible.
+      {(dir.path() / "A\x1b]2;X\a.DEM").string(),
+       "korvane: error 53: file not found: " + (dir.path() / "A\\e]2;X\\a.DEM").string() + " (try korvane --help)\n"},
   };
   for (const Case& c : cases) {
     const ProcessResult result = RunProcess({KORVANE_BINARY, c.path});

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -95,9 +96,9 @@ std::size_t ReadEscape(std::string_view text, std::size_t i, Pen& pen) {
 // The glyphs of the VT100 line-drawing set, which tmux reports as the
 // letters between SO and SI.
 std::string LineDrawingGlyph(char letter) {
-  static const std::string letters = "jklmnqtuvwxa0`f~";
-  static const char* const glyphs[] = {"┘", "┐", "┌", "└", "┼", "─", "├", "┤",
-                                       "┴", "┬", "│", "▒", "█", "◆", "°", "·"};
+  static const std::string letters = "jklmnqtuvwxa0`f~os";
+  static const char* const glyphs[] = {"┘", "┐", "┌", "└", "┼", "─", "├", "┤", "┴",
+                                       "┬", "│", "▒", "█", "◆", "°", "·", "⎺", "⎽"};
   const std::size_t at = letters.find(letter);
   return at == std::string::npos ? std::string(1, letter) : glyphs[at];
 }
@@ -258,16 +259,44 @@ void TerminalSession::TypeLine(std::string_view text) {
   Press({"Enter"});
 }
 
+void TerminalSession::SendBytes(std::string_view bytes) {
+  std::vector<std::string> arguments = {"send-keys", "-t", Target, "-H"};
+  for (char byte : bytes) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(byte));
+    arguments.emplace_back(hex);
+  }
+  RunTmux(arguments);
+}
+
+void TerminalSession::Paste(std::string_view text) {
+  RunTmux({"set-buffer", "-b", "korvane", std::string(text), ";", "paste-buffer", "-p", "-d", "-b", "korvane", "-t",
+           Target});
+}
+
 void TerminalSession::Resize(int columns, int rows) {
   RunTmux({"resize-window", "-t", Target, "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }
 
-// The editor is the one child of the pane's shell.
+// The editor is the process of the pane that runs the built editor, a
+// child of the pane's shell or of the launcher that the shell starts.
 void TerminalSession::Signal(int signal) {
-  const std::string shell = Format("#{pane_pid}");
-  std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
-  pid_t editor = 0;
-  if (children >> editor) kill(editor, signal);
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path binary = fs::canonical(KORVANE_BINARY, ec);
+  std::vector<std::string> look = {Format("#{pane_pid}")};
+  while (!look.empty()) {
+    const std::string parent = look.back();
+    look.pop_back();
+    std::ifstream children("/proc/" + parent + "/task/" + parent + "/children");
+    for (std::string child; children >> child;) {
+      if (fs::read_symlink("/proc/" + child + "/exe", ec) == binary) {
+        kill(std::stoi(child), signal);
+        return;
+      }
+      look.push_back(child);
+    }
+  }
 }
 
 void TerminalSession::Close() { RunTmux({"kill-pane", "-t", Target}); }

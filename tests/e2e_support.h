@@ -83,8 +83,13 @@ class TerminalSession {
   void Type(std::string_view text);
   // The text, then Enter.
   void TypeLine(std::string_view text);
+  // The bytes as they stand, as a terminal sends a key's sequence.
+  void SendBytes(std::string_view bytes);
+  // The text pasted as the terminal pastes it: between the marks of a
+  // bracketed paste when the editor has turned that mode on, else bare.
+  void Paste(std::string_view text);
   void Resize(int columns, int rows);
-  // Sends a signal to the editor's process.
+  // Sends a signal to the editor's process, however its launcher started it.
   void Signal(int signal);
   // Closes the terminal under the editor, as a closed window or a dropped
   // link does: the pane goes, with its screen and the editor's status.

@@ -130,7 +130,7 @@ TEST_F(EndToEnd, ControlKeysAreRefusedKeysAndRingTheBellUnlessSoundIsOff) {
   }
 }
 
-TEST_F(EndToEnd, TypedNameTakesArrowsHomeEndBackspaceEscAndUtf8) {
+TEST_F(EndToEnd, TypedNameTakesArrowsHomeEndBackspaceAndUtf8AndEscGoesBackToTheLoadMenu) {
   TerminalSession session(Options());
   session.WaitFor(LoadMenuWaits, "the load menu");
   session.Press({"s"});
@@ -143,10 +143,9 @@ TEST_F(EndToEnd, TypedNameTakesArrowsHomeEndBackspaceEscAndUtf8) {
   session.Type("Z");
   session.Press({"End", "BSpace"});
   session.WaitForText(prompt + "Zaéb");
-  session.Press({"Escape"});
-  session.WaitFor([&](const TerminalPicture& s) { return s.Text(3, 4, 40) == prompt + "    "; }, "the wiped line");
-  session.Press({"Enter"});  // no name: the load menu again
-  session.WaitFor(LoadMenuWaits, "the load menu again");
+  session.Press({"Escape"});  // no name: the load menu again, without Enter
+  const TerminalPicture again = session.WaitFor(LoadMenuWaits, "the load menu again");
+  EXPECT_FALSE(again.Contains("Zaéb")) << again.Dump();
   session.Press({"q", "y"});
   EXPECT_EQ(session.WaitForExit(), 0);
 }

@@ -1,4 +1,5 @@
-// File access: case-insensitive names, raw reads and the atomic replace.
+// File access: case-insensitive names, raw reads and the atomic replace,
+// and files of any kind by their paths and descriptors.
 #include "platform/files.h"
 #include "support/file_bytes.h"
 #include "support/test_program.h"
@@ -11,8 +12,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <functional>
+#include <thread>
 #include <utility>
 
 #include <filesystem>
@@ -252,6 +256,46 @@ TEST(AtomicFile, ReplacedFileKeepsItsBitsOwnerAndGroup) {
   EXPECT_EQ(status.st_gid, nogroup->gr_gid);
 }
 
+// The set-user, set-group and sticky bits stay with a replaced file: when
+// its owner replaces it, also without the privilege that keeps them through
+// a write (as root, the check runs as nobody), and when root replaces
+// another user's file, whose change of owner clears them.
+TEST(AtomicFile, ReplacedFileKeepsItsSetIdAndStickyBits) {
+  const passwd* nobody = getpwnam(UnprivilegedUser);
+  const group* nogroup = getgrnam(UnprivilegedGroup);
+  const bool root = geteuid() == 0 && nobody && nogroup;
+  enum class Writer { Owner, UnprivilegedOwner, RootForAnother };
+  const char* const writerNames[] = {"its owner", "its owner without privileges", "root, for another user"};
+  for (Writer writer : {Writer::Owner, Writer::UnprivilegedOwner, Writer::RootForAnother}) {
+    if (writer != Writer::Owner && !root) continue;  // any other user is an owner without privileges
+    for (mode_t bits : {04755, 02750, 01644, 06711, 07777}) {
+      SCOPED_TRACE(testing::Message() << std::oct << bits << " replaced by " << writerNames[static_cast<int>(writer)]);
+      TestProgram t;
+      const fs::path target = t.dir.path() / "OUT.DEM";
+      t.WriteFile("OUT.DEM", "old");
+      if (writer != Writer::Owner) {
+        ASSERT_EQ(chown(target.c_str(), nobody->pw_uid, nogroup->gr_gid), 0);
+        chmod(t.dir.path().c_str(), 0777);
+      }
+      ASSERT_EQ(chmod(target.c_str(), bits), 0);
+      struct stat status {};
+      ASSERT_EQ(stat(target.c_str(), &status), 0);
+      ASSERT_EQ(status.st_mode & 07777, bits) << "the file system keeps the bits";
+      const auto replace = [&] {
+        return ErrorCodeOf([&] {
+          AtomicFile file(t.p.files, "OUT.DEM");
+          file.Write("new");
+          file.Commit();
+        });
+      };
+      EXPECT_EQ(writer == Writer::UnprivilegedOwner ? AsUnprivileged(replace) : replace(), 0);
+      ASSERT_EQ(stat(target.c_str(), &status), 0);
+      EXPECT_EQ(status.st_mode & 07777, bits) << "the replaced file has " << std::oct << (status.st_mode & 07777);
+      EXPECT_EQ(t.ReadFile("OUT.DEM"), "new");
+    }
+  }
+}
+
 // Inputs must be regular files, opened without blocking: a FIFO or a link
 // to an endless device is refused at once instead of read for ever.
 TEST(Files, InputsThatAreNoRegularFileAreRefused) {
@@ -349,6 +393,103 @@ TEST(Files, StaleTemporariesAreRemoved) {
   kept.push_back("NEW.DEM");
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(t.DirectoryNames(), kept);
+}
+
+// What a path names, its links followed; a FIFO and a device are streams,
+// read until a read finds nothing more.
+TEST(PathFiles, InputsOfEveryKind) {
+  TestProgram t;
+  t.WriteFile("real.dem", "abcdef");
+  fs::create_symlink("real.dem", t.dir.path() / "link.dem");
+  fs::create_symlink("gone.dem", t.dir.path() / "dangling.dem");
+  fs::create_symlink("/dev/zero", t.dir.path() / "zero.dem");
+  fs::create_directory(t.dir.path() / "dir");
+  ASSERT_EQ(mkfifo((t.dir.path() / "fifo").c_str(), 0600), 0);
+  const struct {
+    const char* name;
+    PathKind kind;
+  } kinds[] = {{"real.dem", PathKind::RegularFile}, {"link.dem", PathKind::RegularFile},
+               {"dangling.dem", PathKind::Missing}, {"none.dem", PathKind::Missing},
+               {"zero.dem", PathKind::Stream},      {"fifo", PathKind::Stream},
+               {"dir", PathKind::Directory}};
+  for (const auto& k : kinds) EXPECT_EQ(KindOf(t.dir.path() / k.name), k.kind) << k.name;
+  EXPECT_EQ(LinkEnd(t.dir.path() / "dangling.dem"), t.dir.path() / "gone.dem");
+  EXPECT_EQ(LinkEnd(t.dir.path() / "real.dem"), t.dir.path() / "real.dem");
+
+  InputFile link = OpenInput(t.dir.path() / "link.dem");
+  EXPECT_FALSE(link.IsStream());
+  EXPECT_EQ(link.Length(), 6);
+  EXPECT_EQ(link.Read(100), "abcdef");
+  InputFile zero = OpenInput(t.dir.path() / "zero.dem");
+  EXPECT_TRUE(zero.IsStream());
+  EXPECT_EQ(zero.Read(5), std::string(5, '\0'));
+  std::thread writer([&] { WriteBytes(t.dir.path() / "fifo", "through the fifo"); });
+  InputFile fifo = OpenInput(t.dir.path() / "fifo");
+  writer.join();
+  EXPECT_TRUE(fifo.IsStream());
+  EXPECT_EQ(fifo.Read(100), "through the fifo");
+  EXPECT_EQ(fifo.Read(100), "");
+  EXPECT_EQ(ErrorCodeOf([&] { OpenInput(t.dir.path() / "dir"); }), 75);
+  EXPECT_EQ(ErrorCodeOf([&] { OpenInput(t.dir.path() / "dangling.dem"); }), 53);
+}
+
+// An open descriptor is read from where it stands, and stays open.
+TEST(PathFiles, InputOnADescriptor) {
+  TestProgram t;
+  t.WriteFile("real.dem", "abcdef");
+  const int file = open((t.dir.path() / "real.dem").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(lseek(file, 2, SEEK_SET), 2);
+  {
+    InputFile rest = InputOn(file);
+    EXPECT_FALSE(rest.IsStream());
+    EXPECT_EQ(rest.Length(), 4);
+    EXPECT_EQ(rest.Read(100), "cdef");
+  }
+  EXPECT_EQ(fcntl(file, F_GETFD), FD_CLOEXEC);
+  close(file);
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(write(ends[1], "piped", 5), 5);
+  close(ends[1]);
+  InputFile piped = InputOn(ends[0]);
+  close(ends[0]);
+  EXPECT_TRUE(piped.IsStream());
+  EXPECT_EQ(piped.Read(100), "piped");
+}
+
+// An output by its path: a file through a link is replaced where the link
+// leads and the link stays; a device is written through and stays a device;
+// a directory is no output. An open descriptor is written through and stays
+// open.
+TEST(PathFiles, OutputsOfEveryKind) {
+  TestProgram t;
+  fs::create_directory(t.dir.path() / "real");
+  t.WriteFile("real/old.dem", "old");
+  fs::create_symlink("real/old.dem", t.dir.path() / "link.dem");
+  OutputFile linked(t.dir.path() / "link.dem");
+  linked.Write("new");
+  EXPECT_EQ(t.ReadFile("real/old.dem"), "old");
+  linked.Commit();
+  EXPECT_EQ(t.ReadFile("real/old.dem"), "new");
+  EXPECT_TRUE(fs::is_symlink(t.dir.path() / "link.dem"));
+  EXPECT_EQ(FilesIn(t.dir.path() / "real").size(), 1u);
+
+  OutputFile nowhere(fs::path("/dev/null"));
+  nowhere.Write("gone");
+  nowhere.Commit();
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  OutputFile full(fs::path("/dev/full"));
+  EXPECT_EQ(ErrorCodeOf([&] { full.Write("x"); }), 61);
+  EXPECT_EQ(ErrorCodeOf([&] { OutputFile(t.dir.path() / "real"); }), 75);
+
+  const int file = open((t.dir.path() / "out.txt").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  OutputFile through = OutputFile::On(file);
+  EXPECT_FALSE(through.IsTerminal());
+  through.Write("through");
+  through.Commit();
+  EXPECT_EQ(write(file, "!", 1), 1);
+  close(file);
+  EXPECT_EQ(t.ReadFile("out.txt"), "through!");
 }
 
 }  // namespace

@@ -92,6 +92,16 @@ TEST(FrameMenu, FAnswersOutsideTheDemoChangeNothingAndHalvesGoToEven) {
   }
 }
 
+TEST(FrameMenu, EscAtTheFrameNumberPromptStaysOnTheFrameShown) {
+  TestProgram t;
+  FillStore(t.p.store, 5);
+  t.Type("nnf4");
+  t.Key(Esc);
+  EXPECT_EQ(AfterKeys(t, "n"), 4);  // the menu again, on frame 3, and N from there
+  EXPECT_EQ(t.p.shell.LastMenuKey, " 27");
+  EXPECT_EQ(t.speaker.alerts, 0);
+}
+
 // Frames 1 to 8, with the only comment on frame 3.
 TEST(FrameMenu, TheCommentSearchStartsAfterTheFrameShownAndNeverWraps) {
   struct Case {
@@ -254,6 +264,21 @@ TEST(FrameMenu, OtherExtendedKeysAndTheLettersOfScanCodesAreRefused) {
   EXPECT_EQ(t.p.view.CurrentFrame, 2);
   EXPECT_EQ(t.speaker.alerts, 2);
   EXPECT_EQ(t.p.shell.LastMenuKey, " 0");
+}
+
+TEST(FrameMenu, TheHelpBoxNamesTheListTheSearchAndTheMap) {
+  TestProgram t;
+  FillStore(t.p.store, 3);
+  t.Key(F1Key);
+  std::string box;
+  t.console.onWait = [&](const Screen& s) {
+    for (int row = 4; row <= 25; ++row) box += s.RowText(row) + "\n";
+  };
+  EXPECT_THROW(FrameMenu(t.p), ScriptRanDry);
+  for (const std::string line : {"L                the frame list: every frame, one a row",
+                                 "/                search the comments (Enter alone: the last text)",
+                                 "G                the map of the path from above, and its play"})
+    EXPECT_NE(box.find(line), std::string::npos) << line << "\n" << box;
 }
 
 }  // namespace

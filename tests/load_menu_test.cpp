@@ -1,10 +1,17 @@
 // Start-up, the load menu and the ways a run ends.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <optional>
 
 #include "editor/shell/error_report.h"
 #include "editor/shell/main_program.h"
+#include "support/demo_builder.h"
 #include "support/test_program.h"
 
 namespace korvane::test {
@@ -82,6 +89,19 @@ TEST_F(LoadMenuTest, RefusedNamesReturnWithoutAMessageAndATypedExtensionIsDroppe
   EXPECT_EQ(t.p.store.CutTo(), t.p.store.FrameCount());
 }
 
+TEST_F(LoadMenuTest, EscAtTheNamePromptGoesBackToTheLoadMenu) {
+  t.WriteFile("TRIP.DEM", OneFrameDemo);
+  t.Type("strip");
+  t.Key(Esc);
+  int loadMenus = 0;
+  t.console.onWait = [&](const Screen& screen) { loadMenus += screen.RowText(3, 5, 19) == "Enter choice: _"; };
+  ASSERT_TRUE(RunUntilDry());
+  EXPECT_EQ(loadMenus, 2);
+  EXPECT_EQ(t.p.shell.LastMenuTitle, "Load Menu");
+  EXPECT_EQ(t.p.store.FrameCount(), 0);
+  EXPECT_EQ(t.speaker.alerts, 0);
+}
+
 TEST_F(LoadMenuTest, ADemoNameThatCannotBeLookedAtEndsInTheErrorReport) {
   std::filesystem::create_symlink("LOOP.DEM", t.dir.path() / "LOOP.DEM");
   t.Type("s");
@@ -110,6 +130,93 @@ TEST_F(LoadMenuTest, NamePromptIsWhiteOnRedAtRow3) {
   EXPECT_EQ(t.Text(3, 4, 36), " Please enter name of demo to load: ");
   EXPECT_EQ(t.p.screen.At(3, 4).fg, 15);
   EXPECT_EQ(t.p.screen.At(3, 4).bg, 4);
+}
+
+// The time zone set for one test, the one before it back afterwards.
+class TimeZone {
+ public:
+  explicit TimeZone(const char* zone) {
+    if (const char* now = std::getenv("TZ")) before_ = now;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~TimeZone() {
+    if (before_)
+      setenv("TZ", before_->c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  std::optional<std::string> before_;
+};
+
+void SetModificationTime(const std::filesystem::path& file, std::time_t seconds) {
+  const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+// Loading TRIP.DEM while its recovery copy TRIP.REC stands beside it: a box
+// names the copy and when it was written, Y loads the copy, N the demo.
+// No copy, an empty one or one that is no file asks nothing, nor does
+// loading the copy itself.
+TEST(LoadMenu, ARecoveryCopyBesideTheDemoIsOfferedInItsPlace) {
+  const TimeZone utc("UTC0");
+  struct Case {
+    const char* name;
+    const char* copy;  // the copy's name, or none
+    std::string copyBytes;
+    std::string startDemo;  // from the command line, or the load menu's trip
+    std::string answer;     // to the box, or none
+    std::string loaded;
+    int frames;
+  };
+  const Case cases[] = {
+      {"Y takes the copy", "TRIP.REC", Frames(3), "", "y", "TRIP.REC", 3},
+      {"N the demo", "TRIP.REC", Frames(3), "", "n", "TRIP.DEM", 2},
+      {"the copy in another case", "trip.rec", Frames(3), "", "y", "trip.rec", 3},
+      {"from the command line", "trip.rec", Frames(3), "trip.dem", "y", "trip.rec", 3},
+      {"no copy", nullptr, "", "", "", "TRIP.DEM", 2},
+      {"an empty copy", "TRIP.REC", "", "", "", "TRIP.DEM", 2},
+      {"the copy itself named", "TRIP.REC", Frames(3), "TRIP.REC", "", "TRIP.REC", 3},
+  };
+  for (const Case& c : cases) {
+    TestProgram t;
+    t.WriteFile("KORVANE.KEY", "end,-1\r\n");
+    t.WriteFile(c.startDemo.empty() ? "TRIP.DEM" : "trip.dem", Frames(2));
+    if (c.copy) {
+      t.WriteFile(c.copy, c.copyBytes);
+      SetModificationTime(t.dir.path() / c.copy, 1772373900);  // 2026-03-01 14:05
+    }
+    std::string box;
+    t.console.onWait = [&](const Screen&) {
+      if (t.Row(18).find("RECOVERY COPY") != std::string::npos) box = t.Row(20) + "|" + t.Row(22);
+    };
+    if (c.startDemo.empty()) {
+      t.Type("s");
+      t.TypeLine("trip");
+    }
+    t.Type(c.answer + "qy");
+    EXPECT_EQ(RunProgram(t.p, c.startDemo).status, 0) << c.name;
+    EXPECT_EQ(t.p.store.DemoName(), c.loaded) << c.name;
+    EXPECT_EQ(t.p.store.FrameCount(), c.frames) << c.name;
+    if (c.answer.empty()) {
+      EXPECT_EQ(box, "") << c.name;
+      continue;
+    }
+    EXPECT_NE(box.find(" " + std::string(c.copy) + ": unsaved changes of 2026-03-01 14:05 "), std::string::npos)
+        << c.name << ": " << box;
+    EXPECT_NE(box.find(" Load the copy instead? (Y/N): "), std::string::npos) << c.name << ": " << box;
+  }
+  // A directory in the copy's place.
+  TestProgram t;
+  t.WriteFile("KORVANE.KEY", "end,-1\r\n");
+  t.WriteFile("TRIP.DEM", Frames(2));
+  std::filesystem::create_directory(t.dir.path() / "TRIP.REC");
+  t.Type("qy");
+  EXPECT_EQ(RunProgram(t.p, "TRIP.DEM").status, 0);
+  EXPECT_EQ(t.p.store.DemoName(), "TRIP.DEM");
 }
 
 TEST(ErrorReport, TheLineInWordsNamesTheFileWhereOneIsKnown) {

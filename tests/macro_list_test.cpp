@@ -53,7 +53,6 @@ TEST(LoadMacroList, EntryKindsNamesAndKeyCodes) {
        "gear up\t \t,34,-1\r\n\"flaps\t\",5,-1\r\nend,-1", {{"gear up", "\x22"}, {"flaps\t", "\x05"}}},
       {"a case of its own", "Gear Up,1,-1\r\ngear up,2,-1\r\nend,-1", {{"Gear Up", "\x01"}, {"gear up", "\x02"}}},
       {"the end entry as the 100th", Entries(99, "m,7,-1\r\n") + "end,-1\r\n", std::vector<Macro>(99, {"m", "\x07"})},
-      {"100 commands without an end entry", Entries(100, "m,7,-1\r\n") + "more,8,-1\r\n", {}},
   };
   for (const Case& c : cases) {
     TestProgram t;
@@ -88,6 +87,67 @@ TEST(LoadMacroList, Failures) {
     if (c.text) t.WriteFile("KORVANE.KEY", c.text);
     EXPECT_EQ(ErrorCodeOf([&] { LoadMacroList(t.p); }), c.code) << c.name;
     EXPECT_EQ(t.p.shell.ModuleName, c.module) << c.name;
+  }
+}
+
+// The command check reports a list whose end entry lies past the slots.
+TEST(LoadMacroList, IsWholeOnlyWhenItsEndEntryFallsInTheSlots) {
+  const std::pair<std::string, bool> cases[] = {
+      {"a,5,-1\r\nend,-1", true},
+      {Entries(99, "m,7,-1\r\n") + "end,-1\r\n", true},
+      {Entries(99, "m,7,-1\r\n") + "dropped,-2\r\nend,-1\r\n", true},
+      {Entries(100, "m,7,-1\r\n") + "end,-1\r\n", false},
+  };
+  for (const auto& [text, whole] : cases) {
+    TestProgram t;
+    if (!whole) t.Key(" ");  // the warning of the commands left out
+    LoadList(t, text);
+    EXPECT_EQ(t.p.macros.Whole, whole) << text.size();
+  }
+}
+
+// Commands named m1, m2 ... each with its number as its key code.
+std::string Numbered(int from, int to) {
+  std::string text;
+  for (int i = from; i <= to; ++i) text += "m" + std::to_string(i) + "," + std::to_string(i) + ",-1\r\n";
+  return text;
+}
+
+// More commands than the list holds: the first 99 are kept and a warning
+// says how many were left out, counted up to the end entry or the end of
+// the file. The commands left out are not read for use, so a key code of
+// theirs is not checked and a list that ends without its end entry there
+// is no failure.
+TEST(LoadMacroList, AnOverFullListKeepsTheFirst99AndSaysHowManyWereLeftOut) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int leftOut;
+  };
+  const Case cases[] = {
+      {"100 commands and the end entry", Numbered(1, 100) + "end,-1\r\n", 1},
+      {"100 commands and the end of the file", Numbered(1, 100), 1},
+      {"150 commands, the end entry, then more", Numbered(1, 150) + "end,-1\r\nlater,5,-1\r\n", 51},
+      {"skipped entries and unusable codes past the last slot",
+       Numbered(1, 100) + "dropped,-2\r\nbig,300,-1\r\n\r\n,,\"quoted, name\",1,-1\r\nend,-1", 3},
+      {"a series that runs to the end of the file", Numbered(1, 101) + "last,1,2,\r\n\r\n", 3},
+  };
+  for (const Case& c : cases) {
+    TestProgram t;
+    std::string warning;
+    t.console.onWait = [&](const Screen&) { warning = t.Row(20); };
+    t.Key(" ");
+    const std::vector<Macro> macros = LoadList(t, c.text);
+    ASSERT_EQ(macros.size(), 99u) << c.name;
+    EXPECT_EQ(macros.front().name, "m1") << c.name;
+    EXPECT_EQ(macros.back().name, "m99") << c.name;
+    EXPECT_EQ(macros.back().keys, "\x63") << c.name;
+    EXPECT_NE(warning.find(" KORVANE.KEY: only 99 commands kept, " + std::to_string(c.leftOut) + " left out "),
+              std::string::npos)
+        << c.name << ": " << warning;
+    EXPECT_TRUE(t.console.keys.empty()) << c.name;  // the spacebar closed it
+    // The statistics follow the warning and stay on the screen.
+    EXPECT_NE(t.Row(12).find(" Total MACRO commands in use (of 100):  99 "), std::string::npos) << c.name;
   }
 }
 

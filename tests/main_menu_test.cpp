@@ -132,11 +132,37 @@ TEST(RunProgram, AStartDemoOfAnyNameIsLoadedWithoutTheLoadMenuAndSavesAsUsual) {
   EXPECT_EQ(firstMenu, std::vector<std::string>{"Main Menu"});
   EXPECT_EQ(ended.status, 0);
   EXPECT_EQ(ended.wordsLine, "");
-  EXPECT_EQ(t.p.store.DemoName(), "TRIP.REC");
+  EXPECT_EQ(t.p.store.DemoName(), "trip.rec");  // its own name, as given
   EXPECT_EQ(t.p.store.FrameCount(), 40);
   EXPECT_EQ(t.p.store.CutTo(), 40);
   EXPECT_EQ(t.ReadFile("TRIP.DEM").size(), 950u);
   EXPECT_EQ(t.ReadFile("trip.rec"), Trip());
+}
+
+// A start demo is that very file: climb.dem beside CLIMB.DEM is climb.dem,
+// and only a name that no file holds exactly is found in another case.
+TEST(RunProgram, AStartDemoIsTheFileOfThatExactName) {
+  struct Case {
+    const char* given;
+    std::vector<std::string> files;  // each with frames to tell it by: 1, 2, 3 ...
+    int frames;
+  };
+  const Case cases[] = {
+      {"climb.dem", {"CLIMB.DEM", "climb.dem"}, 2},
+      {"CLIMB.DEM", {"CLIMB.DEM", "climb.dem"}, 1},
+      {"Climb.Dem", {"CLIMB.DEM", "Climb.Dem", "climb.dem"}, 2},
+      {"climb.dem", {"CLIMB.DEM"}, 1},
+  };
+  for (const Case& c : cases) {
+    TestProgram t;
+    t.WriteFile("KORVANE.KEY", MacroList);
+    for (std::size_t i = 0; i < c.files.size(); ++i)
+      t.WriteFile(c.files[i], Frames(static_cast<int>(i + 1)));
+    t.Type("qy");
+    EXPECT_EQ(RunProgram(t.p, c.given).status, 0) << c.given;
+    EXPECT_EQ(t.p.store.DemoName(), c.given);
+    EXPECT_EQ(t.p.store.FrameCount(), c.frames) << c.given;
+  }
 }
 
 TEST(RunProgram, AMissingStartDemoIsError53NamingIt) {
@@ -145,7 +171,7 @@ TEST(RunProgram, AMissingStartDemoIsError53NamingIt) {
   const ProgramEnded ended = RunProgram(t.p, "gone.dem");
   EXPECT_EQ(ended.status, 1);
   EXPECT_EQ(ended.lastLine, "Error code -  53  in LoadDemo module from ()");
-  EXPECT_EQ(ended.wordsLine, "korvane: error 53: file not found: GONE.DEM");
+  EXPECT_EQ(ended.wordsLine, "korvane: error 53: file not found: gone.dem");
 }
 
 TEST(RunProgram, AMalformedDemoEndsTheRunWithItsMessage) {

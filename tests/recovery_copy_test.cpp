@@ -1,6 +1,7 @@
 // The recovery copy: which operations count as unsaved changes, the bytes
 // of NAME.REC (the whole store with the loaded modes, no centring, no cut),
-// and a copy that cannot be written, which touches no file.
+// an older copy with other changes kept under a second name, and a copy
+// that cannot be written, which touches no file.
 #include "editor/demo/load_demo.h"
 #include "editor/demo/recovery_copy.h"
 #include "editor/demo/save_menu.h"
@@ -100,7 +101,7 @@ TEST(KeepUnsavedChanges, WritesTheWholeStoreWithTheLoadedModesOverAnOldCopy) {
   ASSERT_EQ(t.p.store.ModeCount(), 3);
   t.Cut();
   Change(t.p.store).Comment(2) = "Hello, a comment that centring would move";
-  t.WriteFile("trip.rec", "the copy of an earlier run");
+  t.WriteFile("trip.rec", "");  // an empty copy holds no changes to keep
   EXPECT_EQ(KeepUnsavedChanges(t.p), "Unsaved changes were kept in TRIP.REC");
   EXPECT_EQ(t.DirectoryNames(), (std::vector<std::string>{"TRIP.DEM", "trip.rec"}));
   EXPECT_EQ(t.ReadFile("TRIP.DEM"), t.loaded);
@@ -133,6 +134,79 @@ TEST(KeepUnsavedChanges, ACopyThatWillNotReadBackIsWrittenAndSaysSo) {
   EXPECT_TRUE(t.FileExists("RACE.REC"));
 }
 
+// The copy a store with one changed comment writes, whatever stands beside it.
+std::string CopyOf(const FrameStore& store) {
+  TestProgram other;
+  other.p.store = store;
+  KeepUnsavedChanges(other.p);
+  return other.ReadFile(RecoveryName(store.DemoName()));
+}
+
+// A copy where an older one stands: the older one is given a second name,
+// a demo the load menu loads, when it holds changes the new one would
+// lose; one that holds the new copy's very bytes, or nothing, is replaced.
+TEST(KeepUnsavedChanges, AnOlderCopyWithOtherChangesIsKeptUnderASecondName) {
+  const std::string older = "the changes of an earlier run";
+  const std::string same = "(the new copy's bytes)";
+  struct Case {
+    const char* name;
+    std::string demo;
+    DirectoryFiles before, after;  // same stands for the new copy's bytes
+    std::string words;             // after "Unsaved changes were kept in NAME.REC"
+  };
+  const Case cases[] = {
+      {"other changes", "RACE.DEM", {{"RACE.REC", older}}, {{"RACE.REC", same}, {"RACE-1.DEM", older}},
+       "; the older copy is now RACE-1.DEM"},
+      {"second names taken in any case", "RACE.DEM",
+       {{"RACE.REC", older}, {"RACE-1.DEM", "mine"}, {"race-2.dem", "mine too"}},
+       {{"RACE.REC", same}, {"RACE-1.DEM", "mine"}, {"race-2.dem", "mine too"}, {"RACE-3.DEM", older}},
+       "; the older copy is now RACE-3.DEM"},
+      {"the same bytes", "RACE.DEM", {{"race.rec", same}}, {{"race.rec", same}}, ""},
+      {"a name of 8 characters", "CLIMBING.DEM", {{"CLIMBING.REC", older}},
+       {{"CLIMBING.REC", same}, {"CLIMBI-1.DEM", older}}, "; the older copy is now CLIMBI-1.DEM"},
+      {"a name in lower case", "climb.dem", {{"climb.rec", older}}, {{"climb.rec", same}, {"climb-1.dem", older}},
+       "; the older copy is now climb-1.dem"},
+      {"a long name from the command line", "my long trip.dem", {{"my long trip.rec", older}},
+       {{"my long trip.rec", same}, {"my long trip-1.dem", older}},
+       "; the older copy is now my long trip-1.dem"},
+  };
+  for (const Case& c : cases) {
+    TestProgram t;
+    FillStore(t.p.store, 4, c.demo);
+    Change(t.p.store).Comment(4) = "end";
+    const std::string copy = CopyOf(t.p.store);
+    const auto bytes = [&](const std::string& text) { return text == same ? copy : text; };
+    for (const auto& [name, text] : c.before) t.WriteFile(name, bytes(text));
+    EXPECT_EQ(KeepUnsavedChanges(t.p), "Unsaved changes were kept in " + RecoveryName(c.demo) + c.words) << c.name;
+    DirectoryFiles expected;
+    for (const auto& [name, text] : c.after) expected[name] = bytes(text);
+    EXPECT_EQ(FilesIn(t.dir.path()), expected) << c.name;
+  }
+}
+
+// A run on the copy itself (korvane TRIP.REC) carries its changes on: the
+// copy as this run loaded it is replaced; changed on disk since, it is kept.
+TEST(KeepUnsavedChanges, TheCopyThisRunLoadedIsReplacedUnlessItChangedSince) {
+  const std::string loaded = TripLoaded().loaded;
+  for (const bool changedSince : {false, true}) {
+    TestProgram onCopy;
+    onCopy.WriteFile("TRIP.REC", loaded);
+    LoadDemo(onCopy.p, "TRIP.REC");
+    Change(onCopy.p.store).Comment(2) = "more";
+    if (changedSince) onCopy.WriteFile("TRIP.REC", loaded + "changed");
+    const std::string line = KeepUnsavedChanges(onCopy.p);
+    EXPECT_EQ(LoadedFrames(onCopy.ReadFile("TRIP.REC")), 30);
+    EXPECT_NE(onCopy.ReadFile("TRIP.REC").find("more"), std::string::npos);
+    if (changedSince) {
+      EXPECT_EQ(line, "Unsaved changes were kept in TRIP.REC; the older copy is now TRIP-1.DEM");
+      EXPECT_EQ(onCopy.ReadFile("TRIP-1.DEM"), loaded + "changed");
+    } else {
+      EXPECT_EQ(line, "Unsaved changes were kept in TRIP.REC");
+      EXPECT_EQ(onCopy.DirectoryNames(), std::vector<std::string>{"TRIP.REC"});
+    }
+  }
+}
+
 TEST(KeepUnsavedChanges, ACopyThatCannotBeWrittenSaysWhyAndTouchesNoFile) {
   // A directory stands where the copy would go.
   TripLoaded taken;
@@ -147,7 +221,7 @@ TEST(KeepUnsavedChanges, ACopyThatCannotBeWrittenSaysWhyAndTouchesNoFile) {
   // A full disk: in a child process whose files may not grow past 1000 bytes.
   TripLoaded full;
   full.Cut();
-  full.WriteFile("TRIP.REC", "an older copy");
+  full.WriteFile("trip.rec", "an older copy");  // set aside, and given its own name back
   const DirectoryFiles before = FilesIn(full.dir.path());
   auto keepWithSmallFiles = [&] {
     signal(SIGXFSZ, SIG_IGN);

@@ -163,7 +163,8 @@ TEST(RoundTrip, ADemoChangedOnDiskAfterItsLoadIsSavedAsLoaded) {
   for (const auto& [what, change] : changes) {
     SCOPED_TRACE(what);
     TestProgram t;
-    EXPECT_EQ(loadAndSave(t, [&] { change(t); }), asLoaded);
+    // A structured binding is captured by name: clang 14 takes no implicit capture of one.
+    EXPECT_EQ(loadAndSave(t, [&t, &change = change] { change(t); }), asLoaded);
   }
 }
 

@@ -11,10 +11,14 @@
 #include <vector>
 
 #include "base/text_helpers.h"
+#include "editor/demo/load_demo.h"
 #include "editor/demo/mode_check.h"
+#include "editor/shell/error_report.h"
 #include "editor/splice/splice_menus.h"
 #include "editor/splice/splice_run.h"
 #include "format/splice_plan.h"
+#include "support/demo_builder.h"
+#include "support/file_bytes.h"
 #include "support/test_program.h"
 
 namespace korvane::test {
@@ -325,6 +329,147 @@ TEST(Splice, FailedCopyLeavesTheOldOutputAsItWas) {
   EXPECT_EQ(t.DirectoryNames(), before);
 }
 
+// The editor's load of a demo: "" when it reaches the main menu, else the
+// message the run ends with.
+std::string LoadMessageOf(TestProgram& t, const std::string& name) {
+  try {
+    LoadDemo(t.p, name);
+  } catch (const ProgramEnded& ended) {
+    return ended.lastLine;
+  }
+  return "";
+}
+
+// CIRCUIT.DEM ends with a mode record and LANDING.DEM begins with one: the
+// second's takes the place of the first's, and the demo loads.
+TEST(Splice, BundledCircuitAndLandingLoadBack) {
+  const std::filesystem::path examples = std::filesystem::path(KORVANE_SOURCE_DIR) / "examples";
+  const std::string circuit = ReadBytes(examples / "CIRCUIT.DEM"), landing = ReadBytes(examples / "LANDING.DEM");
+  TestProgram t;
+  t.WriteFile("CIRCUIT.DEM", circuit);
+  t.WriteFile("LANDING.DEM", landing);
+  auto chooseInputs = [&] {
+    Choose(t, '1', "circuit.dem");
+    Choose(t, '2', "landing.dem");
+  };
+  chooseInputs();
+  RunUntilDry(t);  // at the output menu
+  EXPECT_EQ(BoxMessage(t), "CIRCUIT.DEM (without its last mode) + LANDING.DEM");
+
+  chooseInputs();
+  Choose(t, 'o', "cirland");
+  RunUntilDry(t);  // at the completion message
+  // The last mode record of CIRCUIT.DEM, 527 bytes at 9136, is left out.
+  const std::string expected = circuit.substr(0, 9135) + landing;
+  ASSERT_EQ(circuit.size(), 9135u + 527u);
+  EXPECT_EQ(t.ReadFile("CIRLAND.DEM"), expected);
+  EXPECT_EQ(BoxMessage(t), "CIRCUIT.DEM + LANDING.DEM to CIRLAND.DEM [" + std::to_string(expected.size()) + "]");
+
+  EXPECT_EQ(LoadMessageOf(t, "CIRLAND.DEM"), "");
+  EXPECT_EQ(t.p.store.FrameCount(), 650);
+  EXPECT_EQ(t.p.store.ModeCount(), 5);
+  EXPECT_EQ(t.p.store.Mode(3).FilePos, 9136);
+  EXPECT_EQ(t.p.store.Mode(3).Frame, 401);
+}
+
+// A first demo that ends with a mode record of any kind, with or without a
+// mode record in front, before a second demo that begins with one: the
+// first's last mode record is left out with its joint byte, and nothing
+// else changes.
+TEST(Splice, TheFirstDemosLastModeGivesWayToTheSecondsLeadingMode) {
+  struct Case {
+    const char* what;
+    std::string lead;  // of the first demo
+    std::string last;  // the mode record that ends it
+  };
+  const std::string lead = ModeRecord(ModeSize::Long, Joint::Byte);
+  const Case cases[] = {
+      {"short, ending the file", lead, ModeRecord(ModeSize::Short)},
+      {"short with its joint byte", lead, ModeRecord(ModeSize::Short, Joint::Byte)},
+      {"long, ending the file", lead, ModeRecord(ModeSize::Long)},
+      {"long with its joint byte", lead, ModeRecord(ModeSize::Long, Joint::Byte)},
+      {"no mode record in front", "", ModeRecord(ModeSize::Long)},
+  };
+  const std::string second = Demo({ModeRecord(ModeSize::Short, Joint::Byte), Frames(4)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestProgram t;
+    const std::string kept = c.lead + Frames(3);
+    t.WriteFile("CLIMB.DEM", kept + c.last);
+    t.WriteFile("LAND.DEM", second);
+    Choose(t, '1', "climb");
+    Choose(t, '2', "land");
+    Choose(t, 'o', "both");
+    RunUntilDry(t);  // at the completion message
+    EXPECT_EQ(t.ReadFile("BOTH.DEM"), kept + second);
+    EXPECT_EQ(LoadMessageOf(t, "BOTH.DEM"), "");
+    EXPECT_EQ(t.p.store.FrameCount(), 7);
+    EXPECT_EQ(t.p.store.ModeCount(), c.lead.empty() ? 1 : 2);
+  }
+}
+
+// Outputs that the loader would refuse or misread at the joint: a warning
+// says why, and neither a new output nor a temporary file is written; an
+// old output that was to be replaced stays as it was.
+TEST(Splice, AnOutputThatWouldNotLoadIsRefusedAndNothingIsWritten) {
+  std::string pairInMode = ModeRecord(ModeSize::Long, Joint::Byte);
+  pairInMode[2] = '\x80', pairInMode[3] = '\x82';  // opaque bytes that happen to read as a frame's start
+  const std::string ends41 = Demo({Frames(3), ModeRecord(ModeSize::Long, Joint::Byte)});
+  struct Case {
+    const char* what;
+    std::string firstName, first, second, answer, proposal, message;
+  };
+  const Case cases[] = {
+      {"a last mode with its joint byte, then the joint byte", "climb.dem", ends41, Frames(2), "",
+       "CLIMB.DEM + $8B + LAND.DEM",
+       "Would not load at " + std::to_string(Frames(3).size() + 1) + ": MODE CHECK MODULE: error code 1"},
+      {"a mode file of a whole mode record", "panel.mod", ModeRecord(ModeSize::Short), Frames(2), "",
+       "$8A + PANEL.MOD + $8B + LAND.DEM", "Would not load at 1: MODE CHECK MODULE: error code 1"},
+      {"a mode only, before bytes ahead of the second demo's first frame", "climb.dem",
+       Demo({ModeRecord(ModeSize::Short, Joint::Byte), Frames(2)}), "xyz" + Frames(2), "m",
+       "Mode of CLIMB.DEM + $8B + LAND.DEM", "Would not load at 1: MODE CHECK MODULE: error code 1"},
+      {"a second demo's mode that the last frame reads as a frame", "climb.dem", Frames(2),
+       Demo({pairInMode, Frames(2)}), "", "CLIMB.DEM + LAND.DEM",
+       "Would not load: the second demo is not read from its start"},
+      {"a second file that the last frame takes in whole", "climb.dem", Frames(2), std::string(30, '\x05'), "",
+       "CLIMB.DEM + $8B + LAND.DEM", "Would not load: the second demo is not read from its start"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestProgram t;
+    t.WriteFile(UpperCase(c.firstName), c.first);
+    t.WriteFile("LAND.DEM", c.second);
+    t.WriteFile("OUT.DEM", "old");
+    const auto before = t.DirectoryNames();
+    auto chooseInputs = [&] {
+      Choose(t, '1', c.firstName);
+      Choose(t, '2', "land");
+      t.Type(c.answer);
+    };
+    auto chooseAll = [&] {
+      chooseInputs();
+      Choose(t, 'o', "out");
+      t.Type("y");
+    };
+    chooseInputs();
+    RunUntilDry(t);  // at the output menu
+    EXPECT_EQ(BoxMessage(t), c.proposal);
+
+    chooseAll();
+    RunUntilDry(t);  // at the warning
+    EXPECT_EQ(t.Text(18, 10, 10), " WARNING! ");
+    EXPECT_EQ(BoxMessage(t), c.message);
+    EXPECT_EQ(t.Text(22, 35, 31), " Press spacebar to continue... ");
+
+    chooseAll();
+    t.Type(" ");
+    Utility(t.p);  // back to the load menu after the space
+    EXPECT_TRUE(t.console.keys.empty());
+    EXPECT_EQ(t.ReadFile("OUT.DEM"), "old");
+    EXPECT_EQ(t.DirectoryNames(), before);
+  }
+}
+
 struct RefusalCase {
   const char* what;
   std::string keys;  // each line ends with Enter
@@ -335,7 +480,7 @@ TEST(Utility, RefusedNamesGiveTheirWarnings) {
   const std::string inputs = "1climb.dem\n2land\n";
   const std::string longName(60, 'x');
   const std::vector<RefusalCase> cases = {
-      {"first file without extension", "1climb\n", "Must be demo or mode"},
+      {"first file without extension, neither demo nor mode", "1panel\n", "PANEL.MOD: Improper selection"},
       {"first file of another extension", "1climb.xyz\n", "Must be demo or mode"},
       {"missing mode file", "1land.mod\n", "LAND.MOD: Improper selection"},
       {"name too long", "1toolongname.dem\n", "toolongname: Improper selection"},
@@ -367,7 +512,7 @@ TEST(Utility, RefusedNamesGiveTheirWarnings) {
 
 TEST(Utility, WarningTakesOnlyTheSpaceBarAndTheMenuShowsTheNameAsTyped) {
   TestProgram t;
-  Choose(t, '1', "climb");
+  Choose(t, '1', "climb.xyz");
   t.Type("y ");
   RunUntilDry(t);
   // The y is refused with its two tones; the space closes the box and the
@@ -377,7 +522,7 @@ TEST(Utility, WarningTakesOnlyTheSpaceBarAndTheMenuShowsTheNameAsTyped) {
   EXPECT_EQ(tones[tones.size() - 2], std::make_pair(200.0, 1.0));
   EXPECT_EQ(tones.back(), std::make_pair(100.0, 1.0));
   EXPECT_EQ(t.Text(1, 5, 13), "Splicing Menu");
-  EXPECT_EQ(StatusLine(t, 10), "1:climb 2:");
+  EXPECT_EQ(StatusLine(t, 14), "1:climb.xyz 2:");
   for (int row = 4; row <= 25; ++row) EXPECT_EQ(t.Row(row), std::string(80, ' ')) << row;
 }
 
@@ -405,6 +550,33 @@ TEST(Utility, SecondDemoWithoutExtensionIsTaken) {
   RunUntilDry(t);  // at the output menu
   EXPECT_EQ(StatusLine(t, 23), " 1:CLIMB.DEM 2:LAND.DEM");
   EXPECT_EQ(t.Text(1, 5, 13), "Splicing Menu");
+}
+
+// The first name without an extension: NAME.DEM where that demo exists
+// (and is not empty), otherwise NAME.MOD.
+TEST(Utility, FirstNameWithoutExtensionIsTheDemoWhereOneExistsElseTheModeFile) {
+  struct Case {
+    std::string typed, status;
+  };
+  const Case cases[] = {
+      {"climb", "1:CLIMB.DEM 2:"}, {"panel", "1:PANEL.MOD 2:"}, {"Both", "1:BOTH.DEM 2:"},
+      {"empty", "1:EMPTY.MOD 2:"},
+  };
+  for (const Case& c : cases) {
+    TestProgram t;
+    t.WriteFile("CLIMB.DEM", PlainDemo(300, 'a'));
+    t.WriteFile("PANEL.MOD", OpaqueModeBody(518));
+    t.WriteFile("BOTH.DEM", PlainDemo(300, 'a'));
+    t.WriteFile("BOTH.MOD", OpaqueModeBody(518));
+    t.WriteFile("EMPTY.DEM", "");
+    t.WriteFile("EMPTY.MOD", OpaqueModeBody(526));
+    const auto before = t.DirectoryNames();
+    Choose(t, '1', c.typed);
+    RunUntilDry(t);  // at the input menu, the first slot selected
+    EXPECT_EQ(StatusLine(t, static_cast<int>(c.status.size())), c.status) << c.typed;
+    EXPECT_EQ(t.Text(2, 39 - static_cast<int>(InputPrompt.size()) / 2 + 1, InputPrompt.size()), InputPrompt);
+    EXPECT_EQ(t.DirectoryNames(), before);
+  }
 }
 
 TEST(Utility, OutputIsAlwaysADemo) {
@@ -478,6 +650,33 @@ TEST(Utility, EscInEitherMenuWritesNothing) {
     EXPECT_EQ(t.DirectoryNames(), before);
     EXPECT_EQ(t.p.shell.LastMenuTitle, "Splicing Menu");
   }
+}
+
+// Esc at a name prompt goes back to its menu with no warning, the slot as
+// it was; Esc in the output menu then leaves the utility.
+TEST(Utility, EscAtANamePromptGoesBackToItsMenuAndKeepsTheSlot) {
+  TestProgram t;
+  t.WriteFile("CLIMB.DEM", PlainDemo(300, 'a'));
+  t.WriteFile("LAND.DEM", PlainDemo(400, 'b'));
+  const auto before = t.DirectoryNames();
+  Choose(t, '1', "climb.dem");
+  for (const char* typed : {"1land", "2", "2land\n" "oout"}) {
+    for (const char* key = typed; *key; ++key) t.Key(*key == '\n' ? Enter : std::string(1, *key));
+    t.Key(Esc);
+  }
+  t.Key(Esc);
+  std::vector<std::string> statusLines;
+  t.console.onWait = [&](const Screen& screen) {
+    EXPECT_EQ(screen.RowText(18).find("WARNING!"), std::string::npos);
+    const std::string row = screen.RowText(3, 1, 78);
+    if (row.substr(4, 15) == "Enter choice: _") statusLines.push_back(row.substr(row.rfind(" 1:") + 1));
+  };
+  Utility(t.p);
+  EXPECT_EQ(statusLines, (std::vector<std::string>{"1: 2:", "1:CLIMB.DEM 2:", "1:CLIMB.DEM 2:", "1:CLIMB.DEM 2:",
+                                                   "1:CLIMB.DEM 2:LAND.DEM", "1:CLIMB.DEM 2:LAND.DEM"}));
+  EXPECT_TRUE(t.console.keys.empty());
+  EXPECT_EQ(t.DirectoryNames(), before);
+  for (const auto& tone : t.speaker.tones) EXPECT_NE(tone.first, 2000.0);  // no question, no warning
 }
 
 TEST(Utility, ListingsShowTheMatchingFilesOrFailWith53) {

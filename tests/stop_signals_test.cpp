@@ -1,8 +1,11 @@
 // Which signals are stops, a stop signal that arrives while a long loop
-// runs ends the run from the loop's next step, and an interrupted save or
-// splice leaves the old files as they were and no temporary file behind.
+// runs ends the run from the loop's next step, an interrupted save or
+// splice leaves the old files as they were and no temporary file behind,
+// and one that arrives while a save commits lets the save complete and
+// then ends the run.
 #include "editor/demo/load_demo.h"
 #include "editor/demo/save_menu.h"
+#include "editor/shell/main_program.h"
 #include "editor/splice/splice_run.h"
 #include "format/demo_scan.h"
 #include "format/splice_plan.h"
@@ -12,8 +15,39 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstring>
+
+namespace {
+
+// A file system whose syncs a signal may interrupt, as a slow or network
+// one can: this program's own fsync, which the editor's code calls in
+// place of the system's. Armed, the sync of that number raises the signal
+// and, when told, fails as interrupted, having done nothing.
+struct SyncStandIn {
+  int syncs = 0;
+  int signalAt = 0;  // 0: never
+  int signal = 0;
+  bool interrupted = false;
+} sync_stand_in;
+
+}  // namespace
+
+extern "C" int fsync(int descriptor) {
+  SyncStandIn& s = sync_stand_in;
+  if (++s.syncs == s.signalAt) {
+    std::raise(s.signal);
+    if (s.interrupted) {
+      errno = EINTR;
+      return -1;
+    }
+  }
+  return static_cast<int>(syscall(SYS_fsync, descriptor));
+}
 
 namespace korvane::test {
 namespace {
@@ -98,6 +132,54 @@ TEST_F(StopSignalTest, SaveInterruptedHalfWayLeavesTheOldFiles) {
     EXPECT_EQ(t.ReadFile("OUT.DEM"), "old output");
     EXPECT_EQ(t.ReadFile("fs4.dem"), "old startup");
     EXPECT_EQ(t.DirectoryNames(), (std::vector<std::string>{"OUT.DEM", "TRIP.DEM", "fs4.dem"}));
+  }
+}
+
+// A save of TRIP.DEM as OUT.DEM with the startup copy syncs four times: the
+// two new files, then the directory after each rename. A stop signal at any
+// of them, whether it interrupts the sync or not, waits for the commit: both
+// files are complete, and the run then ends with 128 + the signal after its
+// successful exit, which leaves nothing unsaved to keep.
+TEST_F(StopSignalTest, ASignalWhileASaveCommitsEndsTheRunOnceTheSaveIsComplete) {
+  const std::string trip = Frames(30, "\x46");
+  std::string saved;
+  {
+    TestProgram plain;
+    plain.WriteFile("TRIP.DEM", trip);
+    LoadDemo(plain.p, "TRIP.DEM");
+    WriteDemo(plain.p, "OUT.DEM", SaveAnswers{false, false, false});
+    saved = plain.ReadFile("OUT.DEM");
+  }
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    for (int signalAt = 1; signalAt <= 4; ++signalAt) {
+      for (const bool interrupted : {true, false}) {
+        const std::string trace = std::string(strsignal(signal)) + " at sync " + std::to_string(signalAt) +
+                                  (interrupted ? ", interrupted" : "");
+        NoteStopSignals();
+        TestProgram t;
+        t.WriteFile("KORVANE.KEY", "end,-1\r\n");
+        t.WriteFile("TRIP.DEM", trip);
+        t.WriteFile("OUT.DEM", "old output");
+        t.Type("s");
+        t.TypeLine("trip");
+        t.Type("ss");
+        t.TypeLine("out");
+        t.Type("ynyy");  // overwrite, not centred, the startup copy, proceed
+        sync_stand_in = {0, signalAt, signal, interrupted};
+        const ProgramEnded ended = RunProgram(t.p);
+        const int syncs = sync_stand_in.syncs;
+        sync_stand_in = {};
+        EXPECT_GE(syncs, signalAt) << trace;
+        EXPECT_EQ(ended.status, 128 + signal) << trace;
+        EXPECT_TRUE(ended.successfulExit) << trace;
+        EXPECT_EQ(ended.lastLine, "KORVANE v 1.0: successful exit") << trace;
+        EXPECT_EQ(ended.wordsLine, StopLine(signal)) << trace;
+        EXPECT_EQ(t.ReadFile("OUT.DEM"), saved) << trace;
+        EXPECT_EQ(t.ReadFile("fs4.dem"), saved) << trace;
+        EXPECT_EQ(t.DirectoryNames(), (std::vector<std::string>{"KORVANE.KEY", "OUT.DEM", "TRIP.DEM", "fs4.dem"}))
+            << trace;
+      }
+    }
   }
 }
 

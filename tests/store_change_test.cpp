@@ -75,7 +75,7 @@ struct Operation {
 const Operation Operations[] = {
     {"E, comment", [](TripLoaded& t) { return ReplaceComment(EngineOf(t.p), 7, "over the river"); },
      "--comment 7=over the river", true},
-    {"E, keys", [](TripLoaded& t) { return ReplaceKeySeries(EngineOf(t.p), 3, "70, 300, 12.5,,"); },
+    {"E, keys", [](TripLoaded& t) { return ReplaceKeySeries(EngineOf(t.p), 3, ParseKeySeries("70, 300, 12.5,,")); },
      "--keys-of 3=70,12,0,0", true},
     {"Ctrl-K", [](TripLoaded& t) { return ClearAllKeys(EngineOf(t.p)); }, "--clear-keys", true},
     {"I", [](TripLoaded& t) { return ImportCommentText(EngineOf(t.p), "TRIP.BRD", t.ReadFile("TRIP.BRD")); },

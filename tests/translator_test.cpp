@@ -2,6 +2,7 @@
 // keys, and the motions started and ended by comments across runs.
 #include "editor/shell/error_report.h"
 #include "editor/shell/main_program.h"
+#include "engine/command_table.h"
 #include "engine/roll_spin.h"
 #include "engine/translator.h"
 #include "editor/translate/command_passes.h"
@@ -245,7 +246,10 @@ TEST(Translate, RollSpinAndTurbulenceRunOverTheirStretchAtTheOffFrame) {
   Change(direct.p.store).Keys(21) = "\x47";  // applied before the turbulence reaches it
   Direct(direct, Roll, 10, 40, +1);
   Direct(direct, Spin, 15, 45, -1);
-  Direct(direct, Turbulence, 20, 50, 3);
+  {
+    ChangeRecorder change(direct.p.store);
+    Turbulence(EngineOf(direct.p), change, 20, 50, 3, direct.clock.seconds);
+  }
   for (int f = 1; f <= 60; ++f) {
     const FrameRecord& a = t.p.store.Record(f);
     const FrameRecord& b = direct.p.store.Record(f);
@@ -354,7 +358,8 @@ TEST(Translate, AnOffOnItsOwnStartFrameMovesNothing) {
 // The list korvane-dem marks commands by is the list the translator carries
 // out: each of them is cleared from its frame, a comment like them stays.
 TEST(Translate, EveryBuiltInCommandIsCarriedOutAndClearedAndNoOtherComment) {
-  for (const std::string_view command : BuiltInCommands) {
+  for (const BuiltInCommand& builtIn : BuiltInCommands) {
+    const std::string_view command = builtIn.Text;
     TestProgram t;
     VariedFrames(t, 8);
     AddMode(t, 41, 1, 528, 1);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 
@@ -36,7 +37,7 @@ void CalmFrames(TestProgram& t, int count) {
 // A turbulence as the translator runs it, within one change.
 void Turbulence(TestProgram& t, std::int16_t s, std::int16_t e, std::int16_t level) {
   ChangeRecorder change(t.p.store);
-  korvane::Turbulence(EngineOf(t.p), change, s, e, level);
+  korvane::Turbulence(EngineOf(t.p), change, s, e, level, t.clock.seconds);
 }
 
 // The series a frame without keys may get: up to four 75 or 77, then 76.
@@ -112,6 +113,22 @@ TEST(Turbulence, OnlyEmptySeriesGetKeysOfTheStatedForms) {
     }
   }
   EXPECT_GT(seen.size(), 5u);  // both key choices and several counts occur
+}
+
+// A frame without keys gets 0 to 4 turn keys before its centre key, each
+// count about as often as the others over a long stretch.
+TEST(Turbulence, EmptySeriesGetZeroToFourTurnKeysAlike) {
+  TestProgram t;
+  CalmFrames(t, 2000);
+  for (int f = 1; f <= 2000; ++f) Change(t.p.store).Keys(f) = "";
+  Turbulence(t, 1, 2000, 2);
+  std::map<std::size_t, int> counts;
+  for (int f = 1; f <= 2000; ++f) {
+    const std::string& keys = t.p.store.FrameKeys(f);
+    ASSERT_TRUE(IsRandomSeries(keys)) << f;
+    ++counts[keys.size() - 1];
+  }
+  for (std::size_t n = 0; n <= 4; ++n) EXPECT_GT(counts[n], 300) << n << " turn keys";
 }
 
 TEST(Turbulence, HighLevelChangesStayWithinTheirBounds) {

@@ -1,9 +1,11 @@
 // The save menu, its questions and the bytes a save writes.
+#include "editor/demo/load_demo.h"
 #include "editor/demo/save_menu.h"
 #include "editor/shell/error_report.h"
 #include "format/mode_update.h"
 #include "format/record_coding.h"
 #include "format/save_mark.h"
+#include "support/demo_builder.h"
 #include "support/frame_fixture.h"
 #include "support/test_program.h"
 
@@ -385,6 +387,59 @@ TEST(SaveDemo, RefusedNamesShowTheMenuAgainWithoutAMessage) {
   SaveDemo(d.t.p, d.outputName);
   for (const auto& tone : d.t.speaker.tones) EXPECT_NE(tone.first, 2000.0);  // no question, no warning
   EXPECT_EQ(d.t.DirectoryNames(), (std::vector<std::string>{"OUT.DEM", "SRC.DEM"}));
+}
+
+TEST(SaveDemo, EscAtTheNamePromptGoesBackToTheSaveMenu) {
+  MenuDemo d;
+  d.t.Type("sout");
+  d.t.Key(Esc);
+  d.t.Key(Esc);
+  SaveDemo(d.t.p, d.outputName);
+  EXPECT_EQ(d.t.p.shell.LastMenuTitle, "SAVE Menu");
+  EXPECT_EQ(d.t.p.shell.LastMenuKey, " 27");
+  for (const auto& tone : d.t.speaker.tones) EXPECT_NE(tone.first, 2000.0);  // no question, no warning
+  EXPECT_EQ(d.t.ReadFile("OUT.DEM"), d.Old);
+}
+
+// The output may not be the loaded demo's file, which the two names find
+// as every name is found: the exact one first. A demo loaded as climb.dem
+// may be saved as CLIMB.DEM where that is another file.
+TEST(SaveDemo, TheLoadedDemoIsRefusedByTheFileItsNameFinds) {
+  struct Case {
+    const char* loaded;
+    std::vector<std::string> files;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"climb.dem", {"climb.dem"}, true},
+      {"CLIMB.DEM", {"climb.dem"}, true},
+      {"climb.dem", {"CLIMB.DEM", "climb.dem"}, false},
+      {"CLIMB.DEM", {"CLIMB.DEM", "climb.dem"}, true},
+  };
+  for (const Case& c : cases) {
+    const std::string trace = std::string(c.loaded) + (c.files.size() > 1 ? " beside another" : "");
+    TestProgram t;
+    for (const std::string& name : c.files) t.WriteFile(name, Frames(3));
+    LoadDemo(t.p, c.loaded);
+    t.Type("s");
+    t.TypeLine("climb");
+    std::string outputName;
+    if (c.refused) {
+      t.Key(Esc);
+      SaveDemo(t.p, outputName);
+      for (const auto& tone : t.speaker.tones) EXPECT_NE(tone.first, 2000.0) << trace;  // no question
+    } else {
+      t.Type("yyny");  // overwrite, no centring, no startup copy, proceed
+      EXPECT_THROW(SaveDemo(t.p, outputName), ProgramEnded) << trace;
+      EXPECT_NE(t.ReadFile("CLIMB.DEM"), Frames(3)) << trace;
+    }
+    // The loaded demo, and every file but a written output, as they were.
+    for (const std::string& name : c.files) {
+      if (name != "CLIMB.DEM" || c.refused) {
+        EXPECT_EQ(t.ReadFile(name), Frames(3)) << trace << " " << name;
+      }
+    }
+  }
 }
 
 TEST(SaveDemo, OverwriteNoLeavesTheFileAndClearsTheArea) {

@@ -1,38 +1,35 @@
-// The korvane-dem command line: the info, dump, build, plot, export, edit
-// and splice commands, their options, messages and exit statuses, on
+// The korvane-dem command line: one command line run on the standard
 // streams the caller gives.
 #pragma once
 
-#include <iosfwd>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "demtool/tool_streams.h"
 
 namespace korvane {
 
-// The name of standard input as an input, and of standard output after -o.
-inline constexpr std::string_view StandardStream = "-";
+// Runs one command line (without the program name) and returns its exit
+// status; messages go to standard error prefixed "korvane-dem: ".
+int RunDemTool(const std::vector<std::string>& args, const ToolStreams& streams = {});
 
-// Exit statuses.
-constexpr int ToolSuccess = 0;
-constexpr int ToolBadInput = 1;  // unreadable file, malformed text, failed write, info on a refused demo
-constexpr int ToolBadUsage = 2;  // unknown command or option, missing or extra argument
-
-// What every message of the tool begins with.
-inline constexpr const char* ToolPrefix = "korvane-dem: ";
-
-struct ToolStreams {
-  std::istream& in;
-  std::ostream& out;
-  std::ostream& err;
-  bool outIsTerminal = false;  // build writes its bytes to standard output only when it is not a terminal
+// One option or argument of a command as its --help lists it.
+struct OptionHelp {
+  std::vector<std::string> names;  // "-o", "--output"; the name of an argument: "FILE"
+  std::string value;               // the name of its value, "TEXT"; "" for a flag or an argument
+  std::string description;
+  bool argument = false;
 };
 
-// Runs one command line (without the program name) and returns its exit
-// status; messages go to the error stream prefixed "korvane-dem: ".
-int RunDemTool(const std::vector<std::string>& args, ToolStreams streams);
+// A command as its --help tells it, for the manual page.
+struct CommandHelp {
+  std::string name;
+  std::string summary;
+  bool outputRequired = false;  // -o must be given
+  std::vector<OptionHelp> options;  // in the order of its --help, without --help itself
+};
 
-// The text of --help.
-extern const char* const DemToolHelp;
+// Every command, in the order of the commands' list.
+std::vector<CommandHelp> CommandHelps();
 
 }  // namespace korvane

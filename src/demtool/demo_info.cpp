@@ -92,10 +92,16 @@ std::string NoticeLines(const LoadSummary& summary) {
   return out;
 }
 
+std::string SizeText(DemoSize size) {
+  if (size.pastReach)
+    return "more than " + Plural(LoadReach, "byte") + " (a stream, read up to the loader's reach)";
+  return Plural(size.length, "byte");
+}
+
 }  // namespace
 
-std::string InfoReport(const std::string& name, std::int64_t length, const LoadSummary& summary) {
-  return Labelled("Demo", name + ", " + Plural(length, "byte")) + LoadLine(summary) + FramesLine(summary) +
+std::string InfoReport(const std::string& name, DemoSize size, const LoadSummary& summary) {
+  return Labelled("Demo", name + ", " + SizeText(size)) + LoadLine(summary) + FramesLine(summary) +
          Labelled("Comments", std::to_string(summary.CommentCount)) + KeysLine(summary) + ModeLines(summary) +
          MarksLine(summary) + RangeLines(summary) + NoticeLines(summary);
 }

@@ -12,8 +12,15 @@ namespace korvane {
 // How many of the most used key codes the report names.
 inline constexpr int MostUsedKeys = 5;
 
-// The report for the named file of the given length, one "Label: value"
+// The size of a demo file: its length, or for a stream that goes on past
+// the loader's reach, more than the reach.
+struct DemoSize {
+  std::int64_t length = 0;
+  bool pastReach = false;
+};
+
+// The report for the named file of the given size, one "Label: value"
 // line each.
-std::string InfoReport(const std::string& name, std::int64_t length, const LoadSummary& summary);
+std::string InfoReport(const std::string& name, DemoSize size, const LoadSummary& summary);
 
 }  // namespace korvane

@@ -12,9 +12,8 @@ namespace {
 
 constexpr const char* RowEnd = "\r\n";
 
-// The shortest text that reads back to the same single (or double).
 template <typename Real>
-std::string Value(Real value) {
+std::string Shortest(Real value) {
   char text[32];
   const auto result = std::to_chars(text, text + sizeof text, value);
   return std::string(text, result.ptr);
@@ -40,11 +39,12 @@ std::string Keys(const std::string& keys) {
   return out;
 }
 
-std::string FrameRow(const LoadedDemo& demo, int frame) {
+std::string FrameRow(const LoadedDemo& demo, int frame, bool signedAngles) {
   const FrameStore& store = demo.store;
   const FrameRecord& r = store.Record(frame);
-  std::string row = std::to_string(frame) + "," + std::to_string(r.Seconds) + "," + Value(StartOf(demo, frame));
-  for (float value : {r.PosX, r.PosY, r.PosZ, r.Pitch, r.Bank, r.Heading}) row += "," + Value(value);
+  const auto tilt = [&](float angle) { return signedAngles ? SignedAngle(angle) : angle; };
+  std::string row = std::to_string(frame) + "," + std::to_string(r.Seconds) + "," + ShortestText(StartOf(demo, frame));
+  for (float value : {r.PosX, r.PosY, r.PosZ, tilt(r.Pitch), tilt(r.Bank), r.Heading}) row += "," + ShortestText(value);
   return row + "," + Keys(store.FrameKeys(frame)) + "," + Field(Cp437ToUtf8(store.FrameComment(frame))) + RowEnd;
 }
 
@@ -56,10 +56,13 @@ std::string ModeRow(const FrameStore& store, int element) {
 
 }  // namespace
 
-std::string DemoTable(const LoadedDemo& demo, bool withModes) {
+std::string ShortestText(float value) { return Shortest(value); }
+std::string ShortestText(double value) { return Shortest(value); }
+
+std::string DemoTable(const LoadedDemo& demo, const TableOptions& options) {
   std::string table = std::string(FrameColumns) + RowEnd;
-  for (int i = 1; i <= demo.store.FrameCount(); ++i) table += FrameRow(demo, i);
-  if (!withModes) return table;
+  for (int i = 1; i <= demo.store.FrameCount(); ++i) table += FrameRow(demo, i, options.signedAngles);
+  if (!options.withModes) return table;
   table += std::string(ModeColumns) + RowEnd;
   for (int i = 1; i <= demo.store.ModeCount(); ++i) table += ModeRow(demo.store, i);
   return table;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/engine.h"
+#include "engine/history.h"
 
 namespace korvane {
 namespace {
@@ -27,8 +28,9 @@ LoadedDemo LoadedDemoOf(const DemoFile& demo) {
   const MacroList noMacros;
   CommandState commands;
   QuietReport quiet;
+  History history;
   KeptLoadReport report;
-  LoadIntoStore(Engine{loaded.store, noMacros, commands, quiet}, "", demo, report);
+  LoadIntoStore(Engine{loaded.store, noMacros, commands, quiet, history}, "", demo, report);
   loaded.summary = SummariseLoad(loaded.store, std::move(report.notices), report.refusal);
   loaded.starts.assign(1, 0.0);
   for (int i = 1; i <= loaded.store.FrameCount(); ++i)

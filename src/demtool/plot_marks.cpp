@@ -1,13 +1,16 @@
 // Telling commands from plain comments as the translator does: the whole
-// comment, byte for byte, is one of its commands or a MACRO name.
+// comment, byte for byte, is one of its commands or a MACRO name; the
+// frames with a problem from the command check.
 #include "demtool/plot_marks.h"
 
 #include <algorithm>
+#include <set>
 #include <string_view>
 
 #include "base/errors.h"
 #include "demtool/tool_files.h"
-#include "engine/translator.h"
+#include "engine/command_check.h"
+#include "engine/command_table.h"
 #include "format/macro_list.h"
 #include "platform/cp437.h"
 
@@ -15,17 +18,29 @@ namespace korvane {
 namespace {
 
 bool IsCommand(const std::string& comment, const std::vector<std::string>& macroNames) {
-  return std::find(BuiltInCommands.begin(), BuiltInCommands.end(), comment) != BuiltInCommands.end() ||
+  return FindBuiltInCommand(comment) ||
          std::find(macroNames.begin(), macroNames.end(), comment) != macroNames.end();
+}
+
+// The check as a demo just loaded would meet it; the MACRO keys do not
+// decide where a problem lies, so the names alone serve.
+std::set<int> ProblemFramesOf(const FrameStore& store, const std::vector<std::string>& macroNames) {
+  MacroList macros;
+  for (const std::string& name : macroNames)
+    if (macros.MacroCount < MacroCapacity) macros.entries[static_cast<std::size_t>(++macros.MacroCount)].MacroName = name;
+  const CommandState noTranslation;
+  return CheckCommands({store, macros, noTranslation, MacroListFile}).ProblemFrames();
 }
 
 }  // namespace
 
 std::vector<CommentMark> CommentMarks(const FrameStore& store, const std::vector<std::string>& macroNames) {
+  const std::set<int> problems = ProblemFramesOf(store, macroNames);
   std::vector<CommentMark> marks;
   for (int i = 1; i <= store.FrameCount(); ++i) {
     const std::string& comment = store.FrameComment(i);
-    if (!comment.empty()) marks.push_back({i, IsCommand(comment, macroNames), Cp437ToUtf8(comment)});
+    if (!comment.empty())
+      marks.push_back({i, IsCommand(comment, macroNames), problems.count(i) > 0, Cp437ToUtf8(comment)});
   }
   return marks;
 }

@@ -1,6 +1,7 @@
 // What the picture of a demo marks besides the track: the comments, told
-// apart into commands for the translator and plain comments, the cut range
-// the cut commands give, and the MACRO names of the key list beside a demo.
+// apart into commands for the translator and plain comments and marked
+// where the command check finds a problem, the cut range the cut commands
+// give, and the MACRO names of the key list beside a demo.
 #pragma once
 
 #include <filesystem>
@@ -16,6 +17,7 @@ namespace korvane {
 struct CommentMark {
   int Frame = 0;
   bool Command = false;  // a command the translator carries out, or a MACRO name
+  bool Problem = false;  // on a frame where the command check finds a problem
   std::string Text;      // in UTF-8
 };
 

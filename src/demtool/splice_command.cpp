@@ -4,12 +4,11 @@
 #include "demtool/splice_command.h"
 
 #include <filesystem>
-#include <ostream>
 
 #include "base/errors.h"
 #include "base/text_helpers.h"
-#include "demtool/command_line.h"
 #include "demtool/tool_files.h"
+#include "demtool/tool_output.h"
 #include "format/mode_probe.h"
 #include "format/record_layout.h"
 #include "format/splice_plan.h"
@@ -38,10 +37,15 @@ FileSlot TakeFile(const std::string& given, const std::string& extension) {
   return slot;
 }
 
+// A first demo that ends with a mode record is told apart, for the plan.
 FileSlot FirstFile(const std::string& given) {
   const std::string extension = ExtensionOf(given);
   if (extension != "MOD" && extension != "DEM") throw ToolFailure{ToolBadInput, given + ": Must be demo or mode"};
-  return TakeFile(given, extension);
+  FileSlot slot = TakeFile(given, extension);
+  if (extension == "DEM")
+    slot.trailingModePos =
+        Within(given, [&] { return TrailingModePos(FilesBeside(given), fs::path(given).filename().string()); });
+  return slot;
 }
 
 // A second file named without an extension is taken as a demo, as the
@@ -52,32 +56,35 @@ FileSlot SecondFile(const std::string& given) {
   return TakeFile(given, "DEM");
 }
 
-void CheckOutput(const fs::path& output, const std::string& first, const std::string& second, bool force) {
+// The output must be neither input.
+void CheckOutput(const std::string& output, const std::string& first, const std::string& second) {
   std::error_code ec;
-  if (fs::equivalent(output, first, ec) || fs::equivalent(output, second, ec))
-    throw ToolFailure{ToolBadInput, output.string() + ": Improper selection (it is an input)"};
-  RefuseOldOutput(output, force);
+  if (output != StandardStream && (fs::equivalent(output, first, ec) || fs::equivalent(output, second, ec)))
+    throw ToolFailure{ToolBadInput, output + ": Improper selection (it is an input)"};
 }
 
 }  // namespace
 
-int RunSplice(const std::string& firstName, const std::string& output, const SpliceOptions& options, std::ostream& err) {
+int RunSplice(const std::string& firstName, const std::string& output, const SpliceOptions& options,
+              StandardStreams& standard) {
   const FileSlot first = FirstFile(firstName);
   const FileSlot second = SecondFile(options.second);
-  CheckOutput(output, firstName, options.second, options.force);
+  CheckOutput(output, firstName, options.second);
+  OutputFile out = OpenToolOutput(output, options.force, standard);
   SplicePlan plan = PlanFor(first, second);
   if (AsksModeOnly(first, second))
     plan.ModeOnly = options.modeOnly;
   else if (options.modeOnly)
-    err << ToolPrefix << "note: --mode-only is not asked for these files and has no effect\n";
+    standard.Note("--mode-only is not asked for these files and has no effect");
   // The proposal names the files as they were given.
   const FileSlot shownFirst{firstName, first.extension}, shownSecond{options.second, second.extension};
-  err << ToolPrefix << ProposalText(plan, shownFirst, shownSecond) << "\n";
+  standard.Say(ProposalText(plan, shownFirst, shownSecond));
   if (!plan.Decided()) throw ToolFailure{ToolBadInput, "Mode file and moded demo cannot be spliced"};
-  Within("the output " + output, [&] {
-    WriteSplice(FilesBeside(output), plan, first, second, fs::path(output).filename().string(),
-                SpliceSteps{[](std::int64_t) {}, [](std::int64_t) {}, [](const FileSlot&, std::int64_t, std::int64_t) {}});
+  const SpliceSteps quiet{[](std::int64_t) {}, [](std::int64_t) {}, [](const FileSlot&, std::int64_t, std::int64_t) {}};
+  const std::optional<std::string> fault = Within("the output " + ShownOutputName(output), [&] {
+    return WriteSplice(FilesBeside(firstName), plan, first, second, out, quiet);
   });
+  if (fault) throw ToolFailure{ToolBadInput, *fault + "; nothing is written"};
   return ToolSuccess;
 }
 

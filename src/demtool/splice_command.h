@@ -3,8 +3,9 @@
 // bytes the utility writes.
 #pragma once
 
-#include <iosfwd>
 #include <string>
+
+#include "demtool/tool_streams.h"
 
 namespace korvane {
 
@@ -14,8 +15,10 @@ struct SpliceOptions {
   bool force = false;
 };
 
-// Runs splice; the proposal and notes go to err, a refusal or failure is a
-// ToolFailure and writes nothing.
-int RunSplice(const std::string& first, const std::string& output, const SpliceOptions& options, std::ostream& err);
+// Runs splice to the output ("-" for standard output); the proposal and
+// notes go to standard error, a refusal or failure is a ToolFailure and
+// writes nothing.
+int RunSplice(const std::string& first, const std::string& output, const SpliceOptions& options,
+              StandardStreams& standard);
 
 }  // namespace korvane

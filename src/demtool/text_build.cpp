@@ -2,7 +2,6 @@
 // for its own bytes, written in order; nothing is looked up in the demo.
 #include <charconv>
 #include <cstdint>
-#include <ios>
 #include <string>
 #include <string_view>
 
@@ -252,14 +251,13 @@ void SplitLines(std::string_view text, TextBuilder& builder) {
 
 }  // namespace
 
-void BuildDemo(std::istream& text, const ByteSink& sink) {
+void BuildDemo(InputFile& text, const ByteSink& sink) {
   constexpr std::size_t ChunkSize = 1 << 16;
   TextBuilder builder(sink);
   std::string chunk(ChunkSize, '\0');
   std::string partial;  // a line that the chunk read last leaves open
-  while (text) {
-    text.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    std::string_view piece(chunk.data(), static_cast<std::size_t>(text.gcount()));
+  while (const std::size_t got = text.Read(chunk.data(), chunk.size())) {
+    std::string_view piece(chunk.data(), got);
     const std::size_t lastEnd = piece.rfind('\n');
     if (lastEnd == std::string_view::npos) {
       partial += piece;
@@ -269,7 +267,6 @@ void BuildDemo(std::istream& text, const ByteSink& sink) {
     SplitLines(partial, builder);
     partial.assign(piece.substr(lastEnd + 1));
   }
-  if (text.bad()) throw std::ios_base::failure("the text cannot be read");
   SplitLines(partial, builder);
   builder.Finish();
 }

@@ -14,6 +14,7 @@
 #include "demtool/text_form.h"
 #include "format/record_coding.h"
 #include "format/save_mark.h"
+#include "platform/cp437.h"
 
 namespace korvane {
 namespace {
@@ -75,10 +76,20 @@ std::string FrameTitle(const LoadPass& pass) {
   return "frame " + Number(pass.Frame) + " at " + Number(pass.ReadPos);
 }
 
+// A comment with characters beyond printable ASCII, which its quoted item
+// shows as \xNN, as the editor shows it, in UTF-8.
+std::string CommentText(const std::string& found) {
+  const std::string comment = found.substr(std::min(found.size(), found.find_first_not_of(' ')));
+  const bool plain = std::all_of(comment.begin(), comment.end(), [](char c) { return c >= 32 && c <= 126; });
+  return plain ? "" : "; comment \"" + Cp437ToUtf8(comment) + "\"";
+}
+
 // What the loader says about a frame besides its values.
-std::string FrameRemarks(const LoadPass& pass, std::int64_t fileLength) {
+std::string FrameRemarks(const DemoFile& demo, const LoadPass& pass) {
   const FrameScan& frame = pass.FrameRead;
-  std::string out;
+  VariablePart part;
+  SplitVariablePart(VariablePartOf(demo.bytes, pass), part);
+  std::string out = CommentText(part.comment);
   switch (RecogniseSaveMark(frame.BlockBytes(), SaveMarkBase)) {
     case SaveMark::Plain:
       out += "; plain save mark";
@@ -92,7 +103,7 @@ std::string FrameRemarks(const LoadPass& pass, std::int64_t fileLength) {
   if (frame.SecondByteWrong) out += "; " + LoadMessage(3);
   if (frame.Next == NextRecord::None) out += "; no record follows: " + LoadMessage(1);
   if (frame.Next == NextRecord::LastFrame)
-    out += pass.ReadPos + frame.NextAt - 1 <= fileLength ? "; last frame, ends at its first 0"
+    out += pass.ReadPos + frame.NextAt - 1 <= demo.length ? "; last frame, ends at its first 0"
                                                          : "; last frame, the file ends before its closing 0";
   return out;
 }
@@ -107,7 +118,10 @@ class TextWriter {
 
   void Header() {
     Line(std::string(TextHeader));
-    Line("# " + Number(demo_.length) + " bytes; the editor " + LoadOutcome(summary_));
+    const std::string size = bytes_.OpenEnded()
+                                 ? "a stream of more than " + Number(LoadReach) + " bytes, its length told at its end"
+                                 : Number(demo_.length) + " bytes";
+    Line("# " + size + "; the editor " + LoadOutcome(summary_));
     Line("# frame MARKER SECOND X Y Z PITCH BANK HEADING [: KEY CODES, \"COMMENT\", unclosed \"COMMENT\"]");
     Line("# mode, skip, short, rest: hexadecimal bytes. See korvane-dem --help.");
   }
@@ -201,7 +215,7 @@ class TextWriter {
     const std::string items = VariableItems(std::string_view(bytes).substr(StateBlock::Size));
     if (!items.empty()) line += " : " + items;
     Line(line + "  # " + FrameTitle(pass) + ": " + DecodedValues(pass.FrameRead.Record) +
-         FrameRemarks(pass, demo_.length));
+         FrameRemarks(demo_, pass));
   }
 
   void ShortFrameLines(const Segment& segment) {
@@ -209,7 +223,7 @@ class TextWriter {
     Line("");
     Line("# " + FrameTitle(pass) + ", cut short after " + Number(segment.End - segment.Begin) +
          " of its 20 bytes; the loader reads zeros for the rest: " + DecodedValues(pass.FrameRead.Record) +
-         FrameRemarks(pass, demo_.length));
+         FrameRemarks(demo_, pass));
     HexLines(ShortKeyword, Span(segment));
   }
 
@@ -228,12 +242,21 @@ class TextWriter {
 
   void RestLines(const Segment& segment) {
     Line("");
-    Line("# rest: " + CountAt(segment) + " to the end of the file, where the load stops");
+    Line(bytes_.OpenEnded()
+             ? "# rest: the bytes from " + Number(segment.Begin) + " to the end of the stream, where the load stops"
+             : "# rest: " + CountAt(segment) + " to the end of the file, where the load stops");
     if (segment.Pass && segment.Pass->ReadPos < segment.Begin)
       Line("# the loader reads on from position " + Number(segment.Pass->ReadPos) +
            ", over bytes shown above");
     if (summary_.Refused) Line("# the editor " + LoadOutcome(summary_));
-    SegmentHexLines(segment, RestKeyword);
+    if (!bytes_.OpenEnded()) return SegmentHexLines(segment, RestKeyword);
+    // The rest of a stream, as it comes, up to wherever it ends.
+    while (true) {
+      const std::string_view piece = bytes_.TakeSome(HexPiece);
+      HexLines(RestKeyword, piece);
+      if (piece.size() < HexPiece) break;
+    }
+    Line("# the stream ends after " + Number(bytes_.Taken()) + " bytes");
   }
 
   const DemoFile& demo_;

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <array>
-#include <istream>
 #include <string>
 #include <string_view>
 
@@ -35,7 +34,9 @@ inline constexpr int BytesPerHexLine = 16;
 class FileBytes;
 
 // The text of a demo file of any content, line by line to the sink: the
-// demo as the loader sees it, and all its bytes in file order.
+// demo as the loader sees it, and all its bytes in file order. The bytes of
+// a stream that goes on past the loader's reach are shown to its end as
+// they come, and its length is told there.
 void DumpDemo(const DemoFile& demo, FileBytes& bytes, const ByteSink& sink);
 // The whole text of a demo file, given all its bytes.
 std::string DumpDemo(std::string fileBytes);
@@ -49,7 +50,7 @@ struct TextError {
 
 // The bytes a text stands for, line by line to the sink as the text is
 // read; throws TextError at the first fault.
-void BuildDemo(std::istream& text, const ByteSink& sink);
+void BuildDemo(InputFile& text, const ByteSink& sink);
 std::string BuildDemo(std::string_view text);
 
 }  // namespace korvane

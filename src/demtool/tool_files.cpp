@@ -26,10 +26,4 @@ std::string ErrorText(int code, const std::string& where) {
   return ErrorInWords(code) + " in " + where;
 }
 
-void RefuseOldOutput(const std::filesystem::path& output, bool force) {
-  std::error_code ec;
-  if (std::filesystem::exists(output, ec) && !force)
-    throw ToolFailure{ToolBadInput, output.string() + " exists: give --force to replace it"};
-}
-
 }  // namespace korvane

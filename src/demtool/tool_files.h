@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/errors.h"
-#include "demtool/command_line.h"
+#include "demtool/tool_constants.h"
 #include "demtool/tool_failure.h"
 #include "format/macro_list.h"
 #include "platform/files.h"
@@ -45,8 +45,5 @@ auto Within(const std::string& where, Step&& step) {
     throw ToolFailure{ToolBadInput, ErrorText(NumberOf(FileErrorNumber(error.code().value())), where)};
   }
 }
-
-// An output that exists already is replaced only with --force.
-void RefuseOldOutput(const std::filesystem::path& output, bool force);
 
 }  // namespace korvane

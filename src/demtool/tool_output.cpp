@@ -1,93 +1,68 @@
-// The kinds of output target and their writes: the atomic replace for
-// files, writes straight through for everything else.
+// Opening an output by the kind of its target, and the writes of the
+// commands that write piece by piece.
 #include "demtool/tool_output.h"
 
-#include <fcntl.h>
-
-#include <cerrno>
 #include <filesystem>
 
 #include "base/errors.h"
-#include "demtool/command_line.h"
+#include "demtool/tool_constants.h"
 #include "demtool/tool_failure.h"
 
 namespace korvane {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr int MostLinks = 40;
+[[noreturn]] void CannotWrite(const std::string& shown, int code) {
+  throw ToolFailure{ToolBadInput, "cannot write " + shown + ": " + WriteFaultText(code)};
+}
 
-// The name a dangling link leads to: its links followed to the end.
-fs::path LinkEnd(fs::path path) {
-  for (int links = 0; fs::is_symlink(path); ++links) {
-    if (links == MostLinks) ThrowFileError(ELOOP);
-    const fs::path target = fs::read_symlink(path);
-    path = target.is_absolute() ? target : path.parent_path() / target;
-  }
-  return path;
+// The temporaries of killed runs beside the name given, and beside the
+// file a link leads to, where the new file is written.
+void RemoveStaleTemporariesBeside(const fs::path& target) {
+  FilesBeside(target).RemoveStaleTemporaries();
+  const fs::path end = LinkEnd(target);
+  if (DirectoryOf(end) != DirectoryOf(target)) FilesBeside(end).RemoveStaleTemporaries();
 }
 
 }  // namespace
 
-ToolOutput::ToolOutput(const std::optional<std::string>& name, std::ostream& standardOutput)
-    : shown_(name.value_or(std::string(StandardStream))) {
-  if (shown_ == StandardStream) {
-    shown_ = "standard output";
-    standardOutput_ = &standardOutput;
-    return;
-  }
-  const fs::path path = *name;
+std::string ShownOutputName(const std::optional<std::string>& name) {
+  return name.value_or(std::string(StandardStream)) == StandardStream ? "standard output" : *name;
+}
+
+OutputFile OpenToolOutput(const std::optional<std::string>& name, bool mayReplace, const StandardStreams& standard) {
+  const std::string shown = ShownOutputName(name);
   try {
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (ec && ec != std::errc::no_such_file_or_directory) ThrowFileError(ec.value());
-    if (fs::is_directory(status)) throw ToolFailure{ToolBadInput, "cannot write " + shown_ + ": it is a directory"};
-    if (fs::is_regular_file(status)) {
-      file_ = std::make_unique<AtomicFile>(fs::is_symlink(path) ? fs::canonical(path) : path);
-    } else if (!fs::exists(status)) {
-      file_ = std::make_unique<AtomicFile>(LinkEnd(path));
-    } else {
-      device_ = FileDescriptor(open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
-      if (!device_.IsOpen()) ThrowFileError(errno);
-    }
+    if (name.value_or(std::string(StandardStream)) == StandardStream) return standard.Output();
+    const fs::path target = *name;
+    const PathKind kind = KindOf(target);
+    if (kind == PathKind::Directory) throw ToolFailure{ToolBadInput, "cannot write " + shown + ": it is a directory"};
+    if (kind == PathKind::RegularFile && !mayReplace)
+      throw ToolFailure{ToolBadInput, shown + " exists: give --force to replace it"};
+    if (kind != PathKind::Stream) RemoveStaleTemporariesBeside(target);
+    return OutputFile(target);
   } catch (const ErrorCode& error) {
-    Fail(error.code());
-  } catch (const fs::filesystem_error& error) {
-    FailWith(error.code().value());
+    CannotWrite(shown, error.code());
   }
 }
 
-void ToolOutput::Fail(int code) const {
-  throw ToolFailure{ToolBadInput, "cannot write " + shown_ + ": " + WriteFaultText(code)};
-}
-
-void ToolOutput::FailWith(int error) const { Fail(NumberOf(FileErrorNumber(error))); }
+ToolOutput::ToolOutput(const std::optional<std::string>& name, const StandardStreams& standard)
+    : shown_(ShownOutputName(name)), file_(OpenToolOutput(name, true, standard)) {}
 
 void ToolOutput::Write(std::string_view bytes) {
   try {
-    if (file_) return file_->Write(bytes);
+    file_.Write(bytes);
   } catch (const ErrorCode& error) {
-    Fail(error.code());
+    CannotWrite(shown_, error.code());
   }
-  if (device_.IsOpen()) {
-    if (const int error = device_.WriteAll(bytes)) FailWith(error);
-    return;
-  }
-  if (!standardOutput_->write(bytes.data(), static_cast<std::streamsize>(bytes.size())))
-    throw ToolFailure{ToolBadInput, "cannot write standard output"};
 }
 
 void ToolOutput::Commit() {
   try {
-    if (file_) return file_->Commit();
+    file_.Commit();
   } catch (const ErrorCode& error) {
-    Fail(error.code());
+    CannotWrite(shown_, error.code());
   }
-  if (device_.IsOpen()) {
-    if (const int error = device_.Close()) FailWith(error);
-    return;
-  }
-  if (!standardOutput_->flush()) throw ToolFailure{ToolBadInput, "cannot write standard output"};
 }
 
 }  // namespace korvane

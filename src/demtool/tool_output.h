@@ -1,40 +1,43 @@
-// Where a command writes its output, chosen by the kind of the target: a
-// regular file or a new name is replaced atomically (through a symbolic
-// link, the file it points to, so the link stays); a device, a FIFO, a
-// terminal or standard output ("-", or no -o at all) is written through
-// directly, without a temporary.
+// Where a command writes its output, one rule for every command that
+// writes: no -o, or "-o -", is standard output; a regular file or a new name
+// is replaced atomically, through a link at the link's end so that the link
+// stays, and an existing file only where the command may replace it (edit
+// and splice ask for --force); a device or a FIFO is written through.
+// Before a file is written beside its target, the temporaries that runs
+// which no longer run left there are removed, by the editor's rule.
 #pragma once
 
-#include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 
+#include "demtool/tool_streams.h"
 #include "platform/files.h"
 
 namespace korvane {
 
+// The name of an output in messages: the path, or "standard output".
+std::string ShownOutputName(const std::optional<std::string>& name);
+
+// The output opened by the kind of its target. Fails with a ToolFailure:
+// "cannot write OUT: it is a directory", "OUT exists: give --force to
+// replace it" or "cannot write OUT: permission denied (error code 70)".
+OutputFile OpenToolOutput(const std::optional<std::string>& name, bool mayReplace, const StandardStreams& standard);
+
+// The output of dump, build, plot and export, which replace an existing
+// file, written piece by piece; a failed write ends the command: "cannot
+// write OUT: disk full (error code 61)".
 class ToolOutput {
  public:
-  // Fails with a ToolFailure when the target cannot be written.
-  ToolOutput(const std::optional<std::string>& name, std::ostream& standardOutput);
-  ToolOutput(const ToolOutput&) = delete;
-  ToolOutput& operator=(const ToolOutput&) = delete;
+  ToolOutput(const std::optional<std::string>& name, const StandardStreams& standard);
 
-  // Written in order; the atomic replace takes place only on Commit.
   void Write(std::string_view bytes);
+  // The atomic replace takes place only here.
   void Commit();
 
  private:
-  [[noreturn]] void Fail(int code) const;
-  // The same for the errno value of a failed operation.
-  [[noreturn]] void FailWith(int error) const;
-
   std::string shown_;
-  std::ostream* standardOutput_ = nullptr;  // set when the output is standard output
-  std::unique_ptr<AtomicFile> file_;        // set for the atomic replace
-  FileDescriptor device_;                   // any other target, written through
+  OutputFile file_;
 };
 
 }  // namespace korvane

@@ -4,6 +4,7 @@
 // undone, redone and written down.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/engine.h"
@@ -12,9 +13,10 @@
 namespace korvane {
 
 // One step of korvane-dem edit, with its value: the list for Import, N=TEXT
-// for Comment, N=CODES for KeysOf.
+// for Comment, N=CODES for KeysOf, the time of day in seconds for Seed (the
+// seed of the translations after it), the subtitle file for Captions.
 struct EditStep {
-  enum Kind { Import, Comment, KeysOf, ClearKeys, Mark, Unmark, Translate } kind;
+  enum Kind { Import, Comment, KeysOf, ClearKeys, Mark, Unmark, Translate, Seed, Captions } kind;
   std::string value;
 };
 
@@ -26,10 +28,20 @@ struct DemoChange {
   StoreChange store;
   CommandState commandsBefore;
   CommandState commandsAfter;
+  // The time of day a translation's turbulence was seeded with, when it
+  // shook any frames: written as a step of its own, so that a replay
+  // shakes them the same way.
+  std::optional<double> seed;
 };
 
-// The change as the recorder made it, with the command state it began from.
-DemoChange MadeChange(const Engine& e, EditStep step, ChangeRecorder& change, const CommandState& commandsBefore);
+// The change as the recorder made it, with the command state it began from,
+// kept in the history.
+const DemoChange& MadeChange(const Engine& e, EditStep step, ChangeRecorder& change,
+                             const CommandState& commandsBefore, std::optional<double> seed = std::nullopt);
+
+// What the change did, in a few words: "mark of 280 frames", "comment of
+// frame 5".
+std::string ChangeSummary(const DemoChange& change);
 
 // The demo as it stood before the change, or as the change left it.
 void Undo(const Engine& e, const DemoChange& change);

@@ -21,9 +21,6 @@ struct LoadNotice {
   std::string Message;
 };
 
-// The words for the frame after the 2000th, which the frame store refuses.
-inline constexpr const char* TooManyFramesMessage = "error code 9: more than 2000 frames";
-
 // Why the load stops before the end of the demo.
 struct LoadRefusal {
   enum Kind { UnknownRecord, UnknownMode, TooManyFrames } kind;

@@ -23,7 +23,10 @@ SaveOutcome SaveStore(const Engine& e, const Files& files, const SaveRequest& re
   e.report.Progress(progress, 0);
   std::optional<SaveTargets> targets;
   try {
-    targets.emplace(files, request.outputName, answers.StartupCopy);
+    if (request.openedOutput)
+      targets.emplace(std::move(*request.openedOutput), request.outputName, files, answers.StartupCopy);
+    else
+      targets.emplace(files, request.outputName, answers.StartupCopy);
   } catch (const ErrorCode& error) {
     outcome.target = error;
     return outcome;

@@ -74,12 +74,15 @@ class ModuleScope {
   const char* moduleName_;
 };
 
+class History;
+
 // The engines' view of one run.
 struct Engine {
   FrameStore& store;
   const MacroList& macros;
   CommandState& commands;
   EngineReport& report;
+  History& history;
 };
 
 }  // namespace korvane

@@ -3,6 +3,7 @@
 // cleared (Ctrl-K).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,15 +20,21 @@ constexpr std::size_t CommentLimit = 70;
 // skipped.
 std::string ParseKeySeries(std::string_view line);
 
-// The codes of a series as the line that gives it back: "70,80,12".
+// The codes of a series as korvane-dem's N=CODES takes them back: "70,80,12",
+// and nothing at all for an empty series.
 std::string KeySeriesLine(std::string_view keys);
+
+// The series of korvane-dem's N=CODES: every comma-separated field a whole
+// number from 0 to 255 but 132, an empty text the empty series; none, with
+// the first field that is no key code, otherwise.
+std::optional<std::string> StrictKeySeries(std::string_view codes, std::string& refused);
 
 // The frame's comment becomes the first 70 characters of the line; the
 // demo has untranslated changes, also when nothing differs.
-DemoChange ReplaceComment(const Engine& e, int frame, const std::string& line);
-// The frame's key series becomes the one the typed line gives.
-DemoChange ReplaceKeySeries(const Engine& e, int frame, std::string_view line);
+const DemoChange& ReplaceComment(const Engine& e, int frame, const std::string& line);
+// The frame's key series is replaced; the demo has untranslated changes.
+const DemoChange& ReplaceKeySeries(const Engine& e, int frame, std::string keys);
 // Every frame's key series emptied.
-DemoChange ClearAllKeys(const Engine& e);
+const DemoChange& ClearAllKeys(const Engine& e);
 
 }  // namespace korvane

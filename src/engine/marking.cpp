@@ -18,7 +18,7 @@ void PutMark(std::string& comment, std::int16_t frame) {
 
 }  // namespace
 
-DemoChange Mark(const Engine& e, MarkFlag markFlag) {
+const DemoChange& Mark(const Engine& e, MarkFlag markFlag) {
   e.report.Enter("Mark module");
   const FrameStore& store = e.store;
   ChangeRecorder change(e.store);

@@ -8,6 +8,6 @@ namespace korvane {
 
 enum class MarkFlag { Mark, Unmark };
 
-DemoChange Mark(const Engine& e, MarkFlag markFlag);
+const DemoChange& Mark(const Engine& e, MarkFlag markFlag);
 
 }  // namespace korvane

@@ -57,12 +57,13 @@ void ShakeFrame(ChangeRecorder& change, int f, float a, UniformRandom& random) {
 
 }  // namespace
 
-void Turbulence(const Engine& engine, ChangeRecorder& change, std::int16_t s, std::int16_t e, std::int16_t level) {
+void Turbulence(const Engine& engine, ChangeRecorder& change, std::int16_t s, std::int16_t e, std::int16_t level,
+                double timeOfDay) {
   engine.report.Enter("Turbulence module");
   // Reseeded on every call from the time of day and the number of the call
   // in the run: stretches translated within the same hundredth of a second
   // still shake each in their own way.
-  UniformRandom random(engine.report.SecondsSinceMidnight(), engine.commands.TurbulenceCalls++);
+  UniformRandom random(timeOfDay, engine.commands.TurbulenceCalls++);
   if (s == 0) return;
   // A stretch that starts and ends on the same frame (its start translated in
   // an earlier run, on the frame that now ends it) has no length to spread a

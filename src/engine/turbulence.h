@@ -9,7 +9,9 @@ namespace korvane {
 struct Engine;
 class ChangeRecorder;
 
-// Shakes frames s to e with level 1 (low), 2 (on) or 3 (high).
-void Turbulence(const Engine& engine, ChangeRecorder& change, std::int16_t s, std::int16_t e, std::int16_t level);
+// Shakes frames s to e with level 1 (low), 2 (on) or 3 (high), seeded from
+// the time of day in seconds since midnight.
+void Turbulence(const Engine& engine, ChangeRecorder& change, std::int16_t s, std::int16_t e, std::int16_t level,
+                double timeOfDay);
 
 }  // namespace korvane

@@ -53,15 +53,14 @@ int FirstFramePair(std::string_view window, int from) {
 }
 
 DemoFile OpenDemo(const Files& files, const std::string& name) {
-  // The length and the bytes of one open file, so that they agree.
   InputFile in = files.Open(name);
-  std::string bytes = in.Read(LoadReach);
-  return DemoAsRead(std::move(bytes), in.Length());
+  return ReadDemo(in);
 }
 
-DemoFile DemoAsRead(std::string bytes, std::int64_t length) {
-  DemoFile demo{Bytes(std::move(bytes)), length};
-  if (demo.bytes.Length() < std::min(length, LoadReach)) demo.length = demo.bytes.Length();
+DemoFile ReadDemo(InputFile& in) {
+  // The length and the bytes of one open file, so that they agree.
+  DemoFile demo{Bytes(in.Read(in.IsStream() ? LoadReach + 1 : LoadReach)), in.Length()};
+  if (in.IsStream() || demo.bytes.Length() < std::min(demo.length, LoadReach)) demo.length = demo.bytes.Length();
   return demo;
 }
 
@@ -128,6 +127,18 @@ const LoadPass& PassScanner::Next() {
     more_ = !pass.LoadEnd;
   }
   return pass;
+}
+
+std::string RunEndAt(const LoadPass& pass) {
+  switch (pass.Start) {
+    case PassStart::Frame:
+      return pass.Frame > FrameCapacity ? TooManyFramesMessage : "";
+    case PassStart::Mode:
+      return pass.ModeRead.Kind == 0 ? std::string(UnknownModeMessage) : "";
+    case PassStart::Unknown:
+      break;
+  }
+  return LoadMessage(2);
 }
 
 DemoScan ScanDemo(const DemoFile& demo) {

@@ -46,10 +46,13 @@ struct DemoFile {
   std::int64_t length = 0;
 };
 DemoFile OpenDemo(const Files& files, const std::string& name);
-// The demo as one reading of an open file found it: the bytes read up to
-// the load's reach and the length of the file when it was opened. A file
-// cut short while it was read ends where the read ended.
-DemoFile DemoAsRead(std::string bytes, std::int64_t length);
+// The demo as one reading of an open file finds it: the bytes up to the
+// load's reach and the length of the file when it was opened; a file cut
+// short while it is read ends where the read ends. A stream has no length
+// to ask for: it is read to the reach and one byte more, which tells
+// whether it goes on, and a load treats the length that gives as any
+// length past its reach.
+DemoFile ReadDemo(InputFile& in);
 
 // How the search for the next record after a frame came out.
 enum class NextRecord {
@@ -140,5 +143,13 @@ class PassScanner {
 };
 
 DemoScan ScanDemo(const DemoFile& demo);
+
+// The message for the frame after the 2000th, which the frame store refuses.
+inline constexpr const char* TooManyFramesMessage = "error code 9: more than 2000 frames";
+
+// The message the run ends with at a pass of the load: a byte that starts
+// no record, a mode record the mode check does not recognise, or frame
+// 2001; "" when the load goes on.
+std::string RunEndAt(const LoadPass& pass);
 
 }  // namespace korvane

@@ -21,6 +21,9 @@ inline bool IsFrameLabel(const std::string& comment) {
 }
 
 constexpr int FrameCapacity = 2000;
+// The modes a demo's mode table holds, elements 1 to 11. The store keeps
+// more (see Mode); the command check reports them.
+constexpr int ModeTableCapacity = 11;
 
 struct FrameRecord {
   float PosX = 0;

@@ -17,9 +17,34 @@ char KeyCode(float value) {
   return static_cast<char>(static_cast<std::uint8_t>(code));
 }
 
+// The commands after the last slot, up to the end entry or the end of the
+// file. They are not kept, so their key codes are not checked, and a list
+// that ends without its end entry ends the count.
+int CommandsLeftOut(TextFieldReader& reader) {
+  int commands = 0;
+  for (;;) {
+    std::string name;
+    while (name.empty()) {
+      if (reader.OnlyEmptyFieldsLeft()) return commands;
+      name = reader.ReadText(" \t");
+    }
+    bool keys = false;
+    float closing = 0;
+    for (;;) {
+      if (reader.OnlyEmptyFieldsLeft()) return commands + (keys ? 1 : 0);
+      if ((closing = static_cast<float>(reader.ReadNumber())) <= -1) break;
+      keys = true;
+    }
+    if (keys)
+      ++commands;
+    else if (closing == -1)
+      return commands;
+  }
+}
+
 }  // namespace
 
-void ReadMacroList(std::string text, MacroList& list, const std::function<void(int slot)>& entryRead) {
+int ReadMacroList(std::string text, MacroList& list, const std::function<void(int slot)>& entryRead) {
   TextFieldReader reader(std::move(text));
   bool ended = false;
   for (int i = 1; i <= MacroCapacity && !ended; ++i) {
@@ -43,6 +68,13 @@ void ReadMacroList(std::string text, MacroList& list, const std::function<void(i
     }
     entryRead(i);
   }
+  list.Whole = ended;
+  if (ended) return 0;
+  // Every slot was filled without the end entry: the first 99 commands are
+  // kept, as a list with its end entry in the last slot keeps them, and the
+  // last slot's command is left out with those after it.
+  list.MacroCount = MacroCapacity - 1;
+  return 1 + CommandsLeftOut(reader);
 }
 
 }  // namespace korvane

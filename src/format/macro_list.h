@@ -21,12 +21,14 @@ struct MacroEntry {
 struct MacroList {
   std::array<MacroEntry, MacroCapacity + 1> entries{};  // 1 to 100
   std::int16_t MacroCount = 0;
+  // False when the file held more entries than the slots, so that its end
+  // entry was never read.
+  bool Whole = true;
 };
 
-// Reads the entries of a list file's text into the list, telling each slot
-// number once its entry is read (one less for a skipped entry). A key code
-// that is not 0 to 255 fails with 5; a list that ends before its end entry
-// with 62. MacroCount is set only by the end entry.
-void ReadMacroList(std::string text, MacroList& list, const std::function<void(int slot)>& entryRead);
+// Reads a list file's entries, telling each slot as it is read; 5 for a
+// code past 0 to 255, 62 for a list without its end entry. An over-full
+// list keeps its first 99; returns how many it left out.
+int ReadMacroList(std::string text, MacroList& list, const std::function<void(int slot)>& entryRead);
 
 }  // namespace korvane

@@ -2,6 +2,7 @@
 #include "format/save_targets.h"
 
 #include "base/text_helpers.h"
+#include "platform/stop_signals.h"
 
 namespace korvane {
 
@@ -19,12 +20,21 @@ SaveTargets::SaveTargets(const Files& files, const std::string& outputName, bool
   if (startupCopy && !IsStartupDemo(outputName)) startup_.emplace(files, StartupDemoName);
 }
 
+SaveTargets::SaveTargets(OutputFile output, const std::string& outputName, const Files& startupFiles,
+                         bool startupCopy)
+    : output_(std::move(output)) {
+  if (startupCopy && !IsStartupDemo(outputName)) startup_.emplace(startupFiles, StartupDemoName);
+}
+
 void SaveTargets::Write(std::string_view bytes) {
   output_.Write(bytes);
   if (startup_) startup_->Write(bytes);
 }
 
 void SaveTargets::Commit() {
+  // A stop signal during the final syncs and renames waits for them: the
+  // save completes, and the run then ends as stopped.
+  const StopsHeld held;
   output_.Flush();
   if (startup_) startup_->Flush();
   output_.Commit();

@@ -1,8 +1,5 @@
-// The files a save writes: the output demo and, for a startup copy, the
-// host's "fs4.dem", which receives the same bytes. Both are checked before
-// the first byte, written beside their targets, and replace them only once
-// every byte of both is written; an output named fs4 is one file with the
-// startup copy.
+// The files a save writes, the output and for a startup copy "fs4.dem",
+// in step: both replace their targets only once both are complete.
 #pragma once
 
 #include <optional>
@@ -18,13 +15,17 @@ inline const std::string StartupDemoName = "fs4.dem";
 class SaveTargets {
  public:
   SaveTargets(const Files& files, const std::string& outputName, bool startupCopy);
+  // An output already open under the name given, and the startup copy in
+  // the directory given.
+  SaveTargets(OutputFile output, const std::string& outputName, const Files& startupFiles, bool startupCopy);
 
   void Write(std::string_view bytes);
-  // Both files are complete on disk before either replaces its target.
+  // Both files are complete on disk before either replaces its target; a
+  // stop signal meanwhile is held until both have.
   void Commit();
 
  private:
-  AtomicFile output_;
+  OutputFile output_;
   std::optional<AtomicFile> startup_;
 };
 

@@ -1,8 +1,9 @@
-// The code page 437 glyph table, the reverse lookup for typed characters
-// and the UTF-8 form of a text.
+// The code page 437 glyph table, the reverse lookup for typed characters,
+// the small letters of its capitals and the UTF-8 form of a text.
 #include "platform/cp437.h"
 
 #include <array>
+#include <utility>
 
 namespace korvane {
 namespace {
@@ -38,6 +39,12 @@ constexpr std::array<char32_t, 256> Glyphs = {
 };
 static_assert(Glyphs[127] == 0x2302 && Glyphs[255] == 0x00A0, "every row of the table is complete");
 
+// The accented capitals of the set and their small letters: Ç ü é ä å É
+// æ Æ ö Ö Ü ñ Ñ, as pairs of capital and small.
+constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 8> AccentedCapitals = {{
+    {128, 135}, {142, 132}, {143, 134}, {144, 130}, {146, 145}, {153, 148}, {154, 129}, {165, 164},
+}};
+
 // Look-alikes a keyboard gives for two of the set's letters: Greek beta
 // for ß and Greek mu for the micro sign.
 constexpr char32_t GreekBeta = 0x03B2, GreekMu = 0x03BC;
@@ -55,21 +62,40 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t code) {
   return std::nullopt;
 }
 
+std::string Cp437LowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    const auto character = static_cast<std::uint8_t>(c);
+    if (character >= 'A' && character <= 'Z') c = static_cast<char>(character + ('a' - 'A'));
+    for (const auto& [capital, small] : AccentedCapitals)
+      if (character == capital) c = static_cast<char>(small);
+  }
+  return lower;
+}
+
+std::string Utf8Character(char32_t code) {
+  std::string out;
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+  return out;
+}
+
 std::string Cp437ToUtf8(std::string_view text) {
   std::string out;
-  for (char c : text) {
-    const char32_t code = c == 0 ? U' ' : Cp437ToUnicode(static_cast<std::uint8_t>(c));
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
+  for (char c : text) out += Utf8Character(c == 0 ? U' ' : Cp437ToUnicode(static_cast<std::uint8_t>(c)));
   return out;
 }
 

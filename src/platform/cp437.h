@@ -1,5 +1,6 @@
 // Code page 437: the glyph of each of its 256 characters as a Unicode code
-// point, the character of a typed one, and the UTF-8 form of a text.
+// point, the character of a typed one, a text in lower case, and the UTF-8
+// form of a text.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,13 @@ char32_t Cp437ToUnicode(std::uint8_t character);
 // (control keys included), every other glyph of the set for its character;
 // nothing when the set has no such character.
 std::optional<std::uint8_t> UnicodeToCp437(char32_t code);
+
+// The text with its letters in lower case, the accented capitals of the
+// set too (É becomes é, Ñ becomes ñ): texts compared in any letter case.
+std::string Cp437LowerCase(std::string_view text);
+
+// One character in UTF-8.
+std::string Utf8Character(char32_t code);
 
 // A text of the set in UTF-8, each character as its glyph (character 0 as
 // a blank), for files that other programs read.

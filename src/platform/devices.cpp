@@ -1,4 +1,4 @@
-// The printer file and the system clock.
+// The printer file and the system clock, with its steady seconds and sleep.
 #include "platform/devices.h"
 
 #include <fcntl.h>
@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "base/errors.h"
 #include "platform/time_of_day.h"
@@ -61,6 +63,14 @@ double SystemClock::FreeMemory() {
   struct sysinfo info {};
   if (sysinfo(&info) != 0) return 0;
   return static_cast<double>(info.freeram) * info.mem_unit;
+}
+
+double SystemClock::SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void SystemClock::Sleep(double seconds) {
+  if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
 }  // namespace korvane

@@ -31,6 +31,8 @@ class SystemClock : public Clock {
  public:
   double SecondsSinceMidnight() override;
   double FreeMemory() override;
+  double SteadySeconds() override;
+  void Sleep(double seconds) override;
 };
 
 }  // namespace korvane

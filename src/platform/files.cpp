@@ -1,10 +1,12 @@
 // Files of the working directory, reached by name in any letter case
-// through the directory's handle.
+// through the directory's handle, and files of any kind by their paths.
 #include "platform/files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -104,6 +106,18 @@ std::string CurrentPath(int handle, const fs::path& root) {
   return fs::absolute(root, ec).lexically_normal().string();
 }
 
+// Links followed at most this often, as the system follows them.
+constexpr int MostLinks = 40;
+
+// The status of an open input: a directory is refused, a regular file
+// reads to its length, anything else is a stream.
+struct stat InputStatusOf(const FileDescriptor& file, const std::string& name) {
+  struct stat status {};
+  if (fstat(file.Get(), &status) != 0) ThrowFileError(errno, name);
+  if (S_ISDIR(status.st_mode)) throw ErrorCode(ErrorNumber::PathFileAccessError, name);
+  return status;
+}
+
 struct DirectoryCloser {
   void operator()(DIR* directory) const { closedir(directory); }
 };
@@ -162,7 +176,8 @@ int FileDescriptor::WriteAll(std::string_view bytes) const {
 }
 
 std::string InputFile::Read(std::int64_t count) {
-  std::string bytes(static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, length_)), '\0');
+  const std::int64_t most = stream_ ? count : std::min(count, length_);
+  std::string bytes(static_cast<std::size_t>(std::max<std::int64_t>(most, 0)), '\0');
   bytes.resize(Read(bytes.data(), bytes.size()));
   return bytes;
 }
@@ -171,6 +186,13 @@ std::size_t InputFile::Read(char* bytes, std::size_t count) {
   std::size_t got = 0;
   while (got < count) {
     const ssize_t n = Uninterrupted([&] { return read(file_.Get(), bytes + got, count - got); });
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // A stream shared with a process that set it not to block: wait for
+      // its next bytes.
+      pollfd ready{file_.Get(), POLLIN, 0};
+      Uninterrupted([&] { return poll(&ready, 1, -1); });
+      continue;
+    }
     if (n < 0) ThrowFileError(errno);
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
@@ -250,6 +272,22 @@ InputFile Files::Open(const std::string& name) const {
   return InputFile(std::move(file), static_cast<std::int64_t>(status.st_size));
 }
 
+std::optional<std::int64_t> Files::ModificationTime(const std::string& name) const {
+  struct stat status {};
+  if (fstatat(Handle(), Resolve(name).c_str(), &status, 0) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return static_cast<std::int64_t>(status.st_mtim.tv_sec);
+}
+
+bool Files::RenameToNew(const std::string& name, const std::string& newName) const {
+  const std::string wanted = UpperCase(newName);
+  for (const std::string& entry : Names())
+    if (UpperCase(entry) == wanted) return false;
+  const std::string from = Resolve(name);
+  if (renameat2(Handle(), from.c_str(), Handle(), newName.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno == EEXIST) return false;
+  ThrowFileError(errno, from);
+}
+
 Bytes Files::ReadAll(const std::string& name, std::int64_t limit) const {
   InputFile in = Open(name);
   if (in.Length() > limit) throw ErrorCode(ErrorNumber::OutOfMemory, Resolve(name));
@@ -262,6 +300,51 @@ fs::path DirectoryOf(const fs::path& path) { return path.has_parent_path() ? pat
 Files FilesBeside(const fs::path& path) { return Files(DirectoryOf(path)); }
 
 Bytes Files::ReadFirst(const std::string& name, std::int64_t count) const { return Bytes(Open(name).Read(count)); }
+
+PathKind KindOf(const fs::path& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) {
+    if (errno == ENOENT) return PathKind::Missing;
+    ThrowFileError(errno, path.string());
+  }
+  if (S_ISDIR(status.st_mode)) return PathKind::Directory;
+  return S_ISREG(status.st_mode) ? PathKind::RegularFile : PathKind::Stream;
+}
+
+fs::path LinkEnd(const fs::path& given) {
+  fs::path path = given;
+  std::error_code ec;
+  for (int links = 0; fs::is_symlink(path, ec); ++links) {
+    if (links == MostLinks) ThrowFileError(ELOOP, path.string());
+    const fs::path target = fs::read_symlink(path, ec);
+    if (ec) ThrowFileError(ec.value(), path.string());
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  if (ec && ec != std::errc::no_such_file_or_directory) ThrowFileError(ec.value(), path.string());
+  return path;
+}
+
+InputFile OpenInput(const fs::path& path) {
+  // Opened as the shell opens a redirection: a FIFO waits for its writer.
+  FileDescriptor file(Uninterrupted([&] { return open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC); }));
+  if (!file.IsOpen()) ThrowFileError(errno, path.string());
+  const struct stat status = InputStatusOf(file, path.string());
+  if (!S_ISREG(status.st_mode)) return InputFile(std::move(file));
+  return InputFile(std::move(file), static_cast<std::int64_t>(status.st_size));
+}
+
+InputFile InputOn(int descriptor) {
+  FileDescriptor file(fcntl(descriptor, F_DUPFD_CLOEXEC, 0));
+  if (!file.IsOpen()) ThrowFileError(errno);
+  const struct stat status = InputStatusOf(file, "");
+  // A regular file is read from where the descriptor stands, as a shell's
+  // earlier commands on the same input may have left it.
+  const off_t at = S_ISREG(status.st_mode) ? lseek(file.Get(), 0, SEEK_CUR) : -1;
+  if (at < 0) return InputFile(std::move(file));
+  return InputFile(std::move(file), std::max<std::int64_t>(static_cast<std::int64_t>(status.st_size) - at, 0));
+}
+
+bool IsTerminal(int descriptor) { return isatty(descriptor) == 1; }
 
 bool MatchesPattern(std::string_view pattern, std::string_view name) {
   const std::string p = UpperCase(pattern), n = UpperCase(name);
@@ -337,12 +420,11 @@ AtomicFile::AtomicFile(Files directory, std::string name, ExactName)
   }
   if (!file_.IsOpen()) ThrowFileError(error, target_);
   if (old) {
-    // The owner first: a change of owner clears the set-user and set-group
-    // bits, which the mode then puts back. Where the process may set
-    // neither owner nor group, the new file is its own.
+    // The owner now, the old file's bits on each flush (KeepOldBits). Where
+    // the process may set neither owner nor group, the new file is its own.
     [[maybe_unused]] const bool owned =
         fchown(file_.Get(), old->st_uid, old->st_gid) == 0 || fchown(file_.Get(), -1, old->st_gid) == 0;
-    if (fchmod(file_.Get(), old->st_mode & 07777) != 0) Fail(errno);
+    oldBits_ = old->st_mode & 07777;
   }
   buffer_.reserve(BlockSize);
 }
@@ -359,6 +441,13 @@ void AtomicFile::Discard() {
 void AtomicFile::Fail(int error) {
   Discard();
   ThrowFileError(error, target_);
+}
+
+// The old file's permission, set-user, set-group and sticky bits, given to
+// the new file after its last write: a change of owner clears the set bits,
+// and so does every write by a process that may not keep them.
+void AtomicFile::KeepOldBits() {
+  if (oldBits_ && fchmod(file_.Get(), *oldBits_) != 0) Fail(errno);
 }
 
 void AtomicFile::WriteOut(std::string_view bytes) {
@@ -386,8 +475,11 @@ void AtomicFile::Flush() {
   WriteOut(buffer_);
   buffer_.clear();
   // A file flushed again with nothing written since (a save's commit after
-  // both its files were flushed) is on the disk already.
-  if (!synced_ && Uninterrupted([&] { return fsync(file_.Get()); }) != 0) Fail(errno);
+  // both its files were flushed) is on the disk already, its bits too.
+  if (!synced_) {
+    KeepOldBits();
+    if (Uninterrupted([&] { return fsync(file_.Get()); }) != 0) Fail(errno);
+  }
   synced_ = true;
   // The target may have changed since the file was begun.
   try {
@@ -418,6 +510,56 @@ void AtomicFile::Commit() {
   if (directory.IsOpen()) {
     [[maybe_unused]] const int synced = fsync(directory.Get());
   }
+}
+
+OutputFile::OutputFile(const Files& files, const std::string& name)
+    : file_(std::make_unique<AtomicFile>(files, name)) {}
+
+OutputFile::OutputFile(const fs::path& target) {
+  switch (KindOf(target)) {
+    case PathKind::Directory:
+      throw ErrorCode(ErrorNumber::PathFileAccessError, target.string());
+    case PathKind::Stream: {
+      through_ = FileDescriptor(Uninterrupted([&] { return open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC); }));
+      if (!through_.IsOpen()) ThrowFileError(errno, target.string());
+      // A regular file put in the device's place meanwhile would be written
+      // over in place, not replaced.
+      struct stat status {};
+      if (fstat(through_.Get(), &status) != 0) ThrowFileError(errno, target.string());
+      if (S_ISREG(status.st_mode)) throw ErrorCode(ErrorNumber::PathFileAccessError, target.string());
+      return;
+    }
+    case PathKind::Missing:
+    case PathKind::RegularFile:
+      file_ = std::make_unique<AtomicFile>(LinkEnd(target));
+      return;
+  }
+}
+
+OutputFile OutputFile::On(int descriptor) {
+  FileDescriptor through(fcntl(descriptor, F_DUPFD_CLOEXEC, 0));
+  if (!through.IsOpen()) ThrowFileError(errno);
+  return OutputFile(std::move(through));
+}
+
+bool OutputFile::IsTerminal() const { return !file_ && korvane::IsTerminal(through_.Get()); }
+
+void OutputFile::Write(std::string_view bytes) {
+  if (file_) return file_->Write(bytes);
+  if (const int error = through_.WriteAll(bytes)) ThrowFileError(error);
+}
+
+void OutputFile::Flush() {
+  if (file_) file_->Flush();
+}
+
+void OutputFile::StartWriteBack() {
+  if (file_) file_->StartWriteBack();
+}
+
+void OutputFile::Commit() {
+  if (file_) return file_->Commit();
+  if (const int error = through_.Close()) ThrowFileError(error);
 }
 
 }  // namespace korvane

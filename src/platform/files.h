@@ -1,13 +1,15 @@
-// File access rooted at one directory (the current directory in real use),
-// reached through a handle opened once: case-insensitive name lookup, inputs
-// that must be regular files, 1-based raw reads where bytes past the end
-// read as 0, lengths, listings with free space, and the atomic replace
-// through which every output file is written.
+// Files of one directory reached through a handle opened once (lookup in
+// any letter case, raw reads, listings, the atomic replace of every
+// output), and files by path of any kind, read and written as their kind
+// asks.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,13 +77,21 @@ class FileDescriptor {
   int descriptor_ = -1;
 };
 
-// An input file, opened without blocking and known to be a regular file.
+// A file read from its start to its end: a regular file, whose length is
+// known once it is open, or a stream (a pipe, a FIFO, a device), which ends
+// only where a read finds nothing more.
 class InputFile {
  public:
+  // A regular file of the length it had when it was opened.
   InputFile(FileDescriptor file, std::int64_t length) : file_(std::move(file)), length_(length) {}
+  // A stream.
+  explicit InputFile(FileDescriptor file) : file_(std::move(file)), stream_(true) {}
+
+  bool IsStream() const { return stream_; }
+  // The length of a regular file; 0 for a stream.
   std::int64_t Length() const { return length_; }
-  // The next bytes, at most count of them; fewer only at the end of the
-  // file.
+  // The next bytes, at most count of them (of a regular file, at most its
+  // length); fewer only at the end of the file.
   std::string Read(std::int64_t count);
   // The same into a buffer of the caller's, for long copies: how many bytes
   // were read.
@@ -89,7 +99,8 @@ class InputFile {
 
  private:
   FileDescriptor file_;
-  std::int64_t length_;
+  std::int64_t length_ = 0;
+  bool stream_ = false;
 };
 
 class Files {
@@ -113,6 +124,14 @@ class Files {
   Bytes ReadAll(const std::string& name, std::int64_t limit) const;
   // At most the first count bytes, for readers that never look further.
   Bytes ReadFirst(const std::string& name, std::int64_t count) const;
+
+  // When the regular file of that name (links followed) was last changed,
+  // in seconds since 1970; none for a missing name or any other kind of
+  // file.
+  std::optional<std::int64_t> ModificationTime(const std::string& name) const;
+  // Renames a file to a name that no entry holds yet, in any letter case;
+  // false, and nothing changed, when one does.
+  bool RenameToNew(const std::string& name, const std::string& newName) const;
 
   // Entries matching a pattern of * and ? in any letter case, directories
   // included; fails with 53 when nothing matches.
@@ -139,14 +158,30 @@ std::filesystem::path DirectoryOf(const std::filesystem::path& path);
 // The files of that directory.
 Files FilesBeside(const std::filesystem::path& path);
 
-// Writes a new file beside the target and renames it over the target only
-// on Commit, so that a failure half-way leaves any old file as it was and
-// no temporary file behind. The target is checked before anything is
-// written, and again just before the rename: it must be a regular file (not
-// a link, directory, device or FIFO: 75) that the process may write and
-// that has a write bit for someone (a write-protected file is locked: 70),
-// or a new name. The new file keeps the old one's permission bits, and its
-// owner and group where the process may set them.
+// What a path names, its links followed: nothing (also a link that leads
+// nowhere), a directory, a regular file, or anything else (a device, a
+// FIFO), which is read and written as a stream.
+enum class PathKind { Missing, Directory, RegularFile, Stream };
+PathKind KindOf(const std::filesystem::path& path);
+// Where a path's links end: the path itself when it is no link; 75 for
+// links that go round in a loop.
+std::filesystem::path LinkEnd(const std::filesystem::path& path);
+
+// A file by the path it is given, its links followed: a regular file, or a
+// stream for a device or a FIFO (which waits for its writer). 53 when
+// missing, 75 for a directory.
+InputFile OpenInput(const std::filesystem::path& path);
+// The input an open descriptor stands for (standard input), read from where
+// it stands: a regular file from there to its end, anything else as a
+// stream. The descriptor itself stays open.
+InputFile InputOn(int descriptor);
+// Whether an open descriptor is a terminal.
+bool IsTerminal(int descriptor);
+
+// A new file written beside the target and renamed over it on Commit, so a
+// failure leaves the old file as it was. The target must be a new name or a
+// writable regular file (else 75, or 70 when locked); the new file keeps
+// its mode bits, and its owner and group where it may.
 class AtomicFile {
  public:
   AtomicFile(const Files& files, const std::string& name);
@@ -172,6 +207,7 @@ class AtomicFile {
   struct ExactName {};
   AtomicFile(Files directory, std::string name, ExactName);
   void WriteOut(std::string_view bytes);
+  void KeepOldBits();
   [[noreturn]] void Fail(int error);
   void Discard();
 
@@ -181,6 +217,38 @@ class AtomicFile {
   FileDescriptor file_;
   std::string buffer_;
   bool synced_ = false;  // every byte written so far is on the disk
+  std::optional<mode_t> oldBits_;  // the mode bits of the file replaced, none for a new name
+};
+
+// A file written as its kind asks: a regular file or a new name is written
+// beside its target and replaces it only on Commit (AtomicFile); a device, a
+// FIFO or an open descriptor such as standard output is written through as
+// the bytes come, and Commit only ends it.
+class OutputFile {
+ public:
+  // A file of the directory by its name, by AtomicFile's rules (no link,
+  // device or FIFO may stand in its place).
+  OutputFile(const Files& files, const std::string& name);
+  // A file by its path, its links followed so that they stay: a regular
+  // file or a new name at the end of the links replaced atomically, a
+  // device or a FIFO written through (a FIFO waits for its reader); 75 for a
+  // directory.
+  explicit OutputFile(const std::filesystem::path& target);
+  // An open descriptor, written through; the descriptor itself stays open.
+  static OutputFile On(int descriptor);
+
+  bool IsTerminal() const;
+  void Write(std::string_view bytes);
+  // As AtomicFile's; nothing to do for a file written through.
+  void Flush();
+  void StartWriteBack();
+  void Commit();
+
+ private:
+  explicit OutputFile(FileDescriptor through) : through_(std::move(through)) {}
+
+  std::unique_ptr<AtomicFile> file_;  // the atomic replace
+  FileDescriptor through_;            // any other target
 };
 
 }  // namespace korvane

@@ -61,6 +61,10 @@ double TextFieldReader::ReadNumber() {
   return NumberValue(field);
 }
 
+bool TextFieldReader::OnlyEmptyFieldsLeft() const {
+  return text_.find_first_not_of(" \t,\r\n", pos_) == std::string::npos;
+}
+
 void TextFieldReader::SkipEmptyLines() {
   for (;;) {
     const bool lineStart = pos_ == 0 || text_[pos_ - 1] == '\n' || text_[pos_ - 1] == '\r';

@@ -13,6 +13,8 @@ namespace {
 
 // The signal noted by the handler; a handler can share nothing but a flag.
 volatile std::sig_atomic_t noted_signal = 0;
+// How many StopsHeld live.
+int stops_held = 0;
 
 // Signals whose default action does not end the process (they stop it,
 // continue it, or are ignored), and KILL, which cannot be caught.
@@ -99,7 +101,16 @@ void DefaultStopSignals() {
 }
 
 void CheckStopSignal() {
-  if (noted_signal != 0) throw Interrupted{noted_signal};
+  if (noted_signal != 0 && stops_held == 0) throw Interrupted{noted_signal};
 }
+
+int NotedStopSignal() { return noted_signal; }
+
+std::string StopLine(int signal) {
+  return "korvane: stopped by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")";
+}
+
+StopsHeld::StopsHeld() { ++stops_held; }
+StopsHeld::~StopsHeld() { --stops_held; }
 
 }  // namespace korvane

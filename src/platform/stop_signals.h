@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cerrno>
+#include <string>
 
 namespace korvane {
 
@@ -33,8 +34,25 @@ void NoteStopSignal(int signal);
 // Forgets a noted signal, so that the work done after a stop (the recovery
 // copy) is not stopped by it again.
 void ForgetStopSignal();
-// Throws Interrupted when a stop signal has been noted.
+// Throws Interrupted when a stop signal has been noted, unless stops are
+// held.
 void CheckStopSignal();
+// The stop signal noted and not yet acted on, or 0.
+int NotedStopSignal();
+// The line a run stopped by a signal ends with:
+// "korvane: stopped by signal 15 (Terminated)".
+std::string StopLine(int signal);
+
+// While one lives, a noted stop waits: CheckStopSignal does not throw and
+// Uninterrupted runs its call again, so that the commit of a save runs to
+// its end. The stop is acted on at the next look after it.
+class StopsHeld {
+ public:
+  StopsHeld();
+  ~StopsHeld();
+  StopsHeld(const StopsHeld&) = delete;
+  StopsHeld& operator=(const StopsHeld&) = delete;
+};
 
 // Runs a system call again when a signal interrupted it (-1 with EINTR). A
 // stop signal noted meanwhile ends the run instead, as a stop and never as

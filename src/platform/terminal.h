@@ -33,6 +33,8 @@ class Terminal : public Console, public Speaker {
   // Shows the screen now (the last picture before the terminal is given back).
   void Show(const Screen& screen);
   std::uint64_t Pictures() const override;
+  // Shows the screen and reads the keys typed so far, without waiting.
+  bool KeyWaiting(const Screen& screen) override;
   void Tone(double frequency, double ticks) override;
   void Alert() override;
 

@@ -46,8 +46,8 @@ std::string Demo(std::initializer_list<std::string_view> records) {
   return out;
 }
 
-DemoScan ScanOf(const std::string& bytes) {
-  return ScanDemo(DemoFile{Bytes(bytes), static_cast<std::int64_t>(bytes.size())});
-}
+DemoScan ScanOf(const std::string& bytes) { return ScanDemo(DemoOf(bytes)); }
+
+DemoFile DemoOf(const std::string& bytes) { return DemoFile{Bytes(bytes), static_cast<std::int64_t>(bytes.size())}; }
 
 }  // namespace korvane::test

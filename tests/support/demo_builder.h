@@ -45,5 +45,7 @@ std::string Demo(std::initializer_list<std::string_view> records);
 
 // The loader's scan of a demo's bytes.
 DemoScan ScanOf(const std::string& bytes);
+// The bytes as a demo file that a load reads whole.
+DemoFile DemoOf(const std::string& bytes);
 
 }  // namespace korvane::test

@@ -25,16 +25,22 @@ class NullDevices : public Console, public Speaker, public Printer, public Clock
     if (pace_.Due()) pace_.Shown();
   }
   std::uint64_t Pictures() const override { return pace_.Pictures(); }
+  // The answer is typed at once: a play stops on its first frame.
+  bool KeyWaiting(const Screen&) override { return !answer_.empty(); }
   void Tone(double, double) override {}
   void Alert() override {}
   void PrintLine(const std::string&) override {}
   double SecondsSinceMidnight() override { return 43200; }
   double FreeMemory() override { return 1e6; }
+  // A sleep takes no time; the steady seconds move by it.
+  double SteadySeconds() override { return steady_; }
+  void Sleep(double seconds) override { steady_ += seconds; }
   Platform AsPlatform() { return Platform{*this, *this, *this, *this}; }
 
  private:
   std::string answer_;
   PicturePace pace_;
+  double steady_ = 0;
 };
 
 }  // namespace korvane

@@ -1,4 +1,5 @@
-// The pseudo-terminal: forkpty, reads with a quiet time, and resizing.
+// The pseudo-terminal: forkpty, reads with a quiet time or for a time,
+// resizing, and the child's processor time.
 #include "support/pseudo_terminal.h"
 
 #include <poll.h>
@@ -11,6 +12,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace korvane::test {
@@ -89,10 +92,10 @@ void PseudoTerminal::Resize(int columns, int rows) const {
   ioctl(master_, TIOCSWINSZ, &size);
 }
 
-std::vector<std::string> PseudoTerminal::Pictures() {
-  std::vector<std::string> pictures;
+bool PseudoTerminal::ReadPictures(std::vector<std::string>& pictures, SteadyClock::time_point until) {
   std::string picture;
-  for (;;) {
+  bool running = true;
+  while (SteadyClock::now() < until) {
     struct pollfd fd {master_, POLLIN, 0};
     if (poll(&fd, 1, 10) <= 0) {
       if (!picture.empty()) pictures.push_back(std::move(picture));
@@ -101,13 +104,42 @@ std::vector<std::string> PseudoTerminal::Pictures() {
     }
     char buffer[4096];
     const ssize_t got = read(master_, buffer, sizeof buffer);
-    if (got <= 0) break;
+    if (got <= 0) {
+      running = false;
+      break;
+    }
     picture.append(buffer, static_cast<std::size_t>(got));
   }
   if (!picture.empty()) pictures.push_back(std::move(picture));
+  return running;
+}
+
+std::vector<std::string> PseudoTerminal::Pictures() {
+  std::vector<std::string> pictures;
+  ReadPictures(pictures, SteadyClock::time_point::max());
   waitpid(child_, nullptr, 0);
   child_ = -1;
   return pictures;
+}
+
+std::vector<std::string> PseudoTerminal::PicturesFor(std::chrono::milliseconds time) {
+  std::vector<std::string> pictures;
+  if (!ReadPictures(pictures, SteadyClock::now() + time)) throw std::runtime_error("the program ended");
+  return pictures;
+}
+
+// The user and system time of the child from /proc, counted in clock ticks.
+double PseudoTerminal::ProcessorSeconds() const {
+  std::ifstream stat("/proc/" + std::to_string(child_) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  // The fields after the program's name in parentheses, which may hold blanks.
+  std::istringstream fields(line.substr(line.rfind(')') + 2));
+  std::string field;
+  long ticks = 0;
+  for (int number = 3; number <= 15 && fields >> field; ++number)
+    if (number == 14 || number == 15) ticks += std::stol(field);
+  return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 long PseudoTerminal::Finish() {

@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -35,11 +36,17 @@ class PseudoTerminal {
   // Every picture until the program ends: output that comes together,
   // apart from the next by a pause.
   std::vector<std::string> Pictures();
+  // The pictures that come within the time, the program going on.
+  std::vector<std::string> PicturesFor(std::chrono::milliseconds time);
+  // The processor time the program has taken so far, in seconds.
+  double ProcessorSeconds() const;
   // Waits for the program to end; returns its peak resident memory in KiB.
   long Finish();
 
  private:
   void Start(const std::function<void()>& run, const std::filesystem::path& directory);
+  // Reads pictures until the time is up or the program ends (false then).
+  bool ReadPictures(std::vector<std::string>& pictures, std::chrono::steady_clock::time_point until);
 
   int master_ = -1;
   pid_t child_ = -1;

@@ -36,6 +36,9 @@ class ScriptConsole : public Console {
   std::function<void(const Screen&)> onUpdate;
   // Called at every key wait, to look at the screen the next key answers.
   std::function<void(const Screen&)> onWait;
+  // Whether the next key has been typed yet, asked by a play that looks
+  // for a key between its frames; unset, a queued key is typed at once.
+  std::function<bool()> keyTyped;
   std::string WaitKey(const Screen& screen) override {
     ++pictures;
     if (onWait) onWait(screen);
@@ -50,6 +53,11 @@ class ScriptConsole : public Console {
     if (onUpdate) onUpdate(screen);
   }
   std::uint64_t Pictures() const override { return pictures; }
+  // A look for a key shows a picture, as a step of a long loop does.
+  bool KeyWaiting(const Screen& screen) override {
+    Update(screen);
+    return !keys.empty() && (!keyTyped || keyTyped());
+  }
 };
 
 class RecordingSpeaker : public Speaker {
@@ -67,23 +75,26 @@ class MemoryPrinter : public Printer {
   void PrintLine(const std::string& line) override;
 };
 
+// Its steady seconds move only when the program sleeps, so a play runs
+// through its frames at once and always the same way.
 class FixedClock : public Clock {
  public:
   double seconds = 36000;
   double memory = 123456;
   int memoryQueries = 0;
+  double steady = 0;
   double SecondsSinceMidnight() override { return seconds; }
   double FreeMemory() override {
     ++memoryQueries;
     return memory;
   }
+  double SteadySeconds() override { return steady; }
+  void Sleep(double wait) override { steady += wait; }
 };
 
 // The working directory of one test.
 using TempDir = TemporaryDirectory;
 
-// Extended keys (code 0 and the scan code).
-inline std::string ExtendedKey(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
 inline const std::string& Esc = Escape;
 
 struct TestProgram {

@@ -1,6 +1,5 @@
-// The recovery copy: a run that ends with unsaved changes, other than by a
-// completed save or a Y at the quit warning, keeps them in NAME.REC beside
-// the loaded demo, the whole frame store written as a demo.
+// The recovery copy: unsaved changes of a run that ends badly are kept in
+// NAME.REC beside the demo, and a load offers a copy standing there.
 #pragma once
 
 #include <string>
@@ -9,15 +8,20 @@ namespace korvane {
 
 struct Program;
 
-// The name of the copy: the demo's name with the extension REC
-// (TRIP.DEM gives TRIP.REC).
+// The name of the copy: the demo's name with the extension REC, in the
+// letter case of the demo's extension (TRIP.DEM gives TRIP.REC, trip.dem
+// trip.rec).
 std::string RecoveryName(const std::string& demoName);
 
-// Writes the copy when the store has unsaved changes: every frame, with
-// the loaded demo's modes, no centring and no cut, through the atomic write
-// of a save. Returns the line that tells the user where the changes went
-// or why they could not be kept (and then no file is touched); empty text
-// when there was nothing to keep. Never throws a failure: the run is over.
+// Writes the whole store as a demo (its modes, no cut, no centring) when it
+// has unsaved changes; an older copy with other bytes is first renamed
+// NAME-1.DEM (-2 ...). Returns the line telling where the changes went, or
+// why not; never throws, the run being over.
 std::string KeepUnsavedChanges(Program& p);
+
+// The demo to load for the one chosen: when its recovery copy stands
+// beside it, a box names the copy and the time it was written, and Y
+// loads the copy instead.
+std::string DemoOrItsCopy(Program& p, const std::string& demoName);
 
 }  // namespace korvane

@@ -2,6 +2,8 @@
 // with its warning for a frame that would not read back.
 #include "editor/demo/save_menu.h"
 
+#include <optional>
+
 #include "base/text_helpers.h"
 #include "editor/shell/dialogs.h"
 #include "editor/shell/error_report.h"
@@ -20,14 +22,23 @@ bool AskYes(Program& p, int& row, const std::string& question) {
   return yes;
 }
 
+// Whether the output is the loaded demo's file: the two names are looked
+// up as the files are, the exact name first, so that TRIP.DEM is the
+// loaded trip.dem only when no TRIP.DEM stands beside it.
+bool IsLoadedDemo(const Program& p, const std::string& outputName) {
+  return p.files.Resolve(outputName) == p.files.Resolve(p.store.DemoName());
+}
+
 // Reads and checks the output name; true for a new file, or for an
-// existing one the user agrees to overwrite. Nothing is deleted here: the
-// old file is replaced only when the new one is complete.
+// existing one the user agrees to overwrite; false after Esc. Nothing is
+// deleted here: the old file is replaced only when the new one is complete.
 bool ChooseOutput(Program& p, std::string& outputName, int& row) {
   Screen& s = p.screen;
-  outputName = MenuBarValue(p, " Please enter name of demo: ");
+  const std::optional<std::string> name = MenuBarValue(p, " Please enter name of demo: ");
+  if (!name) return false;
+  outputName = *name;
   const int result = CheckFile(p, outputName, "dem");
-  if (result > NameCheck::NoSuchFile || outputName == p.store.DemoName()) return false;
+  if (result > NameCheck::NoSuchFile || IsLoadedDemo(p, outputName)) return false;
   s.SetScrollRegion();
   s.Clear();
   if (result == NameCheck::NoSuchFile || AskYes(p, row, "Overwrite " + UpperCase(outputName))) return true;

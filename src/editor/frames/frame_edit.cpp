@@ -48,7 +48,7 @@ void EnterComment(Program& p, std::int16_t frame) {
   // The saved demo encloses the comment in the codes 132 and 0, so the line
   // refuses both.
   const std::optional<std::string> line =
-      ReadLineOrCancel(p, "=>", std::string{static_cast<char>(CommentStart), static_cast<char>(CommentEnd)});
+      ReadLine(p, "=>", std::string{static_cast<char>(CommentStart), static_cast<char>(CommentEnd)});
   NormalColours(s);
   if (!line) return;  // Esc: the comment stays as it was
   ReplaceComment(EngineOf(p), frame, *line);
@@ -60,11 +60,18 @@ void EnterKeySeries(Program& p, std::int16_t frame) {
   BlankRow(s, 17);
   PrintAt(s, 16, 1, "   Please enter key series (e.g. 70,80,12,45<enter>)");
   s.Locate(17, 1);
-  const std::optional<std::string> line = ReadLineOrCancel(p, "==>");
+  const std::optional<std::string> line = ReadLine(p, "==>");
   NormalColours(s);
   if (!line) return;  // Esc: the key series stays as it was
-  ReplaceKeySeries(EngineOf(p), frame, *line);
+  ReplaceKeySeries(EngineOf(p), frame, ParseKeySeries(*line));
 }
+
+const KeyHelp ReplaceHelp[] = {
+    {"C", "replace the comment (Esc in the line keeps it)"},
+    {"K", "replace the key series (Esc in the line keeps it)"},
+    {"Esc", "back to the frame menu; nothing changes"},
+    {"F1, ?", "this help"},
+};
 
 }  // namespace
 
@@ -85,7 +92,8 @@ void FrameEdit(Program& p, std::int16_t& frame, FrameEditMode mode) {
   p.screen.SetScrollRegion();
   ShowFrame(p, frame);
   if (mode == FrameEditMode::Edit) {
-    const std::string key = YesOrNo(p, 19, "replace (C)omment, (K)ey series  [esc to quit]", "ck" + Escape);
+    const std::string key =
+        YesOrNo(p, 19, "replace (C)omment, (K)ey series  [esc to quit]", "ck" + Escape, ReplaceHelp);
     if (key == "C") {
       EnterComment(p, frame);
     } else if (key == "K") {

@@ -1,18 +1,24 @@
-// FrameMenu: its keys, the go-to prompt, the two searches, Ctrl-K and the
-// Ctrl-P frame listing.
+// FrameMenu: its keys, the go-to prompt, the comment and key searches, the
+// text search and the views beside the menu, Ctrl-K and the Ctrl-P frame
+// listing.
 #include "editor/frames/frame_menu.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "editor/frames/frame_edit.h"
+#include "editor/history/undo_redo.h"
 #include "editor/shell/dialogs.h"
 #include "editor/shell/key_codes.h"
 #include "editor/shell/program.h"
 #include "engine/frame_changes.h"
+#include "editor/views/frame_list.h"
+#include "editor/views/path_map.h"
+#include "editor/views/search.h"
 #include "format/host_keys.h"
 
 namespace korvane {
@@ -22,10 +28,11 @@ void ShowFrame(Program& p) { FrameEdit(p, p.view.CurrentFrame, FrameEditMode::Sh
 
 // F: a frame number greater than 0 and less than FrameCount + 1 goes to
 // that frame, rounded half to even (FrameEdit clamps 0.4 up to frame 1);
-// any other answer changes nothing.
+// any other answer, and Esc, change nothing.
 void GoToFrame(Program& p) {
-  const std::string answer = MenuBarValue(p, " Please enter frame number: ");
-  const double value = NumberValue(answer);
+  const std::optional<std::string> answer = MenuBarValue(p, " Please enter frame number: ");
+  if (!answer) return;
+  const double value = NumberValue(*answer);
   if (value > 0 && value < p.store.FrameCount() + 1.0) {
     p.view.CurrentFrame = RoundToInteger(value);
     ShowFrame(p);
@@ -94,6 +101,10 @@ const KeyHelp FrameMenuHelp[] = {
     {"E", "edit this frame: replace its comment or keys"},
     {"Ctrl-K", "clear the keys of EVERY frame (asks nothing)"},
     {"Ctrl-P", "print every frame with a comment or keys"},
+    {"L", "the frame list: every frame, one a row"},
+    {"/", "search the comments (Enter alone: the last text)"},
+    {"G", "the map of the path from above, and its play"},
+    {"U, R", "undo the last change, redo the one undone"},
     {"Esc", "back to the main menu"},
     {"F1, ?", "this help"},
 };
@@ -109,11 +120,31 @@ void PrintFrameListing(Program& p) {
   }
 }
 
+// U and R: the change undone or redone, shown on its own frame when it was
+// the comment or keys of one frame, with the notice below it.
+void ShowUndoOrRedo(Program& p, HistoryStep step) {
+  const DemoChange* change = StepHistory(p, step);
+  if (!change) return;
+  if (const int frame = FrameOfChange(*change)) p.view.CurrentFrame = static_cast<std::int16_t>(frame);
+  ShowFrame(p);
+  HistoryNotice(p, step, *change);
+}
+
+// "/": the frame found is shown, with a notice when the search wrapped
+// round or found nothing.
+void SearchFromMenu(Program& p) {
+  const SearchResult result = SearchComments(p, p.view.CurrentFrame);
+  if (result.outcome == SearchOutcome::GivenUp) return;
+  p.view.CurrentFrame = static_cast<std::int16_t>(result.frame);
+  ShowFrame(p);
+  SearchNotice(p, result);
+}
+
 }  // namespace
 
 void FrameMenu(Program& p) {
   p.shell.ModuleName = "FrameMenu module";
-  const std::string validKeys = std::string("fnpcke") + CtrlKKey + CtrlPKey + EscapeKey + FrameStepKeys;
+  const std::string validKeys = std::string("fnpcke") + CtrlKKey + CtrlPKey + EscapeKey + FrameStepKeys + "ur" + "lg/";
   p.view.CurrentFrame = 1;
   ShowFrame(p);
   for (;;) {
@@ -133,6 +164,17 @@ void FrameMenu(Program& p) {
       case 'E': FrameEdit(p, p.view.CurrentFrame, FrameEditMode::Edit); break;
       case CtrlKKey: ClearAllKeys(EngineOf(p)); break;
       case CtrlPKey: PrintFrameListing(p); break;
+      case 'U': ShowUndoOrRedo(p, HistoryStep::Undo); break;
+      case 'R': ShowUndoOrRedo(p, HistoryStep::Redo); break;
+      case 'L':
+        FrameList(p);
+        ShowFrame(p);
+        break;
+      case 'G':
+        PathMap(p);
+        ShowFrame(p);
+        break;
+      case '/': SearchFromMenu(p); break;
       case EscapeKey: return;
       default: throw ErrorCode(ErrorNumber::NoCaseMatches);
     }

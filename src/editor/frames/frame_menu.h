@@ -1,6 +1,7 @@
 // The frame view/edit menu behind the main menu's V key: stepping through
-// the frames, going to a frame by number, the comment and key searches, the
-// editor, clearing every key series and the printer listing of the frames.
+// the frames, going to a frame by number, the comment and key searches and
+// the search for a text, the frame list and the map, the editor, clearing
+// every key series and the printer listing of the frames.
 #pragma once
 
 namespace korvane {

@@ -9,12 +9,11 @@
 #include "base/text_helpers.h"
 #include "editor/shell/help_box.h"
 #include "editor/shell/key_codes.h"
+#include "editor/shell/line_edit.h"
 #include "editor/shell/program.h"
 
 namespace korvane {
 namespace {
-
-constexpr int MaxLineLength = 255;
 
 // Draws the edited text in the cells from the field's first column to
 // column 80, scrolled so that the edit position stays visible; cells past
@@ -44,18 +43,16 @@ struct LineField {
 // Letters a to z of an ordinary key upper-cased; an extended key as it is.
 std::string UpperKey(const std::string& key) { return key.size() == 1 ? UpperCase(key) : key; }
 
-// The key wait; in a menu with a help box F1 and "?" open the box instead
-// of being refused.
-std::string MenuKeyWait(Program& p, std::string_view validKeys, const std::string& title, MenuHelp help) {
-  for (;;) {
-    std::string key = UpperKey(p.platform.console.WaitKey(p.screen));
-    if (!key.empty() && (validKeys.empty() || IsValidKey(key, validKeys))) return key;
-    if (!help.empty() && IsHelpKey(key)) {
-      ShowHelpBox(p, title, help);
-      continue;
-    }
-    RefusedKeyTone(p);
-  }
+// The help of the questions and messages that take Y or N, or the
+// spacebar; the others name their own.
+const KeyHelp YesNoHelp[] = {{"Y", "yes"}, {"N", "no"}, {"F1, ?", "this help"}};
+const KeyHelp SpacebarHelp[] = {{"Space", "go on"}, {"F1, ?", "this help"}};
+
+MenuHelp HelpOfKeys(std::string_view validKeys, MenuHelp help) {
+  if (!help.empty()) return help;
+  if (validKeys == "yn") return YesNoHelp;
+  if (validKeys == " ") return SpacebarHelp;
+  return {};
 }
 
 // An arrow or paging key accepted by a menu is written as an arrow glyph
@@ -79,10 +76,10 @@ void SpacebarWarning(Program& p, const std::string& message) {
   Warning(p, WaitFlag::Wait, "WARNING!", message, "Press spacebar to continue...", " ");
 }
 
-std::string MenuBarValue(Program& p, const std::string& prompt) {
+std::optional<std::string> MenuBarValue(Program& p, const std::string& prompt) {
   p.screen.Locate(3, 4);
   p.screen.Colour(15, 4, 3);
-  std::string value = TypedValue(p, prompt);
+  std::optional<std::string> value = TypedValue(p, prompt);
   NormalColours(p.screen);
   return value;
 }
@@ -121,7 +118,17 @@ void RefusedKeyTone(Program& p) {
   p.platform.speaker.Alert();
 }
 
-std::string KeyWait(Program& p, std::string_view validKeys) { return MenuKeyWait(p, validKeys, {}, {}); }
+std::string KeyWait(Program& p, std::string_view validKeys, const std::string& helpTitle, MenuHelp help) {
+  for (;;) {
+    std::string key = UpperKey(p.platform.console.WaitKey(p.screen));
+    if (!help.empty() && IsHelpKey(key)) {
+      ShowHelpBox(p, helpTitle, help);
+      continue;
+    }
+    if (!key.empty() && (validKeys.empty() || IsValidKey(key, validKeys))) return key;
+    RefusedKeyTone(p);
+  }
+}
 
 std::string NoCRMenu(Program& p, const std::string& title, const std::string& prompt,
                      const std::string& information, std::string_view validKeys, MenuHelp help) {
@@ -138,7 +145,7 @@ std::string NoCRMenu(Program& p, const std::string& title, const std::string& pr
   s.Colour(15, 4);
   PrintAt(s, 3, 78 - static_cast<int>(information.size()), " " + information);
   PrintAt(s, 3, 5, "Enter choice: _");
-  std::string key = MenuKeyWait(p, validKeys, title, help);
+  std::string key = KeyWait(p, validKeys, "Keys of the " + title, help);
   // A control key is written as its code page 437 glyph (Esc shows an arrow).
   PrintAt(s, 3, 19, AnswerGlyph(key));
   p.shell.LastMenuKey = NumberText(static_cast<unsigned char>(key[0]));
@@ -148,7 +155,7 @@ std::string NoCRMenu(Program& p, const std::string& title, const std::string& pr
 }
 
 std::string Warning(Program& p, WaitFlag waitFlag, const std::string& title, const std::string& message,
-                    const std::string& prompt, std::string_view validKeys) {
+                    const std::string& prompt, std::string_view validKeys, MenuHelp help) {
   Screen& s = p.screen;
   p.shell.ModuleName = "Warning$ module";
   if (waitFlag == WaitFlag::Wait) {
@@ -169,7 +176,7 @@ std::string Warning(Program& p, WaitFlag waitFlag, const std::string& title, con
   if (!prompt.empty()) s.Print(" " + prompt + " ");
   std::string key;
   if (waitFlag == WaitFlag::Wait) {
-    key = KeyWait(p, validKeys);
+    key = KeyWait(p, validKeys, "Keys of this message", HelpOfKeys(validKeys, help));
     NormalColours(s);
     s.Clear();
   }
@@ -178,75 +185,39 @@ std::string Warning(Program& p, WaitFlag waitFlag, const std::string& title, con
   return key;
 }
 
-std::string YesOrNo(Program& p, int row, const std::string& prompt, std::string_view validKeys) {
+std::string YesOrNo(Program& p, int row, const std::string& prompt, std::string_view validKeys, MenuHelp help) {
   Screen& s = p.screen;
   p.shell.ModuleName = "YesOrNo$ module";
   p.platform.speaker.Tone(2000, 0.2);
   s.Colour(15, 0);
   for (int r = row; r <= row + 2; ++r) BlankRow(s, r);
   PrintAt(s, row + 1, 70 - static_cast<int>(prompt.size()), prompt + " _");
-  std::string key = KeyWait(p, validKeys);
+  std::string key = KeyWait(p, validKeys, "Keys of this question", HelpOfKeys(validKeys, help));
   PrintAt(s, row + 1, 71, key);
   p.platform.speaker.Tone(200, 0.05);
   return key;
 }
 
-namespace {
-
-// What Esc does in an edited line: wipe what was typed, or give up.
-enum class EscapeMeans { WipeLine, Cancel };
-
-std::optional<std::string> EditLine(Program& p, const std::string& prompt, EscapeMeans escape,
-                                    std::string_view refused) {
+std::optional<std::string> ReadLine(Program& p, const std::string& prompt, std::string_view refused) {
   Screen& s = p.screen;
   s.Print(prompt);
   if (s.CursorColumn() > ScreenColumns) s.NewLine();
   LineField field{s, s.CursorRow(), s.CursorColumn(), s.RowText(s.CursorRow(), s.CursorColumn())};
-  std::string text;
-  std::size_t position = 0;
+  LineEdit line;
   for (;;) {
-    field.Draw(text, position);
-    const std::string key = p.platform.console.WaitKey(s);
-    if (key == Enter) break;
-    if (key == Backspace) {
-      if (position > 0) text.erase(--position, 1);
-    } else if (key == DeleteKey) {
-      if (position < text.size()) text.erase(position, 1);
-    } else if (key == LeftKey) {
-      if (position > 0) --position;
-    } else if (key == RightKey) {
-      if (position < text.size()) ++position;
-    } else if (key == HomeKey) {
-      position = 0;
-    } else if (key == EndKey) {
-      position = text.size();
-    } else if (key == Escape && escape == EscapeMeans::Cancel) {
+    field.Draw(line.text, line.position);
+    const LineKey done = EditLineKey(line, p.platform.console.WaitKey(s), refused);
+    if (done == LineKey::Ended) break;
+    if (done == LineKey::GivenUp) {
       s.NewLine();
       return std::nullopt;
-    } else if (key == Escape) {
-      text.clear();  // Esc wipes the line
-      position = 0;
-    } else if (key.size() == 1 && refused.find(key[0]) != std::string_view::npos) {
-      RefusedKeyTone(p);
-    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 && key[0] != 127 &&
-               text.size() < MaxLineLength) {
-      text.insert(position++, key);
     }
+    if (done == LineKey::Refused) RefusedKeyTone(p);
   }
   field.offset = 0;
-  field.Draw(text, std::min(text.size(), static_cast<std::size_t>(field.Width() - 1)));
+  field.Draw(line.text, std::min(line.text.size(), static_cast<std::size_t>(field.Width() - 1)));
   s.NewLine();
-  return text;
-}
-
-}  // namespace
-
-std::string ReadLine(Program& p, const std::string& prompt, std::string_view refused) {
-  return *EditLine(p, prompt, EscapeMeans::WipeLine, refused);
-}
-
-std::optional<std::string> ReadLineOrCancel(Program& p, const std::string& prompt, std::string_view refused) {
-  return EditLine(p, prompt, EscapeMeans::Cancel, refused);
+  return line.text;
 }
 
 bool ParseTypedValue(std::string_view line, std::string& value) {
@@ -270,11 +241,12 @@ bool ParseTypedValue(std::string_view line, std::string& value) {
   return after.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-std::string TypedValue(Program& p, const std::string& prompt) {
+std::optional<std::string> TypedValue(Program& p, const std::string& prompt) {
   for (;;) {
-    std::string line = ReadLine(p, prompt);
+    const std::optional<std::string> line = ReadLine(p, prompt);
+    if (!line) return std::nullopt;
     std::string value;
-    if (ParseTypedValue(line, value)) return value;
+    if (ParseTypedValue(*line, value)) return value;
     p.screen.Print("Redo from start");
     p.screen.NewLine();
   }

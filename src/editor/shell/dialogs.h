@@ -30,10 +30,10 @@ void NormalColours(Screen& screen);
 // and extended keys, each written as code 0 and its scan code.
 bool IsValidKey(const std::string& key, std::string_view validKeys);
 
-// Waits for a key that is one of the valid keys; refused keys sound two
-// short tones. Returns the key, letters upper-cased. An empty list accepts
-// any key (the improper-cuts warning names none).
-std::string KeyWait(Program& p, std::string_view validKeys);
+// Waits for one of the valid keys (any key for an empty list), refused
+// keys sounding two short tones; letters come back upper-cased. F1 and "?"
+// open the help lines given.
+std::string KeyWait(Program& p, std::string_view validKeys, const std::string& helpTitle = {}, MenuHelp help = {});
 
 // The menu bar and its key wait; a menu given its help lines opens them in
 // the help box on F1 or "?".
@@ -43,29 +43,29 @@ std::string NoCRMenu(Program& p, const std::string& title, const std::string& pr
 // only drawn and left on the screen.
 enum class WaitFlag { NoWait, Wait };
 
+// The message box and the yes/no question open their help lines on F1 or
+// "?" while they wait; those that take Y and N, or the spacebar, have
+// theirs without naming them.
 std::string Warning(Program& p, WaitFlag waitFlag, const std::string& title, const std::string& message,
-                    const std::string& prompt, std::string_view validKeys);
+                    const std::string& prompt, std::string_view validKeys, MenuHelp help = {});
 // A "WARNING!" box with the message that waits for the spacebar.
 void SpacebarWarning(Program& p, const std::string& message);
-std::string YesOrNo(Program& p, int row, const std::string& prompt, std::string_view validKeys);
+std::string YesOrNo(Program& p, int row, const std::string& prompt, std::string_view validKeys,
+                    MenuHelp help = {});
 
 // The two short tones of a refused key.
 void RefusedKeyTone(Program& p);
 
-// Writes the prompt at the cursor and lets the user edit one line (at most
-// 255 characters) ended by Enter; the cursor then stands at the start of
-// the next line. Every character typed counts, except the refused ones,
-// which sound the refused-key tone.
-std::string ReadLine(Program& p, const std::string& prompt, std::string_view refused = {});
-// The same, but Esc gives the line up: no value, the cursor at the start
-// of the next line.
-std::optional<std::string> ReadLineOrCancel(Program& p, const std::string& prompt, std::string_view refused = {});
+// The prompt at the cursor and one line edited up to Enter (keys in
+// line_edit.h); the refused characters sound the tone. Esc gives the line
+// up. Either way the cursor ends at the start of the next line.
+std::optional<std::string> ReadLine(Program& p, const std::string& prompt, std::string_view refused = {});
 // One typed value: a line read as above and parsed, refused with
-// "Redo from start" when a second value follows.
-std::string TypedValue(Program& p, const std::string& prompt);
+// "Redo from start" when a second value follows; no value after Esc.
+std::optional<std::string> TypedValue(Program& p, const std::string& prompt);
 // A typed value asked on the menu bar's third row, bright white on red,
 // the colours normal again after it.
-std::string MenuBarValue(Program& p, const std::string& prompt);
+std::optional<std::string> MenuBarValue(Program& p, const std::string& prompt);
 // The parse of a typed line; false when a second value follows.
 bool ParseTypedValue(std::string_view line, std::string& value);
 

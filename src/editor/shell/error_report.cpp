@@ -26,7 +26,7 @@ void SuccessfulExit(Program& p) {
   const std::string line = p.shell.ProgramTitle + ": successful exit";
   PrintAt(s, 1, 1, line);
   s.NewLine();
-  throw ProgramEnded{0, line};
+  throw ProgramEnded{0, line, {}, true};
 }
 
 int FailureCode() {

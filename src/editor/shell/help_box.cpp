@@ -19,13 +19,13 @@ const std::string ClosingPrompt = "Any key to go back";
 // The box with its title in the top edge and the closing prompt in the
 // bottom edge, a blank row above and below the key lines; centred in the
 // rows under the menu bar.
-void DrawHelpBox(Screen& s, const std::string& menuTitle, MenuHelp help) {
+void DrawHelpBox(Screen& s, const std::string& boxTitle, MenuHelp help) {
   const int height = static_cast<int>(help.size()) + 4;
   const int top = ScrollRegionTop + std::max(0, (WorkRows - height) / 2);
   const int bottom = top + height - 1;
   s.Colour(15, 9);
   DrawBox(s, top, BoxLeft, bottom, BoxRight);
-  PrintAt(s, top, BoxLeft + 2, " Keys of the " + menuTitle + " ");
+  PrintAt(s, top, BoxLeft + 2, " " + boxTitle + " ");
   PrintAt(s, bottom, BoxRight - 2 - static_cast<int>(ClosingPrompt.size()), " " + ClosingPrompt + " ");
   s.Colour(1, 3);
   const std::string inside(static_cast<std::size_t>(BoxRight - BoxLeft - 1), ' ');
@@ -56,9 +56,9 @@ void PutBack(Screen& s, const Screen& saved) {
 
 bool IsHelpKey(const std::string& key) { return key == F1Key || key == "?"; }
 
-void ShowHelpBox(Program& p, const std::string& menuTitle, MenuHelp help) {
+void ShowHelpBox(Program& p, const std::string& boxTitle, MenuHelp help) {
   const Screen saved = p.screen;
-  DrawHelpBox(p.screen, menuTitle, help);
+  DrawHelpBox(p.screen, boxTitle, help);
   p.platform.console.WaitKey(p.screen);
   PutBack(p.screen, saved);
 }

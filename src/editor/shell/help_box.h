@@ -1,6 +1,6 @@
-// The help box of a menu: every key of the screen, the unnamed ones too, and
-// what each does, shown over the work area until any key is pressed; then
-// the screen as it was, cell for cell.
+// The help box of a menu or a question: every key of the screen, the
+// unnamed ones too, and what each does, shown over the work area until any
+// key is pressed; then the screen as it was, cell for cell.
 #pragma once
 
 #include <span>
@@ -21,9 +21,9 @@ using MenuHelp = std::span<const KeyHelp>;
 // F1, or "?" (no menu takes "?" as an answer).
 bool IsHelpKey(const std::string& key);
 
-// Draws the box titled after the menu below the menu bar, waits for any
-// key and puts back every cell, the colours, the text region and the
-// cursor. At most 18 lines fit.
-void ShowHelpBox(Program& p, const std::string& menuTitle, MenuHelp help);
+// Draws the box with its title ("Keys of the Load Menu") below the menu
+// bar, waits for any key and puts back every cell, the colours, the text
+// region and the cursor. At most 18 lines fit.
+void ShowHelpBox(Program& p, const std::string& boxTitle, MenuHelp help);
 
 }  // namespace korvane

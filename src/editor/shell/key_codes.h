@@ -7,7 +7,7 @@
 
 namespace korvane {
 
-constexpr char TabKey = 9, CtrlKKey = 11, CtrlPKey = 16, CtrlUKey = 21, EscapeKey = 27;
+constexpr char CtrlAKey = 1, CtrlEKey = 5, TabKey = 9, CtrlKKey = 11, CtrlPKey = 16, CtrlUKey = 21, EscapeKey = 27;
 constexpr char EnterKey = 13, BackspaceKey = 8;
 
 inline const std::string Escape(1, EscapeKey), Enter(1, EnterKey), Backspace(1, BackspaceKey);
@@ -15,5 +15,6 @@ inline const std::string LeftKey("\0K", 2), RightKey("\0M", 2), HomeKey("\0G", 2
     DeleteKey("\0S", 2);
 inline const std::string UpKey("\0H", 2), DownKey("\0P", 2), PageUpKey("\0I", 2), PageDownKey("\0Q", 2),
     F1Key("\0;", 2);
+inline const std::string CtrlLeftKey("\0s", 2), CtrlRightKey("\0t", 2);
 
 }  // namespace korvane

@@ -2,24 +2,29 @@
 #include "editor/shell/main_program.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/errors.h"
 #include "base/numbers.h"
-#include "base/text_helpers.h"
 #include "editor/demo/load_demo.h"
+#include "editor/demo/recovery_copy.h"
 #include "editor/demo/save_menu.h"
 #include "editor/frames/list_import.h"
 #include "editor/frames/frame_menu.h"
+#include "editor/history/history_screen.h"
+#include "editor/history/undo_redo.h"
 #include "editor/shell/dialogs.h"
 #include "editor/shell/key_codes.h"
 #include "editor/shell/name_checks.h"
 #include "editor/shell/program.h"
 #include "editor/shell/progress.h"
 #include "editor/splice/splice_menus.h"
+#include "editor/translate/check_report.h"
 #include "editor/translate/load_macro_list.h"
 #include "engine/demo_load.h"
 #include "editor/translate/command_passes.h"
 #include "format/save_mark.h"
+#include "platform/stop_signals.h"
 
 namespace korvane {
 namespace {
@@ -42,13 +47,27 @@ const KeyHelp MainMenuHelp[] = {
     {"I", "import the comment list NAME.BRD of this demo"},
     {"Tab", "import the shared comment list universe.brd"},
     {"T", "translate the commands written as comments"},
+    {"C", "check those commands first; changes nothing"},
     {"M", "mark every frame without a comment with #number"},
     {"Ctrl-U", "unmark: clear the short comments beginning with #"},
     {"Ctrl-P", "print the MACRO command list of KORVANE.KEY"},
+    {"U, R", "undo the last change, redo the one undone"},
+    {"H", "the history of changes, as korvane-dem edit steps"},
     {"S", "save the demo; a completed save ends the run"},
     {"Q", "quit without saving (asks first)"},
     {"F1, ?", "this help"},
 };
+
+// A stop signal noted after the last look for one (during a save's
+// commit, which holds it) still ends the run as a stop, once the save is
+// complete.
+ProgramEnded WithNotedStop(ProgramEnded ended) {
+  if (const int signal = NotedStopSignal(); signal != 0 && ended.successfulExit) {
+    ended.status = 128 + signal;
+    ended.wordsLine = StopLine(signal);
+  }
+  return ended;
+}
 
 bool QuitWarning(Program& p) {
   return Warning(p, WaitFlag::Wait, "WARNING!", "You are about to quit without saving!", "Proceed anyway? (Y/N):", "yn") == "Y";
@@ -83,14 +102,16 @@ void LoadMenu(Program& p) {
       Utility(p);
       continue;
     }
-    demoName = MenuBarValue(p, " Please enter name of demo to load: ");
+    const std::optional<std::string> name = MenuBarValue(p, " Please enter name of demo to load: ");
+    if (!name) continue;  // Esc: the load menu again
+    demoName = *name;
     if (CheckFile(p, demoName, "dem") == NameCheck::Exists) break;
   }
   EnterDemo(p, demoName);
 }
 
 void EnterDemo(Program& p, const std::string& demoName) {
-  LoadDemo(p, demoName);
+  LoadDemo(p, DemoOrItsCopy(p, demoName));
   NormalColours(p.screen);
   p.screen.Clear();
 }
@@ -105,7 +126,8 @@ void PrintMacroList(Program& p) {
 
 void MainMenu(Program& p) {
   const FrameStore& store = p.store;
-  const std::string validKeys = std::string("qsivtm") + TabKey + CtrlUKey + CtrlPKey;
+  // U, R, H and C answer beside the keys the prompt names.
+  const std::string validKeys = std::string("qsivtm") + TabKey + CtrlUKey + CtrlPKey + "urhc";
   for (;;) {
     const std::string label = std::string("  (") + StatusSign(store) + ")  Com:" + NumberText(store.CommentCount()) +
                               "  Key:" + NumberText(store.KeyTotal()) + "  Modes:" + NumberText(store.ModeCount()) +
@@ -130,6 +152,14 @@ void MainMenu(Program& p) {
       case 'I': ImportCommentList(p, CommentList::Own); break;
       case TabKey: ImportCommentList(p, CommentList::Shared); break;
       case CtrlPKey: PrintMacroList(p); break;
+      case 'U':
+      case 'R': {
+        const HistoryStep step = key[0] == 'U' ? HistoryStep::Undo : HistoryStep::Redo;
+        if (const DemoChange* change = StepHistory(p, step)) HistoryNotice(p, step, *change);
+        break;
+      }
+      case 'H': HistoryScreen(p); break;
+      case 'C': CheckReport(p); break;
       default: throw ErrorCode(ErrorNumber::NoCaseMatches);
     }
   }
@@ -138,15 +168,15 @@ void MainMenu(Program& p) {
 ProgramEnded RunProgram(Program& p, const std::string& startDemo) {
   try {
     StartUp(p);
-    // A demo named on the command line is loaded at once, under its own
-    // name in upper case as the load menu would give it.
+    // A demo named on the command line is loaded at once under its own
+    // name: that very file, never one whose name differs only in case.
     if (startDemo.empty())
       LoadMenu(p);
     else
-      EnterDemo(p, UpperCase(startDemo));
+      EnterDemo(p, startDemo);
     MainMenu(p);
   } catch (const ProgramEnded& ended) {
-    return ended;
+    return WithNotedStop(ended);
   } catch (const ErrorCode& error) {
     return ErrorEnd(p, error.code(), error.file());
   } catch (const std::exception&) {

@@ -11,9 +11,7 @@ constexpr std::string_view AllowedNameChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ 012345
 
 }  // namespace
 
-int CheckFile(Program& p, std::string& name, const std::string& extension) {
-  p.shell.ModuleName = "CheckFile% module";
-  if (std::size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
+int NameFaults(std::string_view name) {
   int result = NameCheck::Exists;
   if (name.size() > 8) result += NameCheck::TooLong;
   if (name.empty()) result += NameCheck::Empty;
@@ -22,7 +20,13 @@ int CheckFile(Program& p, std::string& name, const std::string& extension) {
       result += NameCheck::BadCharacter;
       break;
     }
-  if (result != NameCheck::Exists) return result;
+  return result;
+}
+
+int CheckFile(Program& p, std::string& name, const std::string& extension) {
+  p.shell.ModuleName = "CheckFile% module";
+  if (std::size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
+  if (const int faults = NameFaults(name); faults != NameCheck::Exists) return faults;
   name = UpperCase(name) + "." + UpperCase(extension);
   // Looking without opening leaves nothing behind, even in a read-only
   // directory, and an empty file the user made stays where it is.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace korvane {
 
@@ -17,6 +18,9 @@ constexpr int TooLong = 100;       // longer than 8 characters
 constexpr int BadCharacter = 1000; // a character outside the allowed set
 }  // namespace NameCheck
 
+// The weights of a name without its extension, as typed: Empty, TooLong
+// and BadCharacter, or 0 (Exists) for a name that may be typed.
+int NameFaults(std::string_view name);
 // The sum of the weights: Exists (the name then holds NAME.EXT in upper
 // case), NoSuchFile (also for an empty file, which is left alone), or the
 // sum of Empty, TooLong and BadCharacter for a name that is not valid. A

@@ -9,6 +9,7 @@
 
 #include "editor/shell/shown_box.h"
 #include "engine/engine.h"
+#include "engine/history.h"
 #include "format/frame_store.h"
 #include "format/macro_list.h"
 #include "platform/files.h"
@@ -29,9 +30,12 @@ struct ShellState {
   std::string CommentListName;  // kept between comment list imports
 };
 
-// The frame the frame menu shows.
+// The frame the frame menu shows, and what its views keep between uses:
+// the text searched for last and the speed of a play.
 struct FrameView {
   std::int16_t CurrentFrame = 0;
+  std::string LastSearch;
+  int PlaySpeed = 1;
 };
 
 struct Program;
@@ -64,6 +68,7 @@ struct Program {
   ShellState shell;
   FrameStore store;
   FrameView view;
+  History history;
   MacroList macros;
   CommandState commands;
   ShownBoxes boxes;

@@ -16,6 +16,6 @@ void ScreenReport::Warn(const std::string& message) { Warning(p_, WaitFlag::Wait
 
 double ScreenReport::SecondsSinceMidnight() { return p_.platform.clock.SecondsSinceMidnight(); }
 
-Engine EngineOf(Program& p) { return Engine{p.store, p.macros, p.commands, p.report}; }
+Engine EngineOf(Program& p) { return Engine{p.store, p.macros, p.commands, p.report, p.history}; }
 
 }  // namespace korvane

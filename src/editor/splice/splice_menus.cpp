@@ -2,6 +2,7 @@
 // output demo, and the warnings that refuse a choice.
 #include "editor/splice/splice_menus.h"
 
+#include <optional>
 #include <string>
 
 #include "base/text_helpers.h"
@@ -53,22 +54,37 @@ void TakeFile(Program& p, FileSlot& slot) {
   slot.modeResult = ModeStats(p, 1, slot.name, 1);
 }
 
-// The first file is a mode file or a demo, named with its extension.
+// A first file named without an extension is the demo of that name where
+// there is one, and otherwise the mode file.
+std::string DemoOrMode(Program& p, const std::string& name) {
+  std::string demo = name;
+  return CheckFile(p, demo, "DEM") == NameCheck::Exists ? "DEM" : "MOD";
+}
+
+// The first file is a mode file or a demo. A demo that ends with a mode
+// record is told apart here, for the plan. Esc keeps the slot as it was.
 void ChooseFirstFile(Program& p, FileSlot& slot) {
+  const std::optional<std::string> name = MenuBarValue(p, "Name of first file: ");
+  if (!name) return;
   slot = FileSlot{};
-  slot.name = MenuBarValue(p, "Name of first file: ");
+  slot.name = *name;
   slot.extension = CheckExt(p, slot.name);
+  if (slot.extension.empty()) slot.extension = DemoOrMode(p, slot.name);
   if (slot.extension != "MOD" && slot.extension != "DEM") {
     SpacebarWarning(p, "Must be demo or mode");
     return;
   }
   TakeFile(p, slot);
+  if (slot.Selected() && slot.extension == "DEM") slot.trailingModePos = TrailingModePos(p.files, slot.name);
 }
 
-// The second file is always a demo; its extension may be left out.
+// The second file is always a demo; its extension may be left out. Esc
+// keeps the slot as it was.
 void ChooseSecondFile(Program& p, FileSlot& slot) {
+  const std::optional<std::string> name = MenuBarValue(p, "Name of second file: ");
+  if (!name) return;
   slot = FileSlot{};
-  slot.name = MenuBarValue(p, "Name of second file: ");
+  slot.name = *name;
   slot.extension = CheckExt(p, slot.name);
   if (slot.extension.empty()) slot.extension = "DEM";
   if (slot.extension != "DEM") {
@@ -78,12 +94,12 @@ void ChooseSecondFile(Program& p, FileSlot& slot) {
   TakeFile(p, slot);
 }
 
-// True when the output name is accepted. Whatever extension is typed, the
-// output is NAME.DEM, and it may never be one of the two inputs. Agreeing to
-// overwrite an existing demo needs nothing more here: the splice writes the
-// new file beside it and replaces it only once the copy is complete.
+// True when the output name is accepted, false after Esc. The output is
+// NAME.DEM whatever extension is typed, and never one of the inputs.
 bool ChooseOutput(Program& p, const FileSlot& first, const FileSlot& second, std::string& outputName) {
-  outputName = MenuBarValue(p, "Name of output file: ");
+  const std::optional<std::string> name = MenuBarValue(p, "Name of output file: ");
+  if (!name) return false;
+  outputName = *name;
   const int result = CheckFile(p, outputName, "DEM");
   if (result > NameCheck::NoSuchFile || outputName == first.name || outputName == second.name) {
     ImproperWarning(p, outputName);

@@ -17,7 +17,8 @@ struct Program;
 SplicePlan MakeSplicePlan(Program& p, const FileSlot& first, const FileSlot& second);
 
 // Writes the output demo by a decided plan, shows the completion message and
-// waits for the space bar.
+// waits for the space bar; an output that would not load at its joint is
+// not written, and a warning says why.
 void Splice(Program& p, const SplicePlan& plan, const FileSlot& first, const FileSlot& second,
             const std::string& outputName);
 

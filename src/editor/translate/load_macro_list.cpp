@@ -1,5 +1,5 @@
 // LoadMacroList: the list file's entries with the progress and statistics
-// boxes.
+// boxes, and the warning for a list with more commands than it keeps.
 #include "editor/translate/load_macro_list.h"
 
 #include "editor/shell/dialogs.h"
@@ -13,9 +13,13 @@ namespace korvane {
 void LoadMacroList(Program& p) {
   NormalColours(p.screen);
   p.screen.Clear();
-  ReadMacroList(p.files.ReadAll(MacroListFile, ListFileLimit).Data(), p.macros, [&p](int slot) {
+  const int leftOut = ReadMacroList(p.files.ReadAll(MacroListFile, ListFileLimit).Data(), p.macros, [&p](int slot) {
     PrintFrame(p, "Loading MACRO command list...", "Command #", static_cast<std::int16_t>(slot));
   });
+  // Said before the statistics, which the warning's key would clear.
+  if (leftOut > 0)
+    SpacebarWarning(p, MacroListFile + ": only " + std::to_string(MacroCapacity - 1) + " commands kept, " +
+                           std::to_string(leftOut) + " left out");
   PrintFrame(p, MacroListFile + " statistics:", "Total MACRO commands in use (of 100)", p.macros.MacroCount);
   NormalColours(p.screen);
 }
