@@ -6,6 +6,21 @@
 namespace korvane {
 namespace {
 
+// A copy of the value into a field of the change. A text too long for the
+// room it has is copied to a text of its own size, not grown into (which
+// makes room for twice as much), as an undo level keeps the change.
+template <typename Value>
+void CopyInto(Value& to, const Value& from) {
+  to = from;
+}
+void CopyInto(std::string& to, const std::string& from) {
+  if (from.size() > to.capacity()) {
+    to = std::string(from);
+  } else {
+    to = from;
+  }
+}
+
 // The field's entry in the change, made with its value before the first
 // time the field is changed. The first entry makes room for as many as
 // the given number of fields (one in every frame, for a pass over the
@@ -20,21 +35,22 @@ Value& Noted(std::vector<FieldChange<Value>>& entries, std::vector<std::uint16_t
     if (entries.empty()) entries.reserve(room);
     FieldChange<Value>& entry = entries.emplace_back();
     entry.at = static_cast<std::int16_t>(index);
-    entry.before = current;
+    CopyInto(entry.before, current);
     at[i] = static_cast<std::uint16_t>(entries.size());
   }
   return current;
 }
 
 // The values after, taken from the store; fields that ended as they began
-// are left out, and so is the room of entries not used.
+// are left out, and so is the room of entries not used where it is more
+// than an eighth of the entries (an undo level keeps the change).
 template <typename Value, typename Current>
 void Settle(std::vector<FieldChange<Value>>& entries, Current current) {
   std::erase_if(entries, [&](FieldChange<Value>& entry) {
-    entry.after = current(entry.at);
+    CopyInto(entry.after, current(entry.at));
     return entry.after == entry.before;
   });
-  if (entries.size() < entries.capacity() / 2) entries.shrink_to_fit();
+  if (entries.capacity() - entries.size() > entries.size() / 8) entries.shrink_to_fit();
 }
 
 template <typename Value, typename Place>
