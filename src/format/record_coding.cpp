@@ -25,7 +25,9 @@ void PutWord(char* at, std::uint16_t value) {
 
 std::int32_t ReadLong(std::string_view bytes, std::size_t offset) {
   // Spelled out byte by byte, so that the compiler reads the four at once.
-  const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[offset + i])); };
+  const auto byte = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[offset + i]));
+  };
   return static_cast<std::int32_t>(byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24);
 }
 

@@ -30,6 +30,7 @@ std::uint16_t EncodeAngle(float degrees);
 // found, leading blanks not yet removed), into texts that are still empty:
 // a load fills the frame store's own.
 void SplitVariablePart(std::string_view bytes, std::string& keys, std::string& comment);
+// A variable part split into texts of its own.
 struct VariablePart {
   std::string keys;
   std::string comment;

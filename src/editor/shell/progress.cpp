@@ -70,10 +70,6 @@ void ShowBand(Program& p, const std::string& title, std::string_view label, std:
   if (!shown || !p.boxes.progress.ChangeBandEnd(p.screen, labelPart, end)) ShowBand(p, title, label, end, shown);
 }
 
-// The box for a title already cut to its length, shown with this title and
-// label when the caller knows so, else when the box says so. A step that
-// shows the same box again changes only the digits of its number that
-// differ, or builds only the end of its band, the number and a blank.
 constexpr std::string_view PrintFrameModule = "PrintFrame module";
 
 // The end of every step: the number noted as the one shown, the cursor and
@@ -87,12 +83,17 @@ void EndStep(Program& p, std::int16_t number) {
   p.platform.console.Update(s);
 }
 
+// The box for a title already cut to its length, shown with this title and
+// label when the caller knows so, else when the box says so. A step that
+// shows the same box again changes only the digits of its number that
+// differ, or builds only the end of its band, the number and a blank.
 void ShowProgress(Program& p, const std::string& title, std::string_view label, std::int16_t number, bool known) {
   Screen& s = p.screen;
   p.shell.ModuleName = PrintFrameModule;
   ShownBox& box = p.boxes.progress;
   const bool shown = known || box.Shows(s, title, label);
-  if (!shown || !box.ChangeBandDigits(s, p.boxes.progressNumber, number)) ShowNumberText(p, title, label, number, shown);
+  if (!shown || !box.ChangeBandDigits(s, p.boxes.progressNumber, number))
+    ShowNumberText(p, title, label, number, shown);
   EndStep(p, number);
 }
 
