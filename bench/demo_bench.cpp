@@ -36,6 +36,10 @@ struct LoadedDemo : BenchProgram {
     LoadDemo(p, "BIG.DEM");
   }
   std::filesystem::path Path(const char* name) const { return dir.path() / name; }
+  // Before a timed change: the history forgets the changes of the earlier
+  // iterations, which a session of thousands of passes would keep, each in
+  // memory of its own, so that each change is timed as a session makes one.
+  void ForgetChanges() { p.history = History(); }
 };
 
 void Nothing() {}
@@ -74,6 +78,7 @@ void Translate2000Frames(benchmark::State& state) {
   b.p.macros.entries[1] = {"frame comment", "\x47\x48"};
   b.p.macros.MacroCount = 1;
   const auto comments = [&] {
+    b.ForgetChanges();
     ChangeRecorder change(b.p.store);
     for (int i = 5; i <= Frames; i += 10) change.Comment(i) = "frame comment";
     change.Comment(1) = "roll(left)";
@@ -94,7 +99,7 @@ void Mark2000Frames(benchmark::State& state) {
   LoadedDemo b;
   bool mark = true;
   AgainstFloor(
-      state, 20, Nothing,
+      state, 20, [&] { b.ForgetChanges(); },
       [&] {
         Mark(b.p, mark ? MarkFlag::Mark : MarkFlag::Unmark);
         mark = !mark;
