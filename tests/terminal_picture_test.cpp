@@ -5,7 +5,8 @@
 // what a full redraw of the same screen shows, and in a UTF-8 locale with
 // 16 colours the screen model itself: on terminals of 16 and of 8 colours,
 // with and without UTF-8, in process and through a pseudo-terminal with the
-// real presenter.
+// real presenter. And the bytes of the steps a menu's key wait repeats:
+// the line under the map, the frame menu's step after a prompt.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <random>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -23,6 +25,7 @@
 #include "platform/terminal.h"
 #include "platform/terminal_picture.h"
 #include "support/pseudo_terminal.h"
+#include "support/screen_compare.h"
 #include "support/temporary_directory.h"
 #include "virtual_terminal.h"
 
@@ -281,6 +284,97 @@ TEST_P(PicturesReadBack, EveryPictureOfTheRealPresenterShowsWhatAFullRedrawShows
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, PicturesReadBack, ::testing::ValuesIn(Kinds));
+
+// A menu over its work area, as the frame menu and the map have it: the
+// menu bar's rows in bright white on red, the work area black on grey, the
+// cursor after "Enter choice: _".
+Screen MenuScreen() {
+  Screen s;
+  s.Colour(15, 4);
+  for (int row = 1; row <= 3; ++row) BlankRow(s, row);
+  PrintAt(s, 3, 5, "Enter choice: _");
+  s.Colour(0, 7);
+  for (int row = ScrollRegionTop; row <= ScreenRows; ++row) BlankRow(s, row);
+  return s;
+}
+
+// Pictures of steps on a UTF-8 terminal of 16 colours, read back too.
+class StepPictures : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr); }
+  void TearDown() override { std::setlocale(LC_ALL, "C"); }
+
+  // The bytes of the picture of the screen, after checking that the
+  // terminal then shows the screen.
+  std::string Picture(const Screen& screen) {
+    DrawPicture(shown, screen, PictureFor::KeyWait);
+    std::string bytes = std::move(shown.out);
+    shown.out.clear();
+    terminal.Feed(bytes);
+    EXPECT_EQ(ModelDifference(terminal, screen), "");
+    return bytes;
+  }
+
+  ShownTerminal shown = TerminalOfType("xterm-256color");
+  VirtualTerminal terminal{true};
+};
+
+// A step changes the line under the map in three places, 9 and 12 columns
+// apart: it sends the digits and comes back to the menu bar by restoring the
+// cursor saved there once, in the line's colours, within twice the cells
+// and 12 bytes.
+TEST_F(StepPictures, AStepOfTheLineUnderTheMapSendsItsDigitsAndRestoresTheSavedCursor) {
+  Screen screen = MenuScreen();
+  const auto line = [&](int frame) {
+    screen.Colour(4, 7);
+    PrintAt(screen, ScreenRows, 1,
+            " Frame # " + std::to_string(frame) + "     0:" + std::to_string(frame - 1) + "  Alt    2" +
+                std::to_string(frame));
+    screen.Locate(3, 20);
+  };
+  line(10);
+  Picture(screen);
+  for (int frame = 11; frame <= 19; ++frame) {
+    const Screen before = screen;
+    line(frame);
+    const std::string step = Picture(screen);
+    const std::size_t cells = DifferentCells(before, screen).size();
+    EXPECT_LE(step.size(), 2 * cells + 12) << frame << ": " << step;
+    EXPECT_TRUE(step.ends_with("\x1b" "8")) << frame << ": " << step;
+    if (frame == 11) continue;
+    // From the second step on, nothing is saved again and no colour set.
+    EXPECT_EQ(step.find("\x1b" "7"), std::string::npos) << frame << ": " << step;
+    EXPECT_FALSE(std::regex_search(step, std::regex("\x1b\\[[0-9;]*m"))) << frame << ": " << step;
+  }
+}
+
+// After a prompt on the menu bar, the answer's return brings back the pen
+// of the work area with the cursor: the next step sets no colour.
+TEST_F(StepPictures, AfterAPromptTheNextStepSetsNoColour) {
+  Screen screen = MenuScreen();
+  screen.Colour(0, 7);
+  PrintAt(screen, 5, 1, " Frame # 1  ( 1  sec)");
+  screen.Locate(3, 20);
+  Picture(screen);
+  const auto step = [&](char digit) {
+    screen.Colour(0, 7);
+    PrintAt(screen, 5, 10, std::string(1, digit));
+    screen.Locate(3, 20);
+    return Picture(screen);
+  };
+  step('2');
+  screen.Colour(15, 4);
+  PrintAt(screen, 3, 5, " Please enter frame number: ");
+  Picture(screen);
+  screen.Colour(15, 4);
+  PrintAt(screen, 3, 5, "Enter choice: _             ");
+  screen.Locate(3, 20);
+  Picture(screen);
+  const Screen before = screen;
+  const std::string next = step('3');
+  EXPECT_FALSE(std::regex_search(next, std::regex("\x1b\\[[0-9;]*m"))) << next;
+  EXPECT_LE(next.size(), 2 * DifferentCells(before, screen).size() + 12) << next;
+}
 
 }  // namespace
 }  // namespace korvane::test
