@@ -195,7 +195,9 @@ int RunEditor(const StartPoint& start) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::setlocale(LC_ALL, "");
+  // The character set only: numbers are typed, read and written with a full
+  // stop, as the demo's own texts have them, whatever the locale.
+  std::setlocale(LC_CTYPE, "");
   StartPoint start;
   if (argc > 1) {
     if (const std::optional<int> status = CommandLine(argc, argv, start)) return *status;

@@ -5,6 +5,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "demtool/text_form.h"
 #include "demtool/tool_constants.h"
 #include "demtool/tool_help.h"
@@ -21,7 +23,7 @@ TEST(DemToolCommandLine, UsageErrorsExitWith2) {
     std::string help;  // the help the message points to
   };
   const Case cases[] = {
-      {"", "missing command: info, dump, build, plot, export, edit, check or splice", "korvane-dem"},
+      {"", "missing command: info, dump, build, plot, export, edit, check, splice or diff", "korvane-dem"},
       {"undump x.dem", "unknown command \"undump\"", "korvane-dem"},
       {"--bogus dump x.dem", "unknown option \"--bogus\"", "korvane-dem"},
       {"dump", "dump needs a FILE", "korvane-dem dump"},
@@ -77,6 +79,8 @@ TEST(DemToolCommandLine, EveryCommandHasItsHelpWithAnExample) {
       {"export", "Usage: korvane-dem export [OPTIONS] FILE\n",
        "  korvane-dem export examples/CLIMB.DEM -o climb.csv --modes\n"},
       {"check", "Usage: korvane-dem check [OPTIONS] IN.DEM\n", "  korvane-dem check examples/CLIMB.DEM\n"},
+      {"diff", "Usage: korvane-dem diff [OPTIONS] A.DEM B.DEM\n",
+       "  korvane-dem edit examples/CLIMB.DEM -o CLIMB2.DEM --comment \"12=over the ridge\"\n"},
   };
   TestProgram t;
   for (const Case& c : cases) {
@@ -92,6 +96,48 @@ TEST(DemToolCommandLine, EveryCommandHasItsHelpWithAnExample) {
   EXPECT_NE(RunTool(t, "dump --help").out.find("-o,--output TEXT"), std::string::npos);
   EXPECT_EQ(RunTool(t, "info --help").out.find("--output"), std::string::npos);
   EXPECT_TRUE(Outputs(t).empty());
+}
+
+// The examples of a command's help that name the bundled demos run as
+// shown: splice's --mode-only takes effect on the demos its example names,
+// and diff's example finds the change the edit before it makes.
+TEST(DemToolCommandLine, TheExamplesOfTheHelpRunAsShown) {
+  struct Case {
+    std::string command;
+    int lastStatus;
+  };
+  for (const Case& c : {Case{"splice", 0}, Case{"diff", 1}, Case{"export", 0}}) {
+    SCOPED_TRACE(c.command);
+    TestProgram t;
+    std::filesystem::copy(std::filesystem::path(KORVANE_SOURCE_DIR) / "examples", t.dir.path() / "examples");
+    const std::string help = RunTool(t, c.command + " --help").out;
+    std::vector<std::string> lines;
+    const std::string start = "\n  korvane-dem ";
+    for (std::size_t at = help.find(start); at != std::string::npos; at = help.find(start, at + 1)) {
+      const std::string line = help.substr(at + 3, help.find('\n', at + 1) - at - 3);
+      if (line.find("examples/") != std::string::npos) lines.push_back(line);
+    }
+    ASSERT_FALSE(lines.empty());
+    ToolRun run;
+    for (const std::string& line : lines) {
+      run = RunInShell(t, "\"$KORVANE_DEM\"" + line.substr(std::string("korvane-dem").size()));
+      if (&line != &lines.back()) {
+        EXPECT_EQ(run.status, 0) << line << run.err;
+      }
+    }
+    EXPECT_EQ(run.status, c.lastStatus) << lines.back() << run.err;
+    if (c.command == "diff") {
+      EXPECT_EQ(run.out, "frame 12: comment \"gear up\" -> \"over the ridge\"\n1 difference: comment 1\n");
+    }
+  }
+  // Without --mode-only the same demos splice whole.
+  TestProgram t;
+  std::filesystem::copy(std::filesystem::path(KORVANE_SOURCE_DIR) / "examples", t.dir.path() / "examples");
+  ASSERT_EQ(RunTool(t, "edit examples/LANDING.DEM -o BARE.DEM --no-modes").status, 0);
+  ASSERT_EQ(RunTool(t, "splice examples/CLIMB.DEM BARE.DEM -o MODE.DEM --mode-only").status, 0);
+  ASSERT_EQ(RunTool(t, "splice examples/CLIMB.DEM BARE.DEM -o WHOLE.DEM").status, 0);
+  EXPECT_LT(t.ReadFile("MODE.DEM").size(), t.ReadFile("WHOLE.DEM").size());
+  EXPECT_EQ(t.ReadFile("MODE.DEM").size(), 528 + t.ReadFile("BARE.DEM").size());
 }
 
 TEST(DemToolCommandLine, DumpAndBuildThroughFilesAndPipes) {

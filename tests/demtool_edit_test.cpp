@@ -10,6 +10,7 @@
 #include "editor/shell/main_program.h"
 #include "engine/frame_changes.h"
 #include "engine/steps_file.h"
+#include "platform/cp437.h"
 #include "support/demo_builder.h"
 #include "support/demtool_fixtures.h"
 #include "support/demtool_run.h"
@@ -41,6 +42,8 @@ struct Session {
 // The lists the sessions import besides the sample CLIMB.BRD.
 const std::string LandingList = "10,turb(high)\r\n60,turb(off)\r\n70,\"gear down\"\r\n-1,end\r\n";
 const std::string SharedList = "3,spin(right)\r\n33,spin(off)\r\n-5,x\r\n";
+// A list written in UTF-8: é and ½ are 130 and 171 in code page 437.
+const std::string Utf8List = "5,\"flaps \u00e9, gear\"\r\n9,\u00bd power\r\n-1,end\r\n";
 
 void CopyInputs(const fs::path& dir, const std::string& demo) {
   WriteBytes(dir / demo, ReadBytes(Examples / demo));
@@ -48,6 +51,7 @@ void CopyInputs(const fs::path& dir, const std::string& demo) {
   WriteBytes(dir / "KORVANE.KEY", ReadBytes(Examples / "KORVANE.KEY"));
   WriteBytes(dir / "LANDING.BRD", LandingList);
   WriteBytes(dir / "universe.brd", SharedList);
+  WriteBytes(dir / "CIRCUIT.BRD", Utf8List);
 }
 
 // The frame menu's go-to, then the frame editor's replacement.
@@ -92,12 +96,14 @@ void QueueKeys(TestProgram& t, const Session& s) {
 }
 
 // The tool's value for what the editor was typed: the codes a typed key
-// line gives, the characters a comment keeps.
+// line gives, the characters a comment keeps, given in UTF-8 as a command
+// line in a UTF-8 (or the C) locale gives them.
 std::string ToolValue(const Step& step) {
   const std::size_t equals = step.value.find('=');
   if (step.option == "--keys-of")
     return step.value.substr(0, equals + 1) + KeySeriesLine(ParseKeySeries(step.value.substr(equals + 1)));
-  if (step.option == "--comment") return step.value.substr(0, equals + 1 + CommentLimit);
+  if (step.option == "--comment")
+    return step.value.substr(0, equals + 1) + Cp437ToUtf8(step.value.substr(equals + 1, CommentLimit));
   return step.value;
 }
 
@@ -138,6 +144,11 @@ const Session Sessions[] = {
     {"TurbulenceFromListAndImproperCuts", "LANDING.DEM",
      {{"--import", "LANDING.BRD"}, {"--comment", "90=cut(from)"}, {"--comment", "30=cut(to)"}, {"--translate", ""}},
      false, false, false, true, true},
+    // Characters beyond ASCII typed at the frame editor (in code page 437)
+    // and read from a list written in UTF-8.
+    {"AccentsTypedAndFromAUtf8List", "CIRCUIT.DEM",
+     {{"--import", "CIRCUIT.BRD"}, {"--comment", "7=caf\x82 \xab \xf8"}},
+     false, false, false, true},
     {"CutRangeSecondTranslation", "LANDING.DEM",
      {{"--comment", "20=cut(from)"}, {"--comment", "200=cut(to)"}, {"--translate", ""},
       {"--comment", "25=turb(low)"}, {"--comment", "50=turb(off)"}, {"--translate", ""}},
@@ -253,7 +264,8 @@ TEST(DemToolEdit, RefusalsAndErrorsWriteNothingAndKeepTheOldFiles) {
        "korvane-dem: --comment 301=x: N must be a frame of the demo, 1 to 300\n"},
       {"frame without a number", {"--force", "--keys-of", "x=70"}, 1,
        "korvane-dem: --keys-of x=70: N must be a frame of the demo, 1 to 300\n"},
-      {"a comment the loader would not read back", {"--force", "--comment", "5=a\x84" "b"}, 1,
+      // ä is 132 in code page 437, which would open a comment.
+      {"a comment the loader would not read back", {"--force", "--comment", "5=aäb"}, 1,
        "korvane-dem: note: changes after the last --translate (or without one) are saved untranslated\n"
        "korvane-dem: @/OUT.DEM: Frame 5 has code 0 or 132 in its comment; nothing is written\n"},
       {"option without its value", {"--force", "--comment"}, 2, "--comment"},

@@ -5,6 +5,7 @@
 // lines.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 
 #include "e2e_script.h"
@@ -111,6 +112,19 @@ TEST_F(Keys, EveryTerminalsFormsOfTheKeysWorkWhateverTermSays) {
     EXPECT_TRUE(session.Capture().Contains(SuccessfulExitLine));
     EXPECT_FALSE(session.KeypadMode());
   }
+}
+
+// The locale gives the character set only: a locale whose numbers take a
+// comma changes nothing typed.
+TEST_F(Keys, NumbersTakeAFullStopInALocaleOfCommas) {
+  const std::string make = "localedef -i de_DE -f UTF-8 '" + File("de_DE.UTF-8").string() + "' 2>/dev/null";
+  if (std::system(make.c_str()) != 0) GTEST_SKIP() << "localedef cannot make de_DE.UTF-8 here";
+  SessionOptions options = Options();
+  options.locale = "de_DE.UTF-8";
+  options.environment = {"LOCPATH=" + dir.path().string()};
+  TerminalSession session(options);
+  ASSERT_TRUE(Replay(session, "decimal_comma.keys"));
+  ExpectEnded(session, 0, SuccessfulExitLine);
 }
 
 TEST_F(Keys, CInTheMainMenuShowsTheNearMissAndEscGoesBack) {

@@ -16,10 +16,14 @@
 #include "base/text_helpers.h"
 #include "support/demo_builder.h"
 #include "support/frame_fixture.h"
+#include "support/temporary_directory.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <string>
@@ -250,6 +254,25 @@ TEST(StepsFile, LinesOfAStepsFile) {
   EXPECT_TRUE(lines[2].hasValue);
   EXPECT_EQ(lines[2].value, "3=");
   EXPECT_EQ(lines[3].number, 7);
+}
+
+// A seed is written "36000.25" also where the locale writes numbers with a
+// comma, as korvane-dem edit --steps reads it back.
+TEST(StepsFile, TheSeedIsWrittenWithAFullStopInAnyLocale) {
+  const TemporaryDirectory locales;
+  const std::string make = "localedef -i de_DE -f UTF-8 '" + (locales.path() / "de_DE.UTF-8").string() + "' 2>/dev/null";
+  if (std::system(make.c_str()) != 0) GTEST_SKIP() << "localedef cannot make de_DE.UTF-8 here";
+  setenv("LOCPATH", locales.path().c_str(), 1);
+  const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+  ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
+  char comma[16];
+  std::snprintf(comma, sizeof comma, "%.2f", 0.25);
+  EXPECT_STREQ(comma, "0,25") << "the locale writes a comma";
+  DemoChange change{{EditStep::Translate, ""}, {}, {}, {}, 36000.25};
+  const std::vector<std::string> lines = StepLines(change);
+  std::setlocale(LC_NUMERIC, before.c_str());
+  unsetenv("LOCPATH");
+  EXPECT_EQ(lines, (std::vector<std::string>{"--seed 36000.25", "--translate"}));
 }
 
 }  // namespace

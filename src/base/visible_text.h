@@ -11,12 +11,9 @@ namespace korvane {
 // per byte.
 enum class TextCoding { Utf8, Bytes };
 
-// The text as it may be printed: a control character (C0, DEL, and the C1
-// controls 128 to 159) becomes a visible escape (\e, \a, \n, \x7f; \u009b
-// for one encoded in UTF-8), a byte that is not UTF-8 where UTF-8 is read
-// becomes \xHH, and a backslash is doubled, so that every escape can be
-// told from the same characters in a name. A name like "A\e]2;X\a.DEM"
-// can then neither retitle nor clear the terminal it is printed on.
+// The text with its control characters as visible escapes (\e, \x7f,
+// \u009b), bytes that are not UTF-8 as \xHH and backslashes doubled, so a
+// name cannot retitle or clear the terminal it is printed on.
 std::string VisibleText(std::string_view text, TextCoding coding);
 
 }  // namespace korvane

@@ -6,16 +6,20 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <optional>
 
 #include "base/errors.h"
+#include "demtool/captions.h"
 #include "demtool/check_command.h"
 #include "demtool/demo_info.h"
 #include "demtool/demo_input.h"
 #include "demtool/demo_plot.h"
 #include "demtool/demo_table.h"
+#include "demtool/diff_command.h"
 #include "demtool/edit_command.h"
 #include "demtool/loaded_demo.h"
 #include "demtool/plot_marks.h"
@@ -44,6 +48,8 @@ struct Command {
   std::string title;              // plot
   int width = DefaultPlotWidth;   // plot
   TableOptions table;             // export
+  std::string format = "csv";     // export: csv, srt or vtt
+  bool allComments = false;       // export's captions: commands and marks too
   std::optional<std::string> keys;  // check
 };
 
@@ -75,15 +81,20 @@ constexpr CommandForm CommandForms[] = {
      "FILE", "the demo file; - for standard input", "SVG", "the picture to write; without -o standard output",
      "  korvane-dem plot examples/CIRCUIT.DEM -o circuit.svg --title \"Circuit\"\n"
      "Exit status 1 for a demo the editor refuses; the frames before the load stops are drawn all the same."},
-    {"export", "A table of a demo's frames as CSV (RFC 4180, comments in UTF-8): one row per loaded frame.",
-     "FILE", "the demo file; - for standard input", "CSV", "the table to write; without -o standard output",
+    {"export", "A table of a demo's frames as CSV (RFC 4180, comments in UTF-8): one row per loaded frame; "
+               "or its comments as subtitles (SRT, WebVTT) for caption editors, each from its frame's time to "
+               "the next one's.",
+     "FILE", "the demo file; - for standard input", "OUT",
+     "the table or subtitles to write; without -o standard output",
      "  korvane-dem export examples/CLIMB.DEM -o climb.csv --modes\n"
+     "  korvane-dem export examples/CLIMB.DEM -o climb.srt --format srt\n"
      "Exit status 1 for a demo the editor refuses; the frames before the load stops are written all the same."},
     {"edit", "A demo loaded as the editor loads it, the steps applied in the order given and the result saved "
              "by the editor's writer: the bytes the editor saves after the same keys and answers.",
      "IN.DEM", "the demo to edit; - for standard input", "OUT.DEM",
      "the demo to write (required); - for standard output",
      "  korvane-dem edit CLIMB.DEM -o CLIMB2.DEM --import CLIMB.BRD --mark --translate --centre --seed 1\n"
+     "  korvane-dem edit CLIMB.DEM -o CLIMB2.DEM --captions climb.srt\n"
      "The MACRO list is KORVANE.KEY beside IN.DEM, or --keys FILE. Exit status 1 on a failure; "
      "nothing is written then."},
     {"check", "The commands written as comments, checked before they run: every command a translation would "
@@ -98,13 +109,28 @@ constexpr CommandForm CommandForms[] = {
      "FIRST", "the mode file (.MOD) or demo (.DEM) put first", "OUT.DEM",
      "the demo to write (required); - for standard output",
      "  korvane-dem splice PANEL.MOD LAND.DEM -o PANLAND.DEM\n"
-     "  korvane-dem splice CLIMB.DEM LAND.DEM -o BOTH.DEM --mode-only"},
+     "  korvane-dem edit examples/LANDING.DEM -o BARE.DEM --no-modes\n"
+     "  korvane-dem splice examples/CLIMB.DEM BARE.DEM -o LANDING2.DEM --mode-only\n"
+     "--mode-only puts the first demo's leading mode record in front of a demo that has none. "
+     "Exit status 1 on a failure; nothing is written then."},
+    {"diff", "Two demos compared frame by frame, by frame number, each read as the editor's loader reads it: "
+             "one line for each difference in frame order (comments, key series, seconds, position and "
+             "attitude, frames only one holds, mode records, the cut, the trailing mode, the bytes after the "
+             "last record), then a line that sums them up.",
+     "A.DEM", "the first demo; - for standard input", nullptr, nullptr,
+     "  korvane-dem edit examples/CLIMB.DEM -o CLIMB2.DEM --comment \"12=over the ridge\"\n"
+     "  korvane-dem diff examples/CLIMB.DEM CLIMB2.DEM --tolerance 0.1\n"
+     "Exit status 0 when the demos are the same (nothing is written), 1 when they differ, 2 on trouble; "
+     "a demo the editor refuses is compared up to where its load stops."},
 };
 
 const CommandForm& FormOf(const std::string& name) {
   return *std::find_if(std::begin(CommandForms), std::end(CommandForms),
                        [&](const CommandForm& form) { return form.name == name; });
 }
+
+// edit and splice write a demo and have no standard output of their own.
+bool OutputRequired(const std::string& name) { return name == "edit" || name == "splice"; }
 
 std::string CommandNames() {
   std::string names;
@@ -134,6 +160,10 @@ void AddEditOptions(CLI::App& edit, EditOptions& options) {
                   "the time of day in seconds that seeds the turbulence of the translations after it (and, "
                   "for the first, before it)")
       ->type_name("N");
+  edit.add_option("--captions", options.captions,
+                  "put the captions of an SRT or WebVTT file on the frames they start in; other frames keep "
+                  "their comments")
+      ->type_name("FILE");
   edit.add_option("--steps", options.stepsFiles,
                   "the steps of a file written by the editor's history (H, W), one a line, run in place")
       ->type_name("FILE");
@@ -164,8 +194,9 @@ void TakeStepsFile(const std::string& name, EditOptions& options) {
       refuse(line.hasValue ? "\"" + line.option + " " + line.value + "\" is no step of edit"
                            : "\"" + line.option + "\" is no step of edit, or needs a value");
     }
-    for (std::string& list : given.imports)
-      if (std::filesystem::path(list).is_relative()) list = (file.parent_path() / list).string();
+    for (std::vector<std::string>* files : {&given.imports, &given.captions})
+      for (std::string& list : *files)
+        if (std::filesystem::path(list).is_relative()) list = (file.parent_path() / list).string();
     OrderEditSteps(app, given, origin);
     options.steps.insert(options.steps.end(), given.steps.begin(), given.steps.end());
     if (given.keys) options.keys = (file.parent_path() / *given.keys).string();
@@ -192,7 +223,8 @@ void OrderEditSteps(const CLI::App& edit, EditOptions& options, const std::strin
                       {"--mark", EditStep::Mark, nullptr},
                       {"--unmark", EditStep::Unmark, nullptr},
                       {"--translate", EditStep::Translate, nullptr},
-                      {"--seed", EditStep::Seed, &options.seeds}};
+                      {"--seed", EditStep::Seed, &options.seeds},
+                      {"--captions", EditStep::Captions, &options.captions}};
   std::size_t stepsFiles = 0;
   for (const CLI::Option* option : edit.parse_order()) {
     if (option->check_lname("steps")) TakeStepsFile(options.stepsFiles[stepsFiles++], options);
@@ -210,6 +242,24 @@ void AddSpliceOptions(CLI::App& splice, SpliceOptions& options) {
   splice.add_flag("--force", options.force, "replace an existing output file");
 }
 
+// The options of diff: its second demo, --tolerance and --stat.
+void AddDiffOptions(CLI::App& diff, DiffOptions& options) {
+  diff.add_option("B.DEM", options.second, "the second demo; - for standard input")->required()->type_name("");
+  diff.add_option("--tolerance", options.tolerance,
+                  "position and attitude differ only by more than this, in their own units (degrees for the "
+                  "angles); without it any change of the stored value")
+      ->type_name("VALUE")
+      ->check(CLI::Validator(
+          [](const std::string& value) {
+            char* end = nullptr;
+            const double tolerance = std::strtod(value.c_str(), &end);
+            const bool number = !value.empty() && *end == '\0' && std::isfinite(tolerance) && tolerance >= 0;
+            return number ? std::string() : "\"" + value + "\" is no number of 0 or more";
+          },
+          ""));
+  diff.add_flag("--stat", options.stat, "only the count of each kind of difference, and the total");
+}
+
 // The parser of the whole command line: one subcommand for each command,
 // each with its own --help.
 class Parser {
@@ -225,6 +275,7 @@ class Parser {
       sub->footer(std::string("Example:\n") + form.example);
       if (form.name == std::string("edit")) AddEditOptions(*sub, edit_);
       if (form.name == std::string("splice")) AddSpliceOptions(*sub, splice_);
+      if (form.name == std::string("diff")) AddDiffOptions(*sub, diff_);
     }
     AddPlotOptions(*app_.get_subcommand("plot"));
     AddExportOptions(*app_.get_subcommand("export"));
@@ -277,6 +328,13 @@ class Parser {
                            "the frame it stands before, length and position");
     exportCommand.add_flag("--signed-angles", command_.table.signedAngles,
                            "pitch and bank from -180 to 180 (180 stays 180) instead of 0 to 360");
+    exportCommand.add_option("--format", command_.format,
+                             "csv (the default), or the comments as subtitles: srt (SubRip) or vtt (WebVTT), "
+                             "in UTF-8, each from its frame's time to the next one's, the last to the end")
+        ->type_name("FORMAT")
+        ->check(CLI::IsMember({"csv", "srt", "vtt"}));
+    exportCommand.add_flag("--all", command_.allComments,
+                           "with srt or vtt: the translator's commands and the #N marks too, as written");
   }
 
   // CLI11's failure in the words of the tool.
@@ -289,7 +347,7 @@ class Parser {
     const CLI::App& sub = *app_.get_subcommands().front();
     const CommandForm& form = FormOf(sub.get_name());
     if (dynamic_cast<const CLI::RequiredError*>(&error))
-      return sub.get_name() + " needs a " + (command_.input.empty() ? form.input : "SECOND");
+      return sub.get_name() + " needs a " + (command_.input.empty() ? std::string(form.input) : SecondName(sub));
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
       // "--comment: 1 required N=TEXT missing": an option without its value.
       const std::string what = error.what();
@@ -299,6 +357,13 @@ class Parser {
       return option + " needs a value";
     }
     return error.what();
+  }
+
+  // The name of a command's second argument: SECOND, B.DEM.
+  static std::string SecondName(const CLI::App& sub) {
+    for (const CLI::Option* option : sub.get_options())
+      if (option->get_positional() && option->get_name() != FormOf(sub.get_name()).input) return option->get_name();
+    return "";
   }
 
   static std::string Unknown(const std::string& arg, const std::string& what) {
@@ -327,6 +392,8 @@ class Parser {
     return app_.get_subcommands().empty() || beforeCommand_ ? "" : app_.get_subcommands().front()->get_name();
   }
 
+  friend std::vector<CommandHelp> korvane::CommandHelps();
+
   CLI::App app_;
   bool beforeCommand_ = false;
   Command command_;
@@ -335,6 +402,7 @@ class Parser {
  public:
   EditOptions edit_;
   SpliceOptions splice_;
+  DiffOptions diff_;
 };
 
 // Writes the output of a command through the sink and commits it; a
@@ -393,6 +461,17 @@ int LoadOutcomeStatus(const DemoInput& input, const LoadedDemo& demo, StandardSt
   return ToolBadInput;
 }
 
+// The editor reads the MACRO list from the directory it works in, where
+// the demo is: the key list beside the demo tells which comments are MACRO
+// commands.
+std::vector<std::string> MacroNamesOf(const Command& command, StandardStreams& standard) {
+  if (command.input == StandardStream) return {};
+  std::string note;
+  std::vector<std::string> names = MacroNamesBeside(command.input, note);
+  if (!note.empty()) standard.Say(note);
+  return names;
+}
+
 int Plot(const Command& command, StandardStreams& standard) {
   const DemoInput input(command.input, standard, PastReach::Left);
   const LoadedDemo demo = LoadedDemoOf(input.Demo());
@@ -401,14 +480,7 @@ int Plot(const Command& command, StandardStreams& standard) {
                   : command.input == StandardStream ? input.ShownName()
                                                    : std::filesystem::path(command.input).filename().string();
   options.Width = command.width;
-  // The editor reads the MACRO list from the directory it works in, where
-  // the demo is: the key list beside the demo tells which comments are
-  // MACRO commands.
-  if (command.input != StandardStream) {
-    std::string note;
-    options.MacroNames = MacroNamesBeside(command.input, note);
-    if (!note.empty()) standard.Say(note);
-  }
+  options.MacroNames = MacroNamesOf(command, standard);
   WriteOutput(command.output, standard, [&](const ByteSink& sink) { sink(PlotDemo(demo, options)); });
   return LoadOutcomeStatus(input, demo, standard);
 }
@@ -416,20 +488,39 @@ int Plot(const Command& command, StandardStreams& standard) {
 int Export(const Command& command, StandardStreams& standard) {
   const DemoInput input(command.input, standard, PastReach::Left);
   const LoadedDemo demo = LoadedDemoOf(input.Demo());
-  WriteOutput(command.output, standard, [&](const ByteSink& sink) { sink(DemoTable(demo, command.table)); });
+  if (command.format == "csv") {
+    WriteOutput(command.output, standard, [&](const ByteSink& sink) { sink(DemoTable(demo, command.table)); });
+  } else {
+    const CaptionChoice choice{command.format == "vtt" ? CaptionFormat::Vtt : CaptionFormat::Srt,
+                               command.allComments, command.allComments ? std::vector<std::string>{}
+                                                                       : MacroNamesOf(command, standard)};
+    WriteOutput(command.output, standard, [&](const ByteSink& sink) { sink(CaptionText(demo, choice)); });
+  }
   return LoadOutcomeStatus(input, demo, standard);
+}
+
+// The options of the table and of the captions stay with their formats.
+void CheckExportOptions(const Command& command) {
+  const bool table = command.format == "csv";
+  if (!table && command.table.withModes) Parser::Usage("--modes is for --format csv", command.name);
+  if (!table && command.table.signedAngles) Parser::Usage("--signed-angles is for --format csv", command.name);
+  if (table && command.allComments) Parser::Usage("--all is for --format srt or vtt", command.name);
 }
 
 // The usage faults that only the command's options together show, told
 // before any file is opened or any question of replacing the output.
-void CheckUsage(const Command& command, const Parser& parser, const StandardStreams& standard) {
+void CheckUsage(const Command& command, Parser& parser, const StandardStreams& standard) {
   const bool toStandardOutput = command.output.value_or(std::string(StandardStream)) == StandardStream;
-  if ((command.name == "edit" || command.name == "splice") && !command.output)
+  if (OutputRequired(command.name) && !command.output)
     Parser::Usage(command.name + " needs -o " + FormOf(command.name).output, command.name);
   // fs4.dem goes beside the output file, and standard output has none.
   if (command.name == "edit" && parser.edit_.startup && toStandardOutput)
     Parser::Usage("--startup writes fs4.dem beside the output: give -o FILE", command.name);
   if (command.name == "edit") CheckEditValues(parser.edit_);
+  if (command.name == "export") CheckExportOptions(command);
+  // Standard input is read once.
+  if (command.name == "diff" && command.input == StandardStream && parser.diff_.second == StandardStream)
+    Parser::Usage("diff reads standard input once: only one of A.DEM and B.DEM may be -", command.name);
   // Bytes on a terminal are of no use and can upset it; "-o -" is
   // standard output too.
   if (command.name == "build" && toStandardOutput && standard.OutputIsTerminal())
@@ -452,10 +543,37 @@ int Run(const std::vector<std::string>& args, StandardStreams& standard) {
   if (command.name == "check") return RunCheck(command.input, command.keys, standard);
   if (command.name == "edit") return RunEdit(command.input, *command.output, parser.edit_, standard);
   if (command.name == "splice") return RunSplice(command.input, *command.output, parser.splice_, standard);
+  if (command.name == "diff") return RunDiff(command.input, parser.diff_, standard);
   return Build(command, standard);
 }
 
 }  // namespace
+
+std::vector<CommandHelp> CommandHelps() {
+  const Parser parser;
+  std::vector<CommandHelp> helps;
+  for (const CommandForm& form : CommandForms) {
+    const CLI::App& sub = *parser.app_.get_subcommand(form.name);
+    CommandHelp help{form.name, form.summary, OutputRequired(form.name), {}};
+    for (const CLI::Option* option : sub.get_options()) {
+      if (option == sub.get_help_ptr()) continue;
+      OptionHelp entry;
+      entry.argument = option->get_positional() && option->get_snames().empty() && option->get_lnames().empty();
+      if (entry.argument) entry.names.push_back(option->get_name(true));
+      for (const std::string& name : option->get_snames()) entry.names.push_back("-" + name);
+      for (const std::string& name : option->get_lnames()) entry.names.push_back("--" + name);
+      // The value's name without what CLI11 adds of its checks ("PX:INT in [400 - 10000]").
+      if (!entry.argument && option->get_type_size() != 0) {
+        entry.value = option->get_type_name();
+        entry.value.erase(std::min(entry.value.find(':'), entry.value.size()));
+      }
+      entry.description = option->get_description();
+      help.options.push_back(std::move(entry));
+    }
+    helps.push_back(std::move(help));
+  }
+  return helps;
+}
 
 int RunDemTool(const std::vector<std::string>& args, const ToolStreams& streams) {
   StandardStreams standard(streams);

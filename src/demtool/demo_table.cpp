@@ -12,9 +12,8 @@ namespace {
 
 constexpr const char* RowEnd = "\r\n";
 
-// The shortest text that reads back to the same single (or double).
 template <typename Real>
-std::string Value(Real value) {
+std::string Shortest(Real value) {
   char text[32];
   const auto result = std::to_chars(text, text + sizeof text, value);
   return std::string(text, result.ptr);
@@ -44,8 +43,8 @@ std::string FrameRow(const LoadedDemo& demo, int frame, bool signedAngles) {
   const FrameStore& store = demo.store;
   const FrameRecord& r = store.Record(frame);
   const auto tilt = [&](float angle) { return signedAngles ? SignedAngle(angle) : angle; };
-  std::string row = std::to_string(frame) + "," + std::to_string(r.Seconds) + "," + Value(StartOf(demo, frame));
-  for (float value : {r.PosX, r.PosY, r.PosZ, tilt(r.Pitch), tilt(r.Bank), r.Heading}) row += "," + Value(value);
+  std::string row = std::to_string(frame) + "," + std::to_string(r.Seconds) + "," + ShortestText(StartOf(demo, frame));
+  for (float value : {r.PosX, r.PosY, r.PosZ, tilt(r.Pitch), tilt(r.Bank), r.Heading}) row += "," + ShortestText(value);
   return row + "," + Keys(store.FrameKeys(frame)) + "," + Field(Cp437ToUtf8(store.FrameComment(frame))) + RowEnd;
 }
 
@@ -56,6 +55,9 @@ std::string ModeRow(const FrameStore& store, int element) {
 }
 
 }  // namespace
+
+std::string ShortestText(float value) { return Shortest(value); }
+std::string ShortestText(double value) { return Shortest(value); }
 
 std::string DemoTable(const LoadedDemo& demo, const TableOptions& options) {
   std::string table = std::string(FrameColumns) + RowEnd;

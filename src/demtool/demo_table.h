@@ -19,6 +19,10 @@ inline constexpr const char* ModeColumns = "mode,kind,frame,length,position";
 // gives the loaded angle back.
 inline float SignedAngle(float angle) { return angle > 180 ? angle - 360 : angle; }
 
+// The shortest text that reads back to the same single (or double).
+std::string ShortestText(float value);
+std::string ShortestText(double value);
+
 struct TableOptions {
   bool withModes = false;     // the mode rows after the frame rows
   bool signedAngles = false;  // pitch and bank from -180 to 180

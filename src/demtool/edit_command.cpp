@@ -12,6 +12,7 @@
 #include "demtool/macro_list_input.h"
 #include "demtool/tool_files.h"
 #include "demtool/tool_output.h"
+#include "demtool/captions.h"
 #include "engine/comment_import.h"
 #include "engine/demo_load.h"
 #include "engine/demo_save.h"
@@ -20,6 +21,8 @@
 #include "engine/history.h"
 #include "engine/marking.h"
 #include "engine/translator.h"
+#include "platform/cp437.h"
+#include "platform/cp437_text.h"
 #include "platform/list_fields.h"
 #include "platform/time_of_day.h"
 
@@ -64,7 +67,7 @@ std::pair<int, std::string> FrameAndLine(const FrameStore& store, const std::str
                      number.find_first_not_of("0123456789") == std::string::npos && number.size() <= 5;
   const int frame = whole ? std::stoi(number) : 0;
   if (frame < 1 || frame > store.FrameCount())
-    throw ToolFailure{ToolBadInput, option + " " + value + ": N must be a frame of the demo, 1 to " +
+    throw ToolFailure{ToolBadInput, option + " " + Cp437ToUtf8(value) + ": N must be a frame of the demo, 1 to " +
                          std::to_string(store.FrameCount())};
   return {frame, value.substr(equals + 1)};
 }
@@ -83,19 +86,43 @@ MacroList ReadMacros(const fs::path& input, const EditOptions& options, Standard
 // The value of a step after its N=, and the frame N names.
 std::string ValueOfFrame(const EditStep& step) { return step.value.substr(step.value.find('=') + 1); }
 
-// The step's words in a message, after where it was given.
+// The step's words in a message, after where it was given; a comment,
+// once in code page 437, in UTF-8.
 std::string StepWords(const ToolStep& given) {
-  return (given.origin.empty() ? "" : given.origin + ": ") + StepText(given.step);
+  const std::string words = StepText(given.step);
+  return (given.origin.empty() ? "" : given.origin + ": ") +
+         (given.step.kind == EditStep::Comment ? Cp437ToUtf8(words) : words);
+}
+
+// A comment list, whose comments the engine reads in code page 437: one
+// written in UTF-8 with a character the set lacks is refused.
+std::string CommentListText(const std::string& list) {
+  std::string text = Within("the comment list " + list, [&] { return ReadFileAt(list, ListFileLimit).Data(); });
+  if (const Cp437Text inSet = ListTextToCp437(text); inSet.Refused())
+    throw ToolFailure{ToolBadInput, "the comment list " + list + ": " + RefusalWords(inSet, "UTF-8")};
+  return text;
+}
+
+// The comments a subtitle file gives, on the frames its captions start in.
+std::vector<FrameText> CaptionFileComments(const FrameStore& store, const std::string& file) {
+  const std::string text = Within("the caption file " + file, [&] { return ReadFileAt(file, ListFileLimit).Data(); });
+  try {
+    return CaptionComments(store, ReadCaptions(text), file);
+  } catch (const CaptionError& error) {
+    throw ToolFailure{ToolBadInput, file + ":" + std::to_string(error.line) + ": " + error.message};
+  }
 }
 
 void ApplyStep(const Engine& e, ToolReport& report, const ToolStep& given) {
   const EditStep& step = given.step;
   const std::string where = given.origin.empty() ? "" : given.origin + ": ";
   switch (step.kind) {
-    case EditStep::Import:
-      Within("the comment list " + step.value,
-             [&] { ImportCommentText(e, step.value, ReadFileAt(step.value, ListFileLimit).Data()); });
+    case EditStep::Import: {
+      std::string text = CommentListText(step.value);
+      Within("the comment list " + step.value, [&] { ImportCommentText(e, step.value, std::move(text)); });
       break;
+    }
+    case EditStep::Captions: ImportCaptions(e, step.value, CaptionFileComments(e.store, step.value)); break;
     case EditStep::Comment: {
       const auto [frame, line] = FrameAndLine(e.store, where + "--comment", step.value);
       ReplaceComment(e, frame, line);
@@ -141,11 +168,27 @@ std::optional<double> FirstSeed(const EditOptions& options) {
   return std::nullopt;
 }
 
+// The text of a --comment in code page 437: typed in the locale's encoding
+// on the command line, written in UTF-8 in a steps file.
+void TakeCommentInCp437(ToolStep& given) {
+  std::string& value = given.step.value;
+  const std::size_t text = value.find('=') + 1;
+  const std::string_view typed = std::string_view(value).substr(text);
+  const bool commandLine = given.origin.empty();
+  const Cp437Text inSet = commandLine ? LocaleToCp437(typed) : Utf8ToCp437(typed);
+  if (inSet.Refused())
+    throw ToolFailure{ToolBadUsage, (commandLine ? "" : given.origin + ": ") + "the comment for frame " +
+                                        value.substr(0, text - (text > 0)) + ": " +
+                                        RefusalWords(inSet, commandLine ? LocaleEncoding() : "UTF-8")};
+  value = value.substr(0, text) + inSet.text;
+}
+
 }  // namespace
 
-void CheckEditValues(const EditOptions& options) {
-  for (const ToolStep& given : options.steps) {
-    const EditStep& step = given.step;
+void CheckEditValues(EditOptions& options) {
+  for (ToolStep& given : options.steps) {
+    EditStep& step = given.step;
+    if (step.kind == EditStep::Comment) TakeCommentInCp437(given);
     const std::string frame = step.value.substr(0, step.value.find('='));
     std::string refused;
     if (step.kind == EditStep::KeysOf && !StrictKeySeries(ValueOfFrame(step), refused))

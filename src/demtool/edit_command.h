@@ -29,12 +29,15 @@ struct EditOptions {
   bool force = false;
 
   // The values of the step options while CLI11 parses.
-  std::vector<std::string> imports, comments, keysOf, seeds, stepsFiles;
+  std::vector<std::string> imports, comments, keysOf, seeds, stepsFiles, captions;
 };
 
-// Refuses, as a usage error, a --keys-of whose codes are not whole numbers
-// from 0 to 255 but 132, and a --comment longer than the editor keeps.
-void CheckEditValues(const EditOptions& options);
+// Turns the text of every --comment into code page 437, as the editor
+// stores typed text: read in the locale's encoding from the command line,
+// in UTF-8 from a steps file. Refuses, as a usage error, a comment with a
+// character the set lacks or longer than the editor keeps, and a --keys-of
+// whose codes are not whole numbers from 0 to 255 but 132.
+void CheckEditValues(EditOptions& options);
 
 // Runs edit from the input ("-" for standard input) to the output ("-"
 // for standard output); notes go to standard error, a failure is a

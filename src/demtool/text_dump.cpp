@@ -14,6 +14,7 @@
 #include "demtool/text_form.h"
 #include "format/record_coding.h"
 #include "format/save_mark.h"
+#include "platform/cp437.h"
 
 namespace korvane {
 namespace {
@@ -75,10 +76,18 @@ std::string FrameTitle(const LoadPass& pass) {
   return "frame " + Number(pass.Frame) + " at " + Number(pass.ReadPos);
 }
 
+// A comment with characters beyond printable ASCII, which its quoted item
+// shows as \xNN, as the editor shows it, in UTF-8.
+std::string CommentText(const std::string& found) {
+  const std::string comment = found.substr(std::min(found.size(), found.find_first_not_of(' ')));
+  const bool plain = std::all_of(comment.begin(), comment.end(), [](char c) { return c >= 32 && c <= 126; });
+  return plain ? "" : "; comment \"" + Cp437ToUtf8(comment) + "\"";
+}
+
 // What the loader says about a frame besides its values.
 std::string FrameRemarks(const LoadPass& pass, std::int64_t fileLength) {
   const FrameScan& frame = pass.FrameRead;
-  std::string out;
+  std::string out = CommentText(frame.Part.comment);
   switch (RecogniseSaveMark(frame.BlockBytes(), SaveMarkBase)) {
     case SaveMark::Plain:
       out += "; plain save mark";

@@ -13,6 +13,9 @@ inline constexpr std::string_view StandardStream = "-";
 constexpr int ToolSuccess = 0;
 constexpr int ToolBadInput = 1;  // unreadable file, malformed text, failed write, info on a refused demo
 constexpr int ToolBadUsage = 2;  // unknown command or option, missing or extra argument
+// diff, as diff has them: 0 the same, 1 they differ, 2 trouble of any kind.
+constexpr int DiffDiffers = 1;
+constexpr int DiffTrouble = 2;
 
 // What every message of the tool begins with.
 inline constexpr std::string_view ToolPrefix = "korvane-dem: ";

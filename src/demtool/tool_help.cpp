@@ -18,16 +18,20 @@ Commands:
                         a picture of FILE as SVG: the ground track from above
                         with comments, commands and mode records, and
                         altitude, pitch, bank and heading over time
-  export FILE [-o CSV] [--modes] [--signed-angles]
+  export FILE [-o OUT] [--modes] [--signed-angles] [--format FORMAT] [--all]
                         a table of FILE's frames as CSV, with --modes also
                         one row per mode record, with --signed-angles pitch
-                        and bank from -180 to 180 instead of 0 to 360
+                        and bank from -180 to 180 instead of 0 to 360; with
+                        --format srt or vtt its comments as subtitles, each
+                        from its frame's time to the next one's (commands
+                        and #N marks only with --all)
   edit IN.DEM -o OUT.DEM [STEP...] [SAVE OPTION...]
                         the editor's load, steps and save without a screen:
                         --import LIST, --comment N=TEXT, --keys-of N=CODES,
-                        --clear-keys, --mark, --unmark, --translate, in the
-                        order given; --keys FILE, --no-modes, --centre,
-                        --startup, --seed N, --force
+                        --clear-keys, --mark, --unmark, --translate,
+                        --captions FILE, --steps FILE, in the order given;
+                        --keys FILE, --no-modes, --centre, --startup,
+                        --seed N, --force
   check IN.DEM [--keys FILE]
                         the commands written as comments checked before they
                         run: in frame order each command a translation would
@@ -36,12 +40,15 @@ Commands:
                         KORVANE.KEY beside IN.DEM, or FILE
   splice FIRST SECOND -o OUT.DEM [--mode-only] [--force]
                         the splicing utility: a .MOD or .DEM, then a .DEM
+  diff A.DEM B.DEM [--tolerance VALUE] [--stat]
+                        the differences of two demos frame by frame, one a
+                        line, and their sum; --stat only their counts
   COMMAND --help        the options of one command, with an example
   --help, -h            this help
   --version             the version of the program and of the text form
 
 FILE and TEXT are paths of files, FIFOs or devices; "-" is standard input.
-A stream (a pipe, a FIFO, a device) is read by info, plot, export and edit
+A stream (a pipe, a FIFO, a device) is read by info, plot, export, edit, diff
 up to the loader's reach of 4 MiB, and they say so when it goes on; dump
 reads it to its end. For every command that writes, an output named with -o
 is written beside its target and renamed over it when complete, so a failed
@@ -50,6 +57,12 @@ is replaced and the link stays. A device or a FIFO is written directly, and
 "-o -" is standard output. edit and splice replace an existing file only
 with --force. build of the dump of a file gives the file back byte for byte,
 whatever it holds.
+
+A comment given with --comment is read in the locale's encoding (UTF-8 in
+the C locale) and stored in code page 437, as the editor stores typed text;
+a character the set lacks is refused. Texts written (dump, export, diff) are
+in UTF-8. To see demo changes in git diff: "*.dem diff=korvane" (and *.DEM)
+in .gitattributes and git config diff.korvane.textconv "korvane-dem dump".
 
 Text form, version 1 (docs/dem-text-format.md). One record per line; blank
 lines and everything from a "#" outside quotes are ignored.
@@ -71,9 +84,10 @@ build writes the bytes of every line in order; the keyword of a hexadecimal
 line says what the loader makes of the bytes and is not checked.
 
 Exit status: 0 success; 1 bad input (a file that cannot be read, a text with
-an error, an output that cannot be written, running out of memory, and for
-info, plot and export a demo that the editor refuses, whose frames before
-the load stops are still shown); 2 bad usage.
+an error, an output that cannot be written, running out of memory; edit,
+splice and build then write nothing; for info, plot and export a demo that
+the editor refuses, whose frames before the load stops are still written);
+2 bad usage. diff: 0 the demos are the same, 1 they differ, 2 trouble.
 )";
 
 }  // namespace korvane

@@ -1,8 +1,5 @@
-// The translator's built-in commands as one table: each comment text and
-// what it does (a cut end, a panel entry, the start of a motion with its
-// direction or level, or the motion's end); the panel command's rule and
-// the MACRO command a comment names, for the translator that carries them
-// out and the check that reports them.
+// The translator's built-in commands as one table, with the panel rule and
+// the MACRO lookup: what the translator carries out and the check reports.
 #pragma once
 
 #include <array>

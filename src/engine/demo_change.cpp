@@ -17,6 +17,7 @@ std::string StepText(const EditStep& step) {
     case EditStep::Unmark: return "--unmark";
     case EditStep::Translate: return "--translate";
     case EditStep::Seed: return "--seed " + step.value;
+    case EditStep::Captions: return "--captions " + step.value;
   }
   return "";
 }
@@ -54,6 +55,7 @@ std::string ChangeSummary(const DemoChange& change) {
     case EditStep::Mark: return "mark of " + frames;
     case EditStep::Unmark: return "unmark of " + frames;
     case EditStep::Translate: return "translation of " + frames;
+    case EditStep::Captions: return "captions of " + change.step.value + " (" + frames + ")";
     case EditStep::Seed: break;
   }
   return "";

@@ -14,9 +14,9 @@ namespace korvane {
 
 // One step of korvane-dem edit, with its value: the list for Import, N=TEXT
 // for Comment, N=CODES for KeysOf, the time of day in seconds for Seed (the
-// seed of the translations after it).
+// seed of the translations after it), the subtitle file for Captions.
 struct EditStep {
-  enum Kind { Import, Comment, KeysOf, ClearKeys, Mark, Unmark, Translate, Seed } kind;
+  enum Kind { Import, Comment, KeysOf, ClearKeys, Mark, Unmark, Translate, Seed, Captions } kind;
   std::string value;
 };
 

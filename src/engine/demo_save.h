@@ -38,12 +38,8 @@ struct SaveOutcome {
   std::optional<ErrorCode> target;            // a target that cannot be written: nothing is written
 };
 
-// Checks the frames against the loader, then the targets, then writes: the
-// "Writing NAME" box, the improper-cuts warning, every frame of the saved
-// range with its modes and a progress step, and the commit that replaces
-// the old files only once both are complete. A fault while writing is
-// thrown under "SaveDemo module", which stands however the save ends.
-// The files are the directory of the output and the startup copy.
+// The read-back check, the targets' check, then the writing and the commit,
+// in the directory of the output; "SaveDemo module" stands however it ends.
 SaveOutcome SaveStore(const Engine& e, const Files& files, const SaveRequest& request);
 
 }  // namespace korvane

@@ -1,7 +1,7 @@
 // Writing and reading the lines of a steps file.
 #include "engine/steps_file.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "engine/history.h"
 #include "platform/cp437.h"
@@ -11,10 +11,12 @@ namespace korvane {
 std::vector<std::string> StepLines(const DemoChange& change) {
   std::vector<std::string> lines;
   if (change.seed) {
-    // The turbulence takes the time of day in whole hundredths.
+    // The turbulence takes the time of day in whole hundredths, written
+    // with a full stop whatever the locale says of numbers, as korvane-dem
+    // reads it.
     char seed[32];
-    std::snprintf(seed, sizeof seed, "%.2f", *change.seed);
-    lines.push_back(StepText({EditStep::Seed, seed}));
+    char* const end = std::to_chars(seed, seed + sizeof seed, *change.seed, std::chars_format::fixed, 2).ptr;
+    lines.push_back(StepText({EditStep::Seed, std::string(seed, static_cast<std::size_t>(end - seed))}));
   }
   lines.push_back(StepText(change.step));
   return lines;

@@ -26,12 +26,9 @@ struct MacroList {
   bool Whole = true;
 };
 
-// Reads the entries of a list file's text into the list, telling each slot
-// number once its entry is read (one less for a skipped entry). A key code
-// that is not 0 to 255 fails with 5; a list that ends before its end entry
-// with 62. MacroCount is set by the end entry; a list with more commands
-// than the slots before the end entry's keeps the first 99 and is not
-// whole. Returns how many commands were left out (0 for a list that fits).
+// Reads a list file's entries, telling each slot as it is read; 5 for a
+// code past 0 to 255, 62 for a list without its end entry. An over-full
+// list keeps its first 99; returns how many it left out.
 int ReadMacroList(std::string text, MacroList& list, const std::function<void(int slot)>& entryRead);
 
 }  // namespace korvane

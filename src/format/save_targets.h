@@ -1,9 +1,5 @@
-// The files a save writes: the output demo and, for a startup copy, the
-// host's "fs4.dem", which receives the same bytes. Both are checked before
-// the first byte, written beside their targets, and replace them only once
-// every byte of both is written; an output named fs4 is one file with the
-// startup copy. korvane-dem's output may also be a device, a FIFO or
-// standard output, written through.
+// The files a save writes, the output and for a startup copy "fs4.dem",
+// in step: both replace their targets only once both are complete.
 #pragma once
 
 #include <optional>

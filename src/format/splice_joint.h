@@ -19,14 +19,10 @@ std::int64_t SecondDemoAt(const SplicePlan& plan, std::int64_t firstCount);
 // never looks farther than its reach, so a joint beyond it is never read.
 bool JointWithinReach(const SplicePlan& plan, std::int64_t firstCount);
 
-// Why the output would not load at its joint, in the words of a warning;
-// nothing when the load reads on into the second demo's first record.
-// firstBytes are all the bytes the first file gives, secondHead the second
-// demo's first bytes (as many as a load of the output can reach), and
-// firstIsDemo tells a demo, which may fail to load on its own, from a mode
-// file. A first demo whose load stops before the joint just as it stops in
-// the output is no fault of the joint: such a splice goes on, as a copy
-// makes no check of the bytes it copies.
+// Why the output would not load at its joint, if it would not: a load of
+// the first file's bytes and the second's head must read on into the
+// second demo. A first demo that stops loading on its own before the joint
+// is no fault of the joint.
 std::optional<std::string> JointFault(const SplicePlan& plan, bool firstIsDemo, const std::string& firstBytes,
                                       const std::string& secondHead, std::int64_t secondLength);
 

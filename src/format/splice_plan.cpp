@@ -23,12 +23,8 @@ namespace {
 constexpr std::size_t ChunkSize = std::size_t{1} << 16;
 constexpr std::int64_t WriteBackSize = std::int64_t{8} << 20;
 
-// Copies the first count bytes of the input to the output, in order, telling
-// the progress before the first piece and after each: first the head,
-// the bytes already read from the input for the joint check, then the
-// rest of the input. The copy stops early if the input ends first. A stop
-// signal is looked for before every piece, so that a copy of any length
-// ends within one piece of it.
+// Copies count bytes, the head already read first, with a progress step
+// and a look for a stop signal at every piece.
 void CopyBytes(const FileSlot& slot, InputFile& in, std::string_view head, std::int64_t count, OutputFile& out,
                const SpliceSteps::Progress& copied) {
   std::string chunk(ChunkSize, '\0');
@@ -71,12 +67,8 @@ std::int64_t TrailingModePos(const Files& files, const std::string& name) {
   return last.Start == PassStart::Mode && last.LoadEnd && RunEndAt(last).empty() ? last.ReadPos : 0;
 }
 
-// The plan the two files' kinds give. A mode file gets both markers, and no
-// plan at all in front of a demo that begins with a mode record of its own;
-// a first demo never gets a lead byte, and gets the joint byte only when the
-// second demo has no mode record in front. A mode record never follows
-// another in a demo, so where a first demo ends with one and the second
-// begins with one, the second's takes the place of the first's.
+// The plan the files' kinds give; where a first demo ends with a mode record
+// and the second begins with one, the second's takes the first's place.
 SplicePlan PlanFor(const FileSlot& first, const FileSlot& second) {
   if (first.extension == "MOD")
     return second.modeResult == 0 ? SplicePlan{Marker::Yes, Marker::Yes} : SplicePlan{};

@@ -67,14 +67,9 @@ struct SpliceSteps {
   Progress Copied;
 };
 
-// Writes the output demo by a decided plan: the lead marker, the first
-// file (or its mode record, or the demo without its last mode), the joint
-// marker and the second file. Before anything is written the joint is
-// checked as the loader reads it: an output that would not load there is
-// not written, and the reason is returned. The output is written beside
-// its target and replaces it only once complete; a stop signal noticed
-// during the copy ends it with the temporary file removed and any old
-// output as it was.
+// Writes the output by a decided plan, after checking its joint as the
+// loader reads it: an output that would not load is not written, and the
+// reason comes back. A stop signal leaves any old output as it was.
 [[nodiscard]] std::optional<std::string> WriteSplice(const Files& files, const SplicePlan& plan,
                                                      const FileSlot& first, const FileSlot& second,
                                                      const std::string& outputName, const SpliceSteps& steps);

@@ -1,8 +1,6 @@
-// A change of the frame store as one value: the comments, key series,
-// frame records and mode entries it changed, each before and after, and the
-// store's state (cut, mode count, flags) before and after. A ChangeRecorder
-// is the only way to change a loaded store; it notes each field the first
-// time it is changed, so a change holds only what it changed.
+// A change of the frame store as one value, each changed field before and
+// after; the ChangeRecorder, the only way to change a loaded store, notes
+// a field the first time it changes, so a change holds only that.
 #pragma once
 
 #include <cstdint>

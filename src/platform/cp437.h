@@ -25,6 +25,9 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t code);
 // set too (É becomes é, Ñ becomes ñ): texts compared in any letter case.
 std::string Cp437LowerCase(std::string_view text);
 
+// One character in UTF-8.
+std::string Utf8Character(char32_t code);
+
 // A text of the set in UTF-8, each character as its glyph (character 0 as
 // a blank), for files that other programs read.
 std::string Cp437ToUtf8(std::string_view text);

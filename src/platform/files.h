@@ -1,10 +1,7 @@
-// File access rooted at one directory (the current directory in real use),
-// reached through a handle opened once: case-insensitive name lookup, inputs
-// that must be regular files, 1-based raw reads where bytes past the end
-// read as 0, lengths, listings with free space, and the atomic replace
-// through which every output file is written. Beside it the files a path
-// names of any kind (regular files, devices, FIFOs, standard input and
-// output), read and written as their kind asks.
+// Files of one directory reached through a handle opened once (lookup in
+// any letter case, raw reads, listings, the atomic replace of every
+// output), and files by path of any kind, read and written as their kind
+// asks.
 #pragma once
 
 #include <sys/types.h>
@@ -174,15 +171,10 @@ InputFile InputOn(int descriptor);
 // Whether an open descriptor is a terminal.
 bool IsTerminal(int descriptor);
 
-// Writes a new file beside the target and renames it over the target only
-// on Commit, so that a failure half-way leaves any old file as it was and
-// no temporary file behind. The target is checked before anything is
-// written, and again just before the rename: it must be a regular file (not
-// a link, directory, device or FIFO: 75) that the process may write and
-// that has a write bit for someone (a write-protected file is locked: 70),
-// or a new name. The new file keeps the old one's permission, set-user,
-// set-group and sticky bits, and its owner and group where the process may
-// set them.
+// A new file written beside the target and renamed over it on Commit, so a
+// failure leaves the old file as it was. The target must be a new name or a
+// writable regular file (else 75, or 70 when locked); the new file keeps
+// its mode bits, and its owner and group where it may.
 class AtomicFile {
  public:
   AtomicFile(const Files& files, const std::string& name);

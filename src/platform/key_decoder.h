@@ -1,9 +1,6 @@
-// The reading of the bytes a terminal sends as keys: typed bytes, the
-// escape sequences of the special keys in the forms common terminals send
-// and in those of the terminal's own description, bracketed pastes, and the
-// mouse and focus reports a terminal sends of itself. A sequence is read
-// whole and is never taken for Esc; only an ESC that nothing follows within
-// the wait is Esc.
+// The keys in a terminal's bytes: the sequences of every common terminal
+// and of its own description, pastes, and reports to drop. A sequence is
+// read whole; only a lone ESC is Esc.
 #pragma once
 
 #include <deque>

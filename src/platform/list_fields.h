@@ -18,12 +18,9 @@ class TextFieldReader {
  public:
   explicit TextFieldReader(std::string text) : text_(std::move(text)) {}
 
-  // A text field: blanks and tabs before it are skipped; a quoted field
-  // runs to the closing quote, any other to the next comma or line end
-  // without the trailing characters given (blanks unless told). A line end
-  // is CR LF, CR or LF, so lists with LF line ends read like CR LF ones.
-  // Fails with 62 at the end of the file, except for the empty field after
-  // a last comma.
+  // A text field after its blanks and tabs: quoted to the closing quote,
+  // or to the next comma or line end (CR LF, CR or LF) less the trailing
+  // characters given. 62 at the end of the file, but for a last empty field.
   std::string ReadText(const char* trailing = " ");
   // A number field: blanks before it are skipped; it runs to the next
   // comma, blank or line end. An empty field or one that is not a number

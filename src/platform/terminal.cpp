@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/cp437_text.h"
 #include "platform/key_decoder.h"
 #include "platform/picture_pace.h"
 #include "platform/screen.h"
@@ -242,18 +243,9 @@ KeyDecoder::Described DescribedKeys() {
 // The code page 437 character of a byte in the locale's encoding; nothing
 // while a character's bytes are still coming, or for one the set lacks.
 std::optional<std::uint8_t> Character(std::mbstate_t& state, char byte) {
-  if (static_cast<unsigned char>(byte) < 0x80) {
-    state = {};
-    return static_cast<std::uint8_t>(byte);
-  }
-  wchar_t wide = 0;
-  const std::size_t length = std::mbrtowc(&wide, &byte, 1, &state);
-  if (length == static_cast<std::size_t>(-2)) return std::nullopt;
-  if (length == static_cast<std::size_t>(-1)) {
-    state = {};
-    return std::nullopt;
-  }
-  return UnicodeToCp437(static_cast<char32_t>(wide));
+  char32_t code = 0;
+  if (ReadLocaleByte(state, byte, code) != ByteRead::Character) return std::nullopt;
+  return UnicodeToCp437(code);
 }
 
 // Enter gives CR and Backspace BS; Ctrl-@ is the extended key of scan code

@@ -15,11 +15,8 @@ struct Program;
 // completed save ends the run.
 void SaveDemo(Program& p, std::string& outputName);
 
-// Writes the frames of the cut range, with their modes when asked, to the
-// output file and, for a startup copy, to "fs4.dem". Each file is written
-// as a temporary beside its target and replaces it only once every byte of
-// both is written, so a failure leaves the old files as they were. False,
-// after a warning that names it, for a frame that would not read back.
+// The engine's save of the cut range to the output (and "fs4.dem"); false,
+// after a warning naming it, for a frame that would not read back.
 bool WriteDemo(Program& p, const std::string& outputName, const SaveAnswers& answers);
 
 }  // namespace korvane

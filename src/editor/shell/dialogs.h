@@ -30,11 +30,9 @@ void NormalColours(Screen& screen);
 // and extended keys, each written as code 0 and its scan code.
 bool IsValidKey(const std::string& key, std::string_view validKeys);
 
-// Waits for a key that is one of the valid keys; refused keys sound two
-// short tones. Returns the key, letters upper-cased. An empty list accepts
-// any key (the improper-cuts warning names none). Given help lines, F1
-// and "?" open them in the help box of that title, also where any key
-// answers.
+// Waits for one of the valid keys (any key for an empty list), refused
+// keys sounding two short tones; letters come back upper-cased. F1 and "?"
+// open the help lines given.
 std::string KeyWait(Program& p, std::string_view validKeys, const std::string& helpTitle = {}, MenuHelp help = {});
 
 // The menu bar and its key wait; a menu given its help lines opens them in
@@ -58,11 +56,9 @@ std::string YesOrNo(Program& p, int row, const std::string& prompt, std::string_
 // The two short tones of a refused key.
 void RefusedKeyTone(Program& p);
 
-// Writes the prompt at the cursor and lets the user edit one line (keys
-// in line_edit.h) ended by Enter; the cursor then stands at the start of
-// the next line. Every character typed counts, except the refused ones,
-// which sound the refused-key tone. Esc gives the line up: no value, the
-// cursor at the start of the next line.
+// The prompt at the cursor and one line edited up to Enter (keys in
+// line_edit.h); the refused characters sound the tone. Esc gives the line
+// up. Either way the cursor ends at the start of the next line.
 std::optional<std::string> ReadLine(Program& p, const std::string& prompt, std::string_view refused = {});
 // One typed value: a line read as above and parsed, refused with
 // "Redo from start" when a second value follows; no value after Esc.

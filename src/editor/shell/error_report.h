@@ -8,11 +8,9 @@ namespace korvane {
 
 struct Program;
 
-// Thrown when the run is over; carries the last line the program wrote and
-// the exit status; after a numbered failure also the line that says it in
-// words, for the terminal once it is given back. A run that ended in the
-// successful exit (a completed save, Y at the quit warning) leaves no
-// unsaved changes to keep, also when a stop signal then sets its status.
+// Thrown when the run is over: the exit status, the last line written and,
+// after a numbered failure, the same in words for the shell. A successful
+// exit leaves nothing unsaved, whatever signal then sets its status.
 struct ProgramEnded {
   int status;
   std::string lastLine;

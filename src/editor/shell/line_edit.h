@@ -25,13 +25,10 @@ struct LineEdit {
 // (the refused-key tone), or ended it with Enter, or gave it up with Esc.
 enum class LineKey { Edited, Refused, Ended, GivenUp };
 
-// Left and Right move the cursor, Ctrl-Left and Ctrl-Right by words, Home
-// and Ctrl-A to the start, End and Ctrl-E to the end; a character goes in
-// at the cursor, Backspace takes out the one before it, Delete the one
-// under it, Ctrl-U the whole line. A paste goes in at the cursor without
-// its control characters, as far as the limit allows. A refused character
-// is refused when typed and left out of a paste. Every other key does
-// nothing: the line takes no menu key and no key sequence it does not know.
+// One key of a typed line: the cursor keys (by words with Ctrl), Home/End
+// and Ctrl-A/E, characters in at the cursor, Backspace, Delete, Ctrl-U,
+// and pastes without control or refused characters, within the limit.
+// Any other key does nothing.
 LineKey EditLineKey(LineEdit& line, const std::string& key, std::string_view refused = {});
 
 }  // namespace korvane

@@ -10,12 +10,9 @@ namespace korvane {
 
 struct Program;
 
-// Runs the editor until it ends: every numbered failure and every end of
-// the run come back as the result; a stop and a failure no code stands for
-// are thrown on. The result carries the exit
-// status and the last line written (to show again on the shell). With a
-// start demo (a file of the working directory, of any name) the load menu
-// is skipped and that demo is loaded.
+// Runs the editor until it ends and returns how (a stop, and a failure no
+// code stands for, are thrown on). A start demo, a file of the directory
+// of any name, is loaded without the load menu.
 ProgramEnded RunProgram(Program& p, const std::string& startDemo = {});
 
 // The parts of a run, for tests that start past the load menu.

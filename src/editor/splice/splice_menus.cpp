@@ -94,11 +94,8 @@ void ChooseSecondFile(Program& p, FileSlot& slot) {
   TakeFile(p, slot);
 }
 
-// True when the output name is accepted; false after Esc. Whatever
-// extension is typed, the output is NAME.DEM, and it may never be one of
-// the two inputs. Agreeing to overwrite an existing demo needs nothing more
-// here: the splice writes the new file beside it and replaces it only once
-// the copy is complete.
+// True when the output name is accepted, false after Esc. The output is
+// NAME.DEM whatever extension is typed, and never one of the inputs.
 bool ChooseOutput(Program& p, const FileSlot& first, const FileSlot& second, std::string& outputName) {
   const std::optional<std::string> name = MenuBarValue(p, "Name of output file: ");
   if (!name) return false;
