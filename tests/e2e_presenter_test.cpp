@@ -73,12 +73,13 @@ std::string BytesOfSteps(std::int16_t last) {
 
 TEST(Presenter, EveryProgressStepSendsOnlyItsChangedDigits) {
   // The band " Frame:  1 " stands in row 12 from column 29; the cursor waits
-  // at row 13, column 1, one CR LF away.
+  // at row 13, column 1: a row up (reverse index) and to column 38, and one
+  // CR LF back.
   std::string steps;
-  for (char digit = '2'; digit <= '9'; ++digit) steps += std::string("\x1b[12;38H") + digit + "\r\n";
+  for (char digit = '2'; digit <= '9'; ++digit) steps += std::string("\x1bM\x1b[38G") + digit + "\r\n";
   // Ten widens the band by a cell, which takes the band's colours.
-  steps += "\x1b[12;38H10 \r\n";
-  steps += "\x1b[12;39H1\r\n";
+  steps += "\x1bM\x1b[38G10 \r\n";
+  steps += "\x1bM\x1b[39G1\r\n";
   // The box shown alone and given back; then the box, its ten steps and the
   // same end: the steps send their bytes one after the other and nothing else.
   const std::string alone = BytesOfSteps(1);
@@ -113,11 +114,15 @@ class SampleTerminal {
 TEST(Presenter, ACellsForegroundAndBackgroundGoOutInOneSequence) {
   SampleTerminal sample;
   // An empty answer to the frame number prompt leaves the pen in the menu
-  // bar's colours; the step to frame 2 (keys 62, 62) then sets both.
+  // bar's colours; the step to frame 2 (keys 62, 62) then sets both in one
+  // sequence, and no other.
   sample.terminal.Answer("f", "frame number");
   sample.terminal.Answer("\r");
   const std::string step = sample.terminal.Answer("n");
-  EXPECT_NE(step.find("\x1b[30;47m2"), std::string::npos) << step;
+  const std::size_t colours = step.find("\x1b[30;47m");
+  ASSERT_NE(colours, std::string::npos) << step;
+  EXPECT_FALSE(std::regex_search(step.substr(colours + 1), std::regex("\x1b\\[[0-9;]*m"))) << step;
+  EXPECT_NE(step.find("2", colours), std::string::npos) << step;
   // No two settings of attributes follow each other anywhere, in the steps
   // to frame 12 (keys 70, 73 on frame 11, a comment on 12) and back.
   std::string steps;

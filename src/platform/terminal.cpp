@@ -2,14 +2,12 @@
 // text colours on a real terminal, keys in their scan codes, the bell,
 // resizing, and giving the terminal back on every way out, signals included.
 // Curses reads the bytes and knows the terminal; the key decoder makes the
-// bytes keys, whatever TERM says, and the pictures are sent by the presenter
-// itself, so that a picture holds only the cells that changed and an
-// attribute only where it differs from the one the terminal has now.
+// bytes keys, whatever TERM says, and the pictures (terminal_picture.cpp)
+// are sent by the presenter itself.
 #include "platform/terminal.h"
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <strings.h>
 #include <termios.h>
@@ -34,6 +32,7 @@
 #include "platform/key_decoder.h"
 #include "platform/picture_pace.h"
 #include "platform/screen.h"
+#include "platform/terminal_picture.h"
 
 namespace korvane {
 namespace {
@@ -50,85 +49,15 @@ constexpr std::string_view BracketedPasteOn = "\x1b[?2004h", BracketedPasteOff =
 
 using SteadyClock = std::chrono::steady_clock;
 
-// How the terminal can show the 16 text colours.
-enum class Palette {
-  Sixteen,  // 16 colours: the bright foregrounds are colours of their own
-  Eight,    // 8 colours (TERM=xterm, TERM=linux): bright is base colour + bold
-  None,     // no colours: bold for bright, reverse for a coloured background
-};
-
 enum class Event { None, Resize, Byte };
-
-// The attributes of the terminal's pen: bold, reverse, the alternate
-// (line-drawing) character set and the colours (-1 where there are none).
-struct Pen {
-  bool bold = false;
-  bool reverse = false;
-  bool alternate = false;
-  short fg = -1;
-  short bg = -1;
-  bool operator==(const Pen&) const = default;
-};
-
-// The capabilities of the terminal that the pictures use; null where the
-// terminal has none.
-struct Capabilities {
-  const char* cup = nullptr;    // cursor to a row and column
-  const char* hpa = nullptr;    // cursor to a column of the same row
-  const char* cuf = nullptr;    // cursor a number of columns right
-  const char* cub1 = nullptr;   // one column back
-  const char* cr = nullptr;     // to the first column
-  const char* cud1 = nullptr;   // one row down
-  const char* home = nullptr;   // to the first row and column
-  const char* sc = nullptr;     // save the cursor's place (and the pen)
-  const char* rc = nullptr;     // back to the saved place, with the saved pen
-  const char* sgr0 = nullptr;   // all attributes off
-  const char* op = nullptr;     // the terminal's own colours
-  const char* bold = nullptr;
-  const char* rev = nullptr;
-  const char* smacs = nullptr;  // into the line-drawing set
-  const char* rmacs = nullptr;
-  const char* setaf = nullptr;
-  const char* setab = nullptr;
-  const char* csr = nullptr;    // the rows that scroll
-  const char* indn = nullptr;   // scroll up a number of rows
-  const char* rin = nullptr;    // scroll down a number of rows
-  const char* ind = nullptr;    // scroll up a row, from the bottom row
-  const char* ri = nullptr;     // scroll down a row, from the top row
-  bool autoMargin = false;      // writing the last column moves to the next row
-  bool wrapWaits = false;       // ... only when the next character comes
-};
-
-// What one character of code page 437 sends: its bytes, and whether they
-// are letters of the line-drawing set.
-struct Glyph {
-  std::string bytes;
-  bool alternate = false;
-};
 
 }  // namespace
 
 struct Terminal::State {
   bool active = false;
   bool bell = true;
-  Palette palette = Palette::None;
-  Capabilities caps;
-  std::array<Glyph, 256> glyphs;
-  // What the terminal shows now, so that only changed cells are sent, and
-  // the screen's row stamps at the last picture, so that only rows that
-  // changed are looked at.
-  std::array<std::array<Cell, ScreenColumns>, ScreenRows> drawn{};
-  std::array<std::uint64_t, ScreenRows> drawnStamps{};
-  int drawnBorder = 0;
-  bool drawnValid = false;  // false at the start and after a resize or a notice
-  bool drewLatestChange = false;  // the picture being made sent the screen's latest change
+  ShownTerminal shown;  // what the terminal shows, and the picture being made
   bool noticeShown = false;
-  // The terminal's pen and cursor, where known.
-  Pen pen;
-  bool penKnown = false;
-  int cursorY = 0, cursorX = 0;
-  bool cursorKnown = false;
-  std::string out;  // the bytes of the picture being made
   PicturePace pace;
   std::deque<std::string> typedAhead;  // keys read while a long loop ran
   KeyDecoder decoder;
@@ -140,28 +69,6 @@ struct Terminal::State {
 namespace {
 
 using State = Terminal::State;
-
-// Adds a capability's bytes to the picture. Padding ($<5>) was for
-// terminals of old that needed time to carry out a command; it is left out.
-void Append(std::string& out, const char* capability) {
-  if (!capability) return;
-  std::string_view rest = capability;
-  for (;;) {
-    const std::size_t pad = rest.find("$<");
-    const std::size_t close = pad == std::string_view::npos ? pad : rest.find('>', pad);
-    if (close == std::string_view::npos) break;
-    out += rest.substr(0, pad);
-    rest.remove_prefix(close + 1);
-  }
-  out += rest;
-}
-
-void Send(State& st, const char* capability) { Append(st.out, capability); }
-
-const char* Capability(const char* name) {
-  const char* value = tigetstr(name);
-  return value == reinterpret_cast<char*>(-1) ? nullptr : value;
-}
 
 // --- Giving the terminal back after a fault ---
 
@@ -244,386 +151,20 @@ void UnwrapStopHandler() {
 // A terminal such as TERM=dumb cannot show a full screen at all.
 bool CanPlaceCursor() { return Capability("cup") != nullptr; }
 
-Capabilities ReadCapabilities() {
-  Capabilities caps;
-  caps.cup = Capability("cup");
-  caps.hpa = Capability("hpa");
-  caps.cuf = Capability("cuf");
-  caps.cub1 = Capability("cub1");
-  caps.cr = Capability("cr");
-  caps.cud1 = Capability("cud1");
-  caps.home = Capability("home");
-  caps.sc = Capability("sc");
-  caps.rc = Capability("rc");
-  caps.sgr0 = Capability("sgr0");
-  caps.op = Capability("op");
-  caps.bold = Capability("bold");
-  caps.rev = Capability("rev");
-  caps.smacs = Capability("smacs");
-  caps.rmacs = Capability("rmacs");
-  caps.setaf = Capability("setaf");
-  caps.setab = Capability("setab");
-  caps.csr = Capability("csr");
-  caps.indn = Capability("indn");
-  caps.rin = Capability("rin");
-  caps.ind = Capability("ind");
-  caps.ri = Capability("ri");
-  caps.autoMargin = tigetflag("am") > 0;
-  caps.wrapWaits = tigetflag("xenl") > 0;
-  return caps;
-}
-
 // Writes the bytes to the terminal, all of them.
 void Flush(State& st) {
   std::size_t sent = 0;
-  while (sent < st.out.size()) {
-    const ssize_t wrote = write(STDOUT_FILENO, st.out.data() + sent, st.out.size() - sent);
+  std::string& out = st.shown.out;
+  while (sent < out.size()) {
+    const ssize_t wrote = write(STDOUT_FILENO, out.data() + sent, out.size() - sent);
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote <= 0) break;  // a terminal that is gone: nothing more to show
     sent += static_cast<std::size_t>(wrote);
   }
-  st.out.clear();
+  out.clear();
 }
-
-// --- Colours ---
-
-// The terminal colour of each text colour 0-7 (1 is blue, 4 red, 6 brown).
-constexpr std::array<short, 8> CursesColour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                               COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
-Palette ChoosePalette(const Capabilities& caps) {
-  if (!has_colors() || start_color() == ERR || !caps.setaf || !caps.setab) return Palette::None;
-  if (COLORS >= 16 && COLOR_PAIRS >= 256) return Palette::Sixteen;
-  if (COLORS >= 8 && COLOR_PAIRS >= 64) return Palette::Eight;
-  return Palette::None;
-}
-
-Pen PenOf(Palette palette, Cell cell, bool alternate) {
-  Pen pen;
-  pen.alternate = alternate;
-  switch (palette) {
-    case Palette::Sixteen:
-      pen.fg = static_cast<short>(CursesColour[cell.fg & 7] + (cell.fg & 8));
-      pen.bg = CursesColour[cell.bg & 7];
-      break;
-    case Palette::Eight:
-      pen.bold = (cell.fg & 8) != 0;
-      pen.fg = CursesColour[cell.fg & 7];
-      pen.bg = CursesColour[cell.bg & 7];
-      break;
-    case Palette::None:
-      pen.bold = (cell.fg & 8) != 0;
-      pen.reverse = cell.bg != 0;
-      break;
-  }
-  return pen;
-}
-
-// The bytes of a capability as they would be sent.
-std::string Sent(const char* capability) {
-  std::string bytes;
-  Append(bytes, capability);
-  return bytes;
-}
-
-// A sequence that sets attributes and nothing else: CSI, numbers and
-// semicolons, "m".
-bool PlainSgr(std::string_view sequence) {
-  return sequence.size() > 3 && sequence.starts_with("\x1b[") && sequence.back() == 'm' &&
-         sequence.substr(2, sequence.size() - 3).find_first_not_of("0123456789;") == std::string_view::npos;
-}
-
-// Two attribute settings in one sequence where both are plain ones: the
-// foreground and the background of a cell cost one sequence, not two.
-std::string JoinedSgr(const std::string& first, const std::string& second) {
-  if (!PlainSgr(first) || !PlainSgr(second)) return first + second;
-  return first.substr(0, first.size() - 1) + ";" + second.substr(2);
-}
-
-// Changes the terminal's pen to the one given, sending only what differs;
-// bold and reverse can only be taken away by turning everything off.
-void SetPen(State& st, const Pen& pen) {
-  if (st.penKnown && st.pen == pen) return;
-  Pen& now = st.pen;
-  if (!st.penKnown || (now.bold && !pen.bold) || (now.reverse && !pen.reverse)) {
-    Send(st, st.caps.sgr0);
-    now = Pen{};  // turning everything off also leaves the line-drawing set
-    now.alternate = !st.caps.sgr0;
-    now.fg = now.bg = -2;  // the terminal's own colours
-  }
-  if (pen.bold && !now.bold) Send(st, st.caps.bold);
-  if (pen.reverse && !now.reverse) Send(st, st.caps.rev);
-  if (pen.alternate != now.alternate) Send(st, pen.alternate ? st.caps.smacs : st.caps.rmacs);
-  std::string colours;
-  if (pen.fg >= 0 && pen.fg != now.fg) colours = Sent(tiparm(st.caps.setaf, pen.fg));
-  if (pen.bg >= 0 && pen.bg != now.bg) colours = JoinedSgr(colours, Sent(tiparm(st.caps.setab, pen.bg)));
-  st.out += colours;
-  now = pen;
-  st.penKnown = true;
-}
-
-// The shortest way the terminal offers to move the cursor: to the start of
-// its row or of the next row, one column back, some columns on or to a
-// column of the same row, home, or anywhere.
-std::string CursorMove(const State& st, int y, int x) {
-  if (st.cursorKnown && st.cursorY == y && st.cursorX == x) return "";
-  std::string move = Sent(tiparm(st.caps.cup, y, x));
-  const auto consider = [&](std::string candidate) {
-    if (!candidate.empty() && candidate.size() < move.size()) move = std::move(candidate);
-  };
-  if (st.cursorKnown && st.cursorY == y) {
-    if (st.caps.hpa) consider(Sent(tiparm(st.caps.hpa, x)));
-    if (st.caps.cuf && x > st.cursorX) consider(Sent(tiparm(st.caps.cuf, x - st.cursorX)));
-    if (x == st.cursorX - 1) consider(Sent(st.caps.cub1));
-  }
-  // A row below the cursor exists, so going down never scrolls.
-  if (st.cursorKnown && y == st.cursorY + 1 && x == 0 && st.caps.cr && st.caps.cud1)
-    consider(Sent(st.caps.cr) + Sent(st.caps.cud1));
-  if (st.cursorKnown && y == st.cursorY && x == 0) consider(Sent(st.caps.cr));
-  if (y == 0 && x == 0) consider(Sent(st.caps.home));
-  return move;
-}
-
-void MoveCursor(State& st, int y, int x) {
-  st.out += CursorMove(st, y, x);
-  st.cursorY = y;
-  st.cursorX = x;
-  st.cursorKnown = true;
-}
-
-// --- Glyphs ---
-
-// The line-drawing letters standing in for the box and block characters
-// 176-223 where the terminal cannot show their Unicode glyphs. The lower
-// and the upper half block are the lowest and the highest scan line, so
-// that the two dots of a map's cell keep their places.
-constexpr std::string_view BoxLetters =
-    "aaaxuuukkuxkjjjk"   // 176-191: ░▒▓│┤╡╢╖╕╣║╗╝╜╛┐
-    "mvwtqnttmlvwtqnv"   // 192-207: └┴┬├─┼╞╟╚╔╩╦╠═╬╧
-    "vwwmmllnnjl0s00o";  // 208-223: ╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀
-static_assert(BoxLetters.size() == 48);
-
-// Other characters that the line-drawing set has.
-constexpr std::array<std::pair<int, char>, 13> SymbolLetters = {{
-    {4, '`'}, {24, '-'}, {25, '.'}, {26, '+'}, {27, ','}, {156, '}'}, {227, '{'},
-    {241, 'g'}, {242, 'z'}, {243, 'y'}, {248, 'f'}, {249, '~'}, {250, '~'},
-}};
-
-char LineDrawingLetter(int character) {
-  if (character >= 176 && character <= 223) return BoxLetters[character - 176];
-  for (const auto& [symbol, letter] : SymbolLetters)
-    if (symbol == character) return letter;
-  return 0;
-}
-
-// The bytes of a glyph in the locale's encoding; "?" where it has no way
-// to write it.
-std::string Encoded(wchar_t glyph) {
-  char bytes[MB_LEN_MAX];
-  std::mbstate_t state{};
-  const std::size_t length = std::wcrtomb(bytes, glyph, &state);
-  return std::string(length == static_cast<std::size_t>(-1) ? "?" : std::string_view(bytes, length));
-}
-
-// In a UTF-8 locale every character shows its own glyph. Elsewhere the box
-// characters use the terminal's line-drawing set (curses names an ASCII
-// stand-in where the terminal has none); other glyphs show where the locale
-// can encode them, else as "?" so that no character becomes a blank cell.
-void ChooseGlyphs(State& st) {
-  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  for (int character = 0; character < 256; ++character) {
-    Glyph& glyph = st.glyphs[character];
-    const char letter = utf8 ? 0 : LineDrawingLetter(character);
-    if (letter) {
-      const chtype drawn = NCURSES_ACS(letter);
-      glyph.bytes = std::string(1, static_cast<char>(drawn & A_CHARTEXT));
-      glyph.alternate = (drawn & A_ALTCHARSET) != 0 && st.caps.smacs && st.caps.rmacs;
-      continue;
-    }
-    const auto wide = static_cast<wchar_t>(Cp437ToUnicode(static_cast<std::uint8_t>(character)));
-    glyph.bytes = character == 0 || character == 255 ? std::string(" ") : Encoded(wide);
-  }
-}
-
-// --- Drawing ---
 
 bool TooSmall() { return LINES < ScreenRows || COLS < ScreenColumns; }
-
-// Black on black shows as a blank on the terminal's black.
-Cell AsShown(const State& st, Cell cell) {
-  return st.palette != Palette::None && cell.fg == 0 && cell.bg == 0 ? Cell{' ', 7, 0} : cell;
-}
-
-// Sends one cell at a 0-based position. Past the last column the cursor's
-// place is left unknown, as terminals differ there; the bottom-right cell
-// of a terminal that would scroll on writing it is left alone.
-void PutCell(State& st, int y, int x, Cell cell) {
-  const bool lastColumn = x == COLS - 1;
-  if (lastColumn && y == LINES - 1 && st.caps.autoMargin && !st.caps.wrapWaits) return;
-  cell = AsShown(st, cell);
-  const Glyph& glyph = st.glyphs[cell.ch];
-  MoveCursor(st, y, x);
-  SetPen(st, PenOf(st.palette, cell, glyph.alternate));
-  st.out += glyph.bytes;
-  st.cursorX = x + 1;
-  if (lastColumn) st.cursorKnown = false;
-}
-
-// A few unchanged cells between the cursor and the next changed cell of its
-// row are sent again when that is shorter than moving the cursor past them
-// and they need no change of the pen.
-void CloseGap(State& st, int y, int x) {
-  constexpr std::size_t MoveBytes = 4;  // about what the shortest cursor move costs
-  if (!st.cursorKnown || !st.penKnown || st.cursorY != y || st.cursorX >= x) return;
-  std::size_t bytes = 0;
-  for (int gap = st.cursorX; gap < x; ++gap) {
-    const Cell cell = AsShown(st, st.drawn[y][gap]);
-    const Glyph& glyph = st.glyphs[cell.ch];
-    bytes += glyph.bytes.size();
-    if (bytes > MoveBytes || !(PenOf(st.palette, cell, glyph.alternate) == st.pen)) return;
-  }
-  for (int gap = st.cursorX; gap < x; ++gap) PutCell(st, y, gap, st.drawn[y][gap]);
-}
-
-// --- Scrolling ---
-
-using ShownRow = std::array<Cell, ScreenColumns>;
-
-// About the bytes a terminal row showing the cells given takes to show the
-// screen's row: a byte a changed cell, and a cursor move to each stretch of
-// them.
-int BytesToSend(const Screen& screen, int row, const ShownRow& shown) {
-  constexpr int MoveBytes = 6, GapCells = 4;  // as the cells between two changes sent again
-  int bytes = 0, unchanged = GapCells + 1;
-  for (int column = 1; column <= ScreenColumns; ++column) {
-    if (screen.At(row, column) == shown[column - 1]) {
-      ++unchanged;
-      continue;
-    }
-    bytes += 1 + (unchanged > GapCells ? MoveBytes : unchanged);
-    unchanged = 0;
-  }
-  return bytes;
-}
-
-// What the rows that a scroll brings in show is not known: terminals
-// differ in the colours they erase them in (even those that say they erase
-// in the pen's background do not always, under tmux or screen), so every
-// cell of them is sent. No screen cell equals this one.
-constexpr Cell Unknown{' ', 0xff, 0xff};
-// A row stamp that no row of a screen has.
-constexpr std::uint64_t UnknownStamp = ~std::uint64_t{0};
-
-// The rows first..last (1-based) of the terminal as they would be after
-// moving up by the shift (down when negative).
-std::vector<ShownRow> Scrolled(const State& st, int first, int last, int shift) {
-  std::vector<ShownRow> rows;
-  for (int row = first; row <= last; ++row) {
-    const int from = row + shift;
-    if (from >= first && from <= last) {
-      rows.push_back(st.drawn[from - 1]);
-    } else {
-      rows.emplace_back().fill(Unknown);
-    }
-  }
-  return rows;
-}
-
-int BytesToSend(const Screen& screen, int first, const std::vector<ShownRow>& rows) {
-  int bytes = 0;
-  for (std::size_t i = 0; i < rows.size(); ++i) bytes += BytesToSend(screen, first + static_cast<int>(i), rows[i]);
-  return bytes;
-}
-
-// A row of the terminal wider than the screen shows the border colour
-// right of the screen's last column.
-void DrawBorderRow(State& st, int y) {
-  const Cell blank{' ', 0, static_cast<std::uint8_t>(st.drawnBorder)};
-  for (int x = ScreenColumns; x < COLS; ++x) PutCell(st, y, x, blank);
-}
-
-// Moves the rows first..last of the terminal up by the shift (down when
-// negative) inside a scroll region, and notes what they show then.
-void ScrollRows(State& st, int first, int last, int shift) {
-  const int count = std::abs(shift);
-  const int incoming = shift > 0 ? last - count + 1 : first;
-  const std::vector<ShownRow> rows = Scrolled(st, first, last, shift);
-  Send(st, tiparm(st.caps.csr, first - 1, last - 1));
-  st.cursorKnown = false;  // setting the region puts the cursor home
-  if (shift > 0 && st.caps.indn) {
-    Send(st, tiparm(st.caps.indn, count));
-  } else if (shift < 0 && st.caps.rin) {
-    Send(st, tiparm(st.caps.rin, count));
-  } else {
-    MoveCursor(st, shift > 0 ? last - 1 : first - 1, 0);
-    for (int i = 0; i < count; ++i) Send(st, shift > 0 ? st.caps.ind : st.caps.ri);
-  }
-  Send(st, tiparm(st.caps.csr, 0, LINES - 1));
-  st.cursorKnown = false;
-  std::copy(rows.begin(), rows.end(), st.drawn.begin() + first - 1);
-  for (int row = incoming; row < incoming + count; ++row) DrawBorderRow(st, row - 1);
-  // Every row that moved is looked at again, also one the screen did not
-  // change, such as a box's edge between rows that scrolled.
-  for (int row = first; row <= last; ++row) st.drawnStamps[row - 1] = UnknownStamp;
-}
-
-// Where the rows under the menu bar that changed since the last picture
-// show rows the terminal has a few rows up or down, as when a list scrolls
-// by a row, the terminal scrolls them there when that saves more bytes
-// than the scroll costs, so that mostly the rows that come in are sent.
-void ScrollMovedRows(State& st, const Screen& screen) {
-  if (!st.drawnValid || !st.caps.csr || !(st.caps.indn || st.caps.ind) || !(st.caps.rin || st.caps.ri)) return;
-  constexpr int ScrollCost = 24;  // about the bytes of the region, the scroll and the region again
-  int first = ScrollRegionTop;
-  while (first <= ScreenRows && st.drawnStamps[first - 1] == screen.RowStamp(first)) ++first;
-  int last = ScreenRows;
-  while (last > first && st.drawnStamps[last - 1] == screen.RowStamp(last)) --last;
-  if (last - first < 2) return;
-  // Rows between that did not change are no obstacle: they are compared
-  // like the others.
-  const int unscrolled = BytesToSend(screen, first, Scrolled(st, first, last, 0));
-  int best = 0, bestBytes = unscrolled - ScrollCost;
-  for (int shift = 1; shift <= (last - first) / 2; ++shift) {
-    for (const int signedShift : {shift, -shift}) {
-      const int bytes = BytesToSend(screen, first, Scrolled(st, first, last, signedShift));
-      if (bytes < bestBytes) {
-        best = signedShift;
-        bestBytes = bytes;
-      }
-    }
-  }
-  if (best != 0) ScrollRows(st, first, last, best);
-}
-
-// Sends the cells of the rows that changed since the last picture.
-void DrawCells(State& st, const Screen& screen) {
-  const CellPlace latest = screen.LatestChange();
-  st.drewLatestChange = false;
-  ScrollMovedRows(st, screen);
-  for (int row = 1; row <= ScreenRows; ++row) {
-    if (st.drawnValid && st.drawnStamps[row - 1] == screen.RowStamp(row)) continue;
-    st.drawnStamps[row - 1] = screen.RowStamp(row);
-    for (int column = 1; column <= ScreenColumns; ++column) {
-      const Cell& cell = screen.At(row, column);
-      Cell& shown = st.drawn[row - 1][column - 1];
-      if (st.drawnValid && shown == cell) continue;
-      CloseGap(st, row - 1, column - 1);
-      PutCell(st, row - 1, column - 1, cell);
-      shown = cell;
-      if (latest == CellPlace{row, column}) st.drewLatestChange = true;
-    }
-  }
-}
-
-// A terminal larger than the screen shows the border colour right of it and
-// below it, as the text area is shown within its border.
-void DrawBorder(State& st, int border) {
-  if (st.drawnValid && st.drawnBorder == border) return;
-  const Cell blank{' ', 0, static_cast<std::uint8_t>(border)};
-  for (int y = 0; y < LINES; ++y)
-    for (int x = y < ScreenRows ? ScreenColumns : 0; x < COLS; ++x) PutCell(st, y, x, blank);
-  st.drawnBorder = border;
-}
 
 // Words of a text in lines of at most width characters.
 std::vector<std::string> WrapWords(const std::string& text, int width) {
@@ -638,13 +179,6 @@ std::vector<std::string> WrapWords(const std::string& text, int width) {
     start = end + 1;
   }
   return lines;
-}
-
-// Curses has cleared the terminal: the next picture sends every cell.
-void Forget(State& st) {
-  st.drawnValid = false;
-  st.penKnown = false;
-  st.cursorKnown = false;
 }
 
 // The notice is drawn by curses on a cleared terminal; the next picture
@@ -663,61 +197,16 @@ void ShowEnlargeNotice(State& st) {
     mvaddnstr(y++, std::max(0, (COLS - static_cast<int>(line.size())) / 2), line.c_str(), COLS);
   refresh();
   st.noticeShown = true;
-  Forget(st);
-}
-
-// What a picture is drawn for: the wait for a key, or a step of a long
-// loop, whose next step most likely changes the same cells again.
-enum class PictureFor { KeyWait, LoopStep };
-
-// A loop's picture that drew the screen's latest change leaves the pen in
-// that cell's colours: the first step of a progress box just drawn then
-// sends only its digits. Before a key wait the pen stays as drawn, as the
-// key decides what changes next.
-void PenForNextChange(State& st, const Screen& screen) {
-  const CellPlace latest = screen.LatestChange();
-  const Cell cell = AsShown(st, screen.At(latest.row, latest.column));
-  SetPen(st, PenOf(st.palette, cell, st.glyphs[cell.ch].alternate));
-}
-
-// Draws what changed and puts the cursor where the screen has it. Where
-// the cursor stood there already, saving its place before and restoring it
-// after is often shorter than moving back; restoring also brings back the
-// pen it had.
-void DrawPicture(State& st, const Screen& screen, PictureFor purpose) {
-  const int y = screen.CursorRow() - 1, x = std::min(screen.CursorColumn(), ScreenColumns) - 1;
-  const bool inPlace = st.cursorKnown && st.cursorY == y && st.cursorX == x;
-  const Pen pen = st.pen;
-  const bool penKnown = st.penKnown;
-  const std::size_t start = st.out.size();
-  DrawCells(st, screen);
-  DrawBorder(st, screen.Border());
-  const std::string move = CursorMove(st, y, x);
-  const std::string save = Sent(st.caps.sc), restore = Sent(st.caps.rc);
-  // A picture that leaves the pen as it found it loses nothing by restoring
-  // it; one that changed it keeps the new pen for the next picture of the
-  // same kind, such as the next step of a play, which then sends no colour.
-  const bool penAsBefore = st.penKnown == penKnown && (!penKnown || st.pen == pen);
-  if (inPlace && penAsBefore && !save.empty() && !restore.empty() && save.size() + restore.size() < move.size()) {
-    st.out.insert(start, save);
-    st.out += restore;
-    st.pen = pen;
-    st.penKnown = penKnown;
-  } else {
-    if (purpose == PictureFor::LoopStep && st.drewLatestChange) PenForNextChange(st, screen);
-    st.out += move;
-  }
-  st.cursorY = y;
-  st.cursorX = x;
-  st.cursorKnown = true;
+  ForgetPicture(st.shown);
 }
 
 void Present(State& st, const Screen& screen, PictureFor purpose = PictureFor::KeyWait) {
   if (TooSmall()) {
     ShowEnlargeNotice(st);
   } else {
-    DrawPicture(st, screen, purpose);
-    st.drawnValid = true;
+    st.shown.lines = LINES;
+    st.shown.columns = COLS;
+    DrawPicture(st.shown, screen, purpose);
     st.noticeShown = false;
     Flush(st);
   }
@@ -832,7 +321,7 @@ int ReadWait(const State& st, int waitMilliseconds) {
 Event ScreenLost(State& st) {
   clear();
   refresh();
-  Forget(st);
+  ForgetPicture(st.shown);
   return Event::Resize;
 }
 
@@ -882,11 +371,9 @@ Terminal::Terminal() : state_(std::make_unique<State>()) {
   if (!std::getenv("ESCDELAY")) set_escdelay(EscDelayMilliseconds);
   st.escDelay = get_escdelay();
   st.decoder = KeyDecoder(DescribedKeys());
-  st.caps = ReadCapabilities();
-  st.palette = ChoosePalette(st.caps);
-  ChooseGlyphs(st);
+  DescribeTerminal(st.shown);
   refresh();  // the alternate screen and a clear terminal
-  st.out += OwnModes(true);
+  st.shown.out += OwnModes(true);
   Flush(st);
 }
 
@@ -896,9 +383,9 @@ void Terminal::Restore() {
   State& st = *state_;
   if (!st.active) return;
   // The shell gets the terminal back with its own colours and modes.
-  Send(st, st.caps.sgr0);
-  Send(st, st.caps.op);
-  st.out += OwnModes(false);
+  Append(st.shown.out, st.shown.caps.sgr0);
+  Append(st.shown.out, st.shown.caps.op);
+  st.shown.out += OwnModes(false);
   Flush(st);
   endwin();
   UnwrapStopHandler();

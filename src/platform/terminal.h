@@ -1,6 +1,6 @@
 // The real console: an ncursesw terminal that shows the screen model and
-// reads keys, and the speaker that rings its bell. The only code that
-// includes curses.
+// reads keys, and the speaker that rings its bell. With the pictures it
+// sends (terminal_picture.*), the only code that includes curses.
 #pragma once
 
 #include <memory>
