@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "demtool/plot_marks.h"
+#include "demtool/svg_writer.h"
 #include "demtool/tool_constants.h"
 #include "demtool/tool_failure.h"
 #include "engine/frame_changes.h"
@@ -22,21 +23,6 @@ namespace {
 constexpr std::string_view Arrow = "-->";
 constexpr std::string_view VttHeader = "WEBVTT";
 
-// WebVTT cue text holds markup: & < > are written as character references,
-// and only these, not the quotes XML escapes too: caption readers do not
-// all know &quot; and &apos;.
-std::string VttEscaped(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 // A comment shown as a caption: plain comments always; the commands the
 // translator carries out and the #N marks only when all are asked for, as
@@ -262,7 +248,7 @@ std::string CaptionText(const LoadedDemo& demo, const CaptionChoice& choice) {
     // A WebVTT cue is named by its frame; SRT numbers its captions.
     text += vtt ? "frame " + std::to_string(mark.Frame) : std::to_string(i + 1);
     text += "\n" + CaptionTime(Milliseconds(StartOf(demo, mark.Frame)), separator) + " --> " +
-            CaptionTime(Milliseconds(end), separator) + "\n" + (vtt ? VttEscaped(mark.Text) : mark.Text) + "\n\n";
+            CaptionTime(Milliseconds(end), separator) + "\n" + (vtt ? XmlEscaped(mark.Text, Quotes::Kept) : mark.Text) + "\n\n";
   }
   return text;
 }

@@ -57,17 +57,9 @@ int Check(const std::string& input, const std::optional<std::string>& keys, Stan
 
 }  // namespace
 
+// Status 1 would tell of problems in the demo.
 int RunCheck(const std::string& input, const std::optional<std::string>& keys, StandardStreams& standard) {
-  try {
-    return Check(input, keys, standard);
-  } catch (const ToolFailure& failure) {
-    throw ToolFailure{CheckCannotRun, failure.message};
-  } catch (const ErrorCode& error) {
-    throw ToolFailure{CheckCannotRun, ErrorInWords(error.code())};
-  } catch (const std::bad_alloc&) {
-    // Status 1 would tell of problems in the demo.
-    throw ToolFailure{CheckCannotRun, FaultText(NumberOf(ErrorNumber::OutOfMemory))};
-  }
+  return WithTroubleStatus(CheckCannotRun, [&] { return Check(input, keys, standard); });
 }
 
 }  // namespace korvane

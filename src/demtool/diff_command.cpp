@@ -348,15 +348,7 @@ int Compare(const std::string& first, const DiffOptions& options, StandardStream
 
 int RunDiff(const std::string& first, const DiffOptions& options, StandardStreams& standard) {
   // Trouble of any kind is status 2, as diff has it: 1 says the demos differ.
-  try {
-    return Compare(first, options, standard);
-  } catch (const ToolFailure& failure) {
-    throw ToolFailure{DiffTrouble, failure.message};
-  } catch (const ErrorCode& error) {
-    throw ToolFailure{DiffTrouble, ErrorInWords(error.code())};
-  } catch (const std::bad_alloc&) {
-    throw ToolFailure{DiffTrouble, FaultText(NumberOf(ErrorNumber::OutOfMemory))};
-  }
+  return WithTroubleStatus(DiffTrouble, [&] { return Compare(first, options, standard); });
 }
 
 }  // namespace korvane

@@ -62,9 +62,13 @@ std::string SvgNumber(double value) {
   return out == "-0" ? "0" : out;
 }
 
-std::string XmlEscaped(std::string_view text) {
+std::string XmlEscaped(std::string_view text, Quotes quotes) {
   std::string out;
   for (char c : text) {
+    if (quotes == Quotes::Kept && (c == '"' || c == '\'')) {
+      out += c;
+      continue;
+    }
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;

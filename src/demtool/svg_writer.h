@@ -12,8 +12,11 @@ namespace korvane {
 
 // A number for an attribute: one decimal at most.
 std::string SvgNumber(double value);
-// A text with &, <, >, " and ' escaped.
-std::string XmlEscaped(std::string_view text);
+// The text as markup holds it: & < > as character references, and the
+// quotes too where it may stand in an attribute (SVG); a WebVTT cue leaves
+// them, as not every caption reader knows &quot; and &apos;.
+enum class Quotes { Escaped, Kept };
+std::string XmlEscaped(std::string_view text, Quotes quotes = Quotes::Escaped);
 // A UTF-8 text of at most the given number of characters, shortened with
 // an ellipsis.
 std::string Shortened(std::string_view text, std::size_t characters);

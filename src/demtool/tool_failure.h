@@ -11,8 +11,30 @@ struct ToolFailure {
   std::string message;
 };
 
+// Runs a command whose findings are its status 1 (check, diff): any failure
+// of it ends with the status of trouble instead, in the same words.
+template <typename Run>
+int WithTroubleStatus(int trouble, Run run);
+
 // The words and the number of an error code for a failed write, where a missing file can only be a missing
 // directory on the way to it: "no such directory (error code 53)".
 std::string WriteFaultText(int code);
 
 }  // namespace korvane
+
+#include <new>
+
+#include "base/errors.h"
+
+template <typename Run>
+int korvane::WithTroubleStatus(int trouble, Run run) {
+  try {
+    return run();
+  } catch (const ToolFailure& failure) {
+    throw ToolFailure{trouble, failure.message};
+  } catch (const ErrorCode& error) {
+    throw ToolFailure{trouble, ErrorInWords(error.code())};
+  } catch (const std::bad_alloc&) {
+    throw ToolFailure{trouble, FaultText(NumberOf(ErrorNumber::OutOfMemory))};
+  }
+}
