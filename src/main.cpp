@@ -19,6 +19,7 @@
 #include "editor/shell/main_program.h"
 #include "editor/shell/program.h"
 #include "platform/devices.h"
+#include "platform/files.h"
 #include "platform/stop_signals.h"
 #include "platform/terminal.h"
 
@@ -81,8 +82,23 @@ std::string StartPathRefusal(const std::filesystem::path& path) {
   return "";
 }
 
+// The demo file as named, or where that name does not exist, the file of
+// its directory whose name differs from it only in letter case (climb.dem
+// for CLIMB.DEM), as the load menu finds names.
+std::filesystem::path ExistingStartPath(const std::filesystem::path& given) {
+  std::error_code ec;
+  if (std::filesystem::symlink_status(given, ec).type() != std::filesystem::file_type::not_found) return given;
+  try {
+    const Files directory(given.has_parent_path() ? given.parent_path() : ".");
+    return given.parent_path() / directory.Resolve(given.filename().string());
+  } catch (const ErrorCode&) {
+    return given;  // the refusal names the path as given
+  }
+}
+
 // Makes the directory, or the demo file's directory, the working directory.
-std::optional<int> EnterStartPath(const std::filesystem::path& path, StartPoint& start) {
+std::optional<int> EnterStartPath(const std::filesystem::path& given, StartPoint& start) {
+  const std::filesystem::path path = ExistingStartPath(given);
   std::string refusal = StartPathRefusal(path);
   if (refusal.empty()) {
     std::filesystem::path directory = path;

@@ -82,6 +82,20 @@ TEST_F(Start, ADemoNamedOnTheCommandLineIsThatVeryFile) {
   QuitWithoutSaving(session);
 }
 
+// climb.dem named where only CLIMB.DEM exists is CLIMB.DEM, as in the load
+// menu; a name that no file has in any letter case is still refused.
+TEST_F(Start, ANameInAnotherLetterCaseIsTheFileThatExists) {
+  SessionOptions options = Options();
+  options.arguments = {File("climb.dem").string()};
+  TerminalSession session(options);
+  session.WaitForText("CLIMB.DEM status report...");
+  session.WaitForText("Frames:  300");
+  QuitWithoutSaving(session);
+  const ProcessResult missing = RunProcess({KORVANE_BINARY, File("climbs.dem").string()});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err, "korvane: error 53: file not found: " + File("climbs.dem").string() + " (try korvane --help)\n");
+}
+
 // A MACRO list of 120 commands: a warning names the file and says how many
 // were left out, and the first 99 are in use.
 TEST_F(Start, AnOverFullMacroListKeepsThe99FirstAndSaysSo) {
