@@ -67,7 +67,11 @@ class SignallingConsole : public ScriptConsole {
 
 struct StopSignalTest : ::testing::Test {
   void SetUp() override { NoteStopSignals(); }
-  void TearDown() override { DefaultStopSignals(); }
+  // A stop a test leaves noted would stop the next test's run.
+  void TearDown() override {
+    DefaultStopSignals();
+    ForgetStopSignal();
+  }
 };
 
 // The signal CheckStopSignal throws once the signal is raised, or 0.
