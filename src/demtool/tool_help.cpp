@@ -87,7 +87,8 @@ Exit status: 0 success; 1 bad input (a file that cannot be read, a text with
 an error, an output that cannot be written, running out of memory; edit,
 splice and build then write nothing; for info, plot and export a demo that
 the editor refuses, whose frames before the load stops are still written);
-2 bad usage. diff: 0 the demos are the same, 1 they differ, 2 trouble.
+2 bad usage. check: 0 no problem found, 1 a problem found, 2 a usage or file
+error. diff: 0 the demos are the same, 1 they differ, 2 trouble.
 )";
 
 }  // namespace korvane
