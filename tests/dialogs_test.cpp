@@ -147,13 +147,35 @@ TEST(HelpBox, QuestionsAndWaitingMessagesListTheirKeys) {
   }
 }
 
-TEST(KeyWait, APasteAndAnUnknownSequenceAreRefusedKeys) {
-  TestProgram t;
-  t.Key(PasteKey("y"));
-  t.Key(ExtendedKey(UnknownKeyScanCode));
-  t.Type("y");
-  EXPECT_EQ(YesOrNo(t.p, 6, "Proceed? (Y/N)", "yn"), "Y");
-  EXPECT_EQ(t.speaker.alerts, 2);
+// A paste or an unknown sequence is refused with its tone, also where any
+// key answers (the history's menu, a message with no keys named, the help
+// box); the wait goes on to the key that follows.
+TEST(KeyWait, APasteAndAnUnknownSequenceAreRefusedKeysWhereverTheWaitIs) {
+  const KeyHelp help[] = {{"S", "select"}, {"F1, ?", "this help"}};
+  struct Case {
+    const char* what;
+    std::function<std::string(TestProgram&)> ask;
+    std::string before, after;  // typed before the two and after them, the answer last
+  };
+  const Case cases[] = {
+      {"yes or no", [](TestProgram& t) { return YesOrNo(t.p, 6, "Proceed? (Y/N)", "yn"); }, "", "y"},
+      {"a menu of any key", [](TestProgram& t) { return NoCRMenu(t.p, "History", "(W)rite", "", ""); }, "", "x"},
+      {"a message of any key",
+       [](TestProgram& t) { return Warning(t.p, WaitFlag::Wait, "WARNING!", "m", "", ""); }, "", "x"},
+      {"the help box", [&](TestProgram& t) { return NoCRMenu(t.p, "Load Menu", "(S)elect", "", "s", help); }, "?",
+       "ss"},  // the first s closes the box
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestProgram t;
+    t.Type(c.before);
+    t.Key(PasteKey("sy"));
+    t.Key(ExtendedKey(UnknownKeyScanCode));
+    t.Type(c.after);
+    EXPECT_EQ(c.ask(t), UpperCase(c.after.substr(c.after.size() - 1)));
+    EXPECT_EQ(t.speaker.alerts, 2);
+    EXPECT_TRUE(t.console.keys.empty());
+  }
 }
 
 TEST(NoCRMenu, OverLongTextsFailWith5) {

@@ -92,14 +92,30 @@ TEST(FrameMenu, FAnswersOutsideTheDemoChangeNothingAndHalvesGoToEven) {
   }
 }
 
+// Esc at the prompt, also at the one after "Redo from start" (whose lines
+// stood over the frame), goes back to the menu with the frame shown whole.
 TEST(FrameMenu, EscAtTheFrameNumberPromptStaysOnTheFrameShown) {
-  TestProgram t;
-  FillStore(t.p.store, 5);
-  t.Type("nnf4");
-  t.Key(Esc);
-  EXPECT_EQ(AfterKeys(t, "n"), 4);  // the menu again, on frame 3, and N from there
-  EXPECT_EQ(t.p.shell.LastMenuKey, " 27");
-  EXPECT_EQ(t.speaker.alerts, 0);
+  for (const bool redone : {false, true}) {
+    SCOPED_TRACE(redone ? "after Redo from start" : "at the first prompt");
+    TestProgram t;
+    FillStore(t.p.store, 5);
+    Change(t.p.store).Comment(3) = "climb";
+    t.Type("nnf");
+    if (redone) t.TypeLine("1,2");
+    t.Type("4");
+    t.Key(Esc);
+    t.Key(Esc);
+    std::vector<Screen> waits;
+    t.console.onWait = [&](const Screen& screen) { waits.push_back(screen); };
+    FrameMenu(t.p);
+    const Screen& menu = waits.back();  // the menu's wait after the prompt
+    EXPECT_EQ(StripBlanks(menu.RowText(4)), "");
+    EXPECT_EQ(StripBlanks(menu.RowText(5)), "Frame # 3  ( 1  sec)");
+    EXPECT_EQ(menu.RowText(6, 1, 14), " Comment:climb");
+    EXPECT_EQ(t.p.view.CurrentFrame, 3);
+    EXPECT_EQ(t.p.shell.LastMenuKey, " 27");
+    EXPECT_EQ(t.speaker.alerts, 0);
+  }
 }
 
 // Frames 1 to 8, with the only comment on frame 3.

@@ -109,6 +109,22 @@ TEST(Play, PlusAndMinusChangeTheSpeedOnTheWayAndAreNoStop) {
   EXPECT_EQ(fast.p.view.PlaySpeed, 4);
 }
 
+// A paste or an unknown sequence is no key: refused with its tone, it
+// neither stops the play nor changes the speed.
+TEST(Play, APasteAndAnUnknownSequenceAreRefusedAndTheyDoNotStopIt) {
+  TestProgram t;
+  TenFrames(t.p.store);
+  t.p.view.PlaySpeed = 1;
+  t.Key(PasteKey("x+"));
+  t.Key(ExtendedKey(UnknownKeyScanCode));
+  t.Type("x");
+  const double typedAt[] = {0.5, 1.5, 2.5};
+  t.console.keyTyped = [&] { return t.clock.steady >= typedAt[3 - t.console.keys.size()]; };
+  EXPECT_EQ(PlayFrames(t.p, 1, [](int) {}), 3);
+  EXPECT_EQ(t.p.view.PlaySpeed, 1);
+  EXPECT_EQ(t.speaker.alerts, 2);
+}
+
 TEST(Play, TheCaptionStaysUntilTheNextFrameWithAComment) {
   struct Case {
     int from;

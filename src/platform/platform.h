@@ -23,6 +23,9 @@ inline bool IsPaste(std::string_view key) {
   return key.size() >= 2 && key[0] == '\0' && static_cast<unsigned char>(key[1]) == PasteScanCode;
 }
 inline std::string_view PastedText(std::string_view key) { return key.substr(2); }
+// Whether the key stands for no key pressed (an unknown sequence or a
+// paste): a wait for a key refuses it even where any key answers.
+inline bool IsNoKey(std::string_view key) { return IsPaste(key) || key == ExtendedKey(UnknownKeyScanCode); }
 
 // Shows the screen and gives keys. A key is one character, or two for an
 // extended key (code 0 and the scan code), or a paste.

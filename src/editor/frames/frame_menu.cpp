@@ -28,10 +28,11 @@ void ShowFrame(Program& p) { FrameEdit(p, p.view.CurrentFrame, FrameEditMode::Sh
 
 // F: a frame number greater than 0 and less than FrameCount + 1 goes to
 // that frame, rounded half to even (FrameEdit clamps 0.4 up to frame 1);
-// any other answer, and Esc, change nothing.
+// any other answer changes nothing. Esc shows the same frame again, over
+// the lines a "Redo from start" left.
 void GoToFrame(Program& p) {
   const std::optional<std::string> answer = MenuBarValue(p, " Please enter frame number: ");
-  if (!answer) return;
+  if (!answer) return ShowFrame(p);
   const double value = NumberValue(*answer);
   if (value > 0 && value < p.store.FrameCount() + 1.0) {
     p.view.CurrentFrame = RoundToInteger(value);

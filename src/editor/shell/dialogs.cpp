@@ -125,7 +125,7 @@ std::string KeyWait(Program& p, std::string_view validKeys, const std::string& h
       ShowHelpBox(p, helpTitle, help);
       continue;
     }
-    if (!key.empty() && (validKeys.empty() || IsValidKey(key, validKeys))) return key;
+    if (!key.empty() && !IsNoKey(key) && (validKeys.empty() || IsValidKey(key, validKeys))) return key;
     RefusedKeyTone(p);
   }
 }

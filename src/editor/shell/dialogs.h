@@ -30,9 +30,9 @@ void NormalColours(Screen& screen);
 // and extended keys, each written as code 0 and its scan code.
 bool IsValidKey(const std::string& key, std::string_view validKeys);
 
-// Waits for one of the valid keys (any key for an empty list), refused
-// keys sounding two short tones; letters come back upper-cased. F1 and "?"
-// open the help lines given.
+// Waits for one of the valid keys (any key for an empty list, but never a
+// paste or an unknown sequence), refused keys sounding two short tones;
+// letters come back upper-cased. F1 and "?" open the help lines given.
 std::string KeyWait(Program& p, std::string_view validKeys, const std::string& helpTitle = {}, MenuHelp help = {});
 
 // The menu bar and its key wait; a menu given its help lines opens them in

@@ -59,7 +59,7 @@ bool IsHelpKey(const std::string& key) { return key == F1Key || key == "?"; }
 void ShowHelpBox(Program& p, const std::string& boxTitle, MenuHelp help) {
   const Screen saved = p.screen;
   DrawHelpBox(p.screen, boxTitle, help);
-  p.platform.console.WaitKey(p.screen);
+  KeyWait(p, "");
   PutBack(p.screen, saved);
 }
 

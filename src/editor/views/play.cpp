@@ -96,6 +96,10 @@ int PlayFrames(Program& p, int from, const std::function<void(int frame)>& show)
     if (left <= 0) return frame;  // the last frame has had its time
     if (p.platform.console.KeyWaiting(p.screen)) {
       const std::string key = p.platform.console.WaitKey(p.screen);
+      if (IsNoKey(key)) {  // a paste or an unknown sequence is no key to stop at
+        RefusedKeyTone(p);
+        continue;
+      }
       if (key != "+" && key != "-") return frame;
       speed = NextSpeed(speed, key == "+" ? 1 : -1);
       DrawPlayBar(p, speed);
