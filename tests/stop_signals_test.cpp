@@ -65,9 +65,13 @@ class SignallingConsole : public ScriptConsole {
   }
 };
 
+// A signal a test leaves noted is forgotten, so that it stops no later test.
 struct StopSignalTest : ::testing::Test {
   void SetUp() override { NoteStopSignals(); }
-  void TearDown() override { DefaultStopSignals(); }
+  void TearDown() override {
+    DefaultStopSignals();
+    ForgetStopSignal();
+  }
 };
 
 // The signal CheckStopSignal throws once the signal is raised, or 0.
