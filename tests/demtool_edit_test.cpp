@@ -288,6 +288,12 @@ TEST(DemToolEdit, RefusalsAndErrorsWriteNothingAndKeepTheOldFiles) {
        "@/STEPS.STP:1: a steps file cannot name another", "--steps STEPS.STP\n"},
       {"a frame outside the demo in a steps file", {"--force", "--steps", "@/STEPS.STP"}, 1,
        "korvane-dem: @/STEPS.STP:1: --comment 999=x: N must be a frame of the demo, 1 to 300\n", "--comment 999=x\n"},
+      {"a missing list in a steps file", {"--force", "--steps", "@/STEPS.STP"}, 1,
+       "korvane-dem: @/STEPS.STP:2: error 53: file not found in the comment list @/NONE.BRD\n",
+       "--mark\n--import NONE.BRD\n"},
+      {"a list past its end in a steps file", {"--force", "--steps", "@/STEPS.STP"}, 1,
+       "korvane-dem: @/STEPS.STP:1: error 62: input past end of file in the comment list @/LIST.BRD\n",
+       "--import LIST.BRD\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,7 +2,7 @@
 // taken away cell for cell; the frame menu's arrows and paging keys; the
 // keys of other terminals than TERM names, pastes and mouse reports; the
 // command check's report box; Esc in the frame editor's comment and key
-// lines.
+// lines; the set's glyphs of control codes typed in a line.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -136,6 +136,12 @@ TEST_F(Keys, CInTheMainMenuShowsTheNearMissAndEscGoesBack) {
 TEST_F(Keys, EscInTheCommentAndKeyLinesLeavesTheFrameAsItWas) {
   TerminalSession session(Options());
   ASSERT_TRUE(Replay(session, "escape_lines.keys"));
+  ExpectEnded(session, 0, SuccessfulExitLine);
+}
+
+TEST_F(Keys, TheGlyphsOfControlCodesTypedInALineAreNoKeys) {
+  TerminalSession session(Options());
+  ASSERT_TRUE(Replay(session, "typed_glyphs.keys"));
   ExpectEnded(session, 0, SuccessfulExitLine);
 }
 

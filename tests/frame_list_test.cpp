@@ -94,6 +94,22 @@ TEST(FrameList, TheRowsOfASmallDemoCellForCell) {
   }
 }
 
+// Improper cuts (cut(from) on or after cut(to)) save the whole demo, so no
+// frame stands outside them.
+TEST(FrameList, ImproperCutsLeaveNoFrameOutside) {
+  for (const auto& [from, to] : {std::pair{5, 2}, std::pair{3, 3}}) {
+    TestProgram t;
+    SixFrames(t);
+    Change(t.p.store).SetCutFrom(static_cast<std::int16_t>(from));
+    Change(t.p.store).SetCutTo(static_cast<std::int16_t>(to));
+    const FrameRows rows(t.p.store, t.p.macros);
+    for (int frame : {1, 2, 6}) {
+      EXPECT_EQ(ColourLetter(rows.Row(frame, false)[1]), 'n') << from << " to " << to << ", frame " << frame;
+      EXPECT_EQ(ColourLetter(rows.Row(frame, true)[1]), 'H') << from << " to " << to << ", frame " << frame;
+    }
+  }
+}
+
 TEST(FrameList, AMarkStandsInTheFirstColumnInItsOwnColours) {
   TestProgram t;
   SixFrames(t);

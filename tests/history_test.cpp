@@ -242,6 +242,22 @@ TEST(History, TheScreenListsTheStepsDoneAndWWritesThem) {
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(t.Row(row), std::string(80, ' ')) << row;
 }
 
+// A demo named on the command line may have 60 characters: the notice of W
+// shortens the name, as the information line does, to stay in its box.
+TEST(History, WOnADemoOfALongNameWritesItsStepsFile) {
+  TestProgram t;
+  const std::string base(56, 'x');
+  t.WriteFile(base + ".dem", Frames(3));
+  LoadDemo(t.p, base + ".dem");
+  Mark(EngineOf(t.p), MarkFlag::Mark);
+  std::string notice;
+  t.console.onWait = [&](const Screen& s) { notice = s.RowText(20); };
+  t.Type("wx");
+  HistoryScreen(t.p);
+  EXPECT_NE(notice.find(" Steps written to xxxxxxxxxxxxxxxxx... "), std::string::npos) << notice;
+  EXPECT_NE(t.ReadFile(base + ".STP").find("\n--mark\n"), std::string::npos);
+}
+
 TEST(StepsFile, LinesOfAStepsFile) {
   const std::vector<StepsFileLine> lines =
       StepsFileLines("# a comment\r\n--mark\r\n\r\n   \n--comment 5=two  blanks \n--keys-of 3=\n--translate");

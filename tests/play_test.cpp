@@ -153,6 +153,26 @@ TEST(Play, TheCaptionStaysUntilTheNextFrameWithAComment) {
   }
 }
 
+// A machine that falls behind by 3.5 s after frame 1 is shown: the next
+// step reaches frame 3 at once, and the caption of frame 2, passed on the
+// way, comes all the same.
+TEST(Play, ACaptionPassedWithinOneStepComes) {
+  TestProgram t;
+  TenFrames(t.p.store);
+  t.p.view.PlaySpeed = 1;
+  t.Key("x");
+  bool fellBehind = false;
+  t.console.keyTyped = [&] {
+    if (!fellBehind) t.clock.steady += 3.5;
+    fellBehind = true;
+    return t.clock.steady >= 4;
+  };
+  std::vector<int> shown;
+  EXPECT_EQ(PlayFrames(t.p, 1, [&](int frame) { shown.push_back(frame); }), 3);
+  EXPECT_EQ(shown, (std::vector<int>{1, 3}));
+  EXPECT_EQ(StripBlanks(t.Row(3)), "Take off");
+}
+
 TEST(Play, APlayFromTheLastFrameStartsAtTheFirst) {
   TestProgram t;
   TenFrames(t.p.store);

@@ -65,9 +65,9 @@ class SignallingConsole : public ScriptConsole {
   }
 };
 
+// A signal a test leaves noted is forgotten, so that it stops no later test.
 struct StopSignalTest : ::testing::Test {
   void SetUp() override { NoteStopSignals(); }
-  // A stop a test leaves noted would stop the next test's run.
   void TearDown() override {
     DefaultStopSignals();
     ForgetStopSignal();

@@ -113,9 +113,7 @@ std::vector<FrameText> CaptionFileComments(const FrameStore& store, const std::s
   }
 }
 
-void ApplyStep(const Engine& e, ToolReport& report, const ToolStep& given) {
-  const EditStep& step = given.step;
-  const std::string where = given.origin.empty() ? "" : given.origin + ": ";
+void RunStep(const Engine& e, ToolReport& report, const EditStep& step) {
   switch (step.kind) {
     case EditStep::Import: {
       std::string text = CommentListText(step.value);
@@ -124,12 +122,12 @@ void ApplyStep(const Engine& e, ToolReport& report, const ToolStep& given) {
     }
     case EditStep::Captions: ImportCaptions(e, step.value, CaptionFileComments(e.store, step.value)); break;
     case EditStep::Comment: {
-      const auto [frame, line] = FrameAndLine(e.store, where + "--comment", step.value);
+      const auto [frame, line] = FrameAndLine(e.store, "--comment", step.value);
       ReplaceComment(e, frame, line);
       break;
     }
     case EditStep::KeysOf: {
-      const auto [frame, codes] = FrameAndLine(e.store, where + "--keys-of", step.value);
+      const auto [frame, codes] = FrameAndLine(e.store, "--keys-of", step.value);
       std::string refused;
       ReplaceKeySeries(e, frame, *StrictKeySeries(codes, refused));
       break;
@@ -139,6 +137,17 @@ void ApplyStep(const Engine& e, ToolReport& report, const ToolStep& given) {
     case EditStep::Mark: Mark(e, MarkFlag::Mark); break;
     case EditStep::Unmark: Mark(e, MarkFlag::Unmark); break;
     case EditStep::Translate: Within("the translation", [&] { return Translate(e); }); break;
+  }
+}
+
+// A step of a steps file that fails, on a list it cannot read as well as
+// on a frame outside the demo, names the line it stands on.
+void ApplyStep(const Engine& e, ToolReport& report, const ToolStep& given) {
+  try {
+    RunStep(e, report, given.step);
+  } catch (ToolFailure& failure) {
+    if (!given.origin.empty()) failure.message = given.origin + ": " + failure.message;
+    throw;
   }
 }
 

@@ -250,12 +250,16 @@ std::optional<std::uint8_t> Character(std::mbstate_t& state, char byte) {
 
 // Enter gives CR and Backspace BS; Ctrl-@ is the extended key of scan code
 // 3; a typed character becomes its code page 437 character or nothing.
+// The set's glyphs of control codes (♪ is 13, ← 27, ♥ 3) give nothing
+// too: typed, they would be Enter, Esc or Ctrl-C.
 std::optional<std::string> TypedKey(State& st, char byte) {
   if (byte == '\r' || byte == '\n') return "\r";
   if (byte == 127 || byte == '\b') return "\b";
   if (byte == 0) return ExtendedKey(3);
   const std::optional<std::uint8_t> character = Character(st.typing, byte);
   if (!character) return std::nullopt;
+  const bool glyphOfControl = static_cast<unsigned char>(byte) >= 0x80 && (*character < 32 || *character == 127);
+  if (glyphOfControl) return std::nullopt;
   return std::string(1, static_cast<char>(*character));
 }
 

@@ -66,7 +66,8 @@ void WriteSteps(Program& p) {
   AtomicFile file(p.files, name);
   file.Write(StepsFileText(p.history, p.store.DemoName()));
   file.Commit();
-  Warning(p, WaitFlag::NoWait, "History...", "Steps written to " + name, "", "");
+  // A name of the command line may be too long for the message box whole.
+  Warning(p, WaitFlag::NoWait, "History...", "Steps written to " + ShownDemoName(name), "", "");
 }
 
 }  // namespace

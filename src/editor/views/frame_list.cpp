@@ -14,6 +14,7 @@
 #include "editor/views/play.h"
 #include "editor/views/search.h"
 #include "format/frame_store.h"
+#include "format/saved_demo.h"
 
 namespace korvane {
 namespace {
@@ -28,7 +29,8 @@ constexpr std::size_t CommentWidth = 45, KeysWidth = 17;
 constexpr int ListTop = ScrollRegionTop, ListRows = ScreenRows - ListTop + 1;
 
 // The colours, on the work area's grey. A frame outside the cut range (the
-// frames a save writes now; translating the cut commands sets it) is cyan,
+// frames a save writes now, all of them while the cuts are improper;
+// translating the cut commands sets it) is cyan,
 // a command comment red, the highlight bright white on blue (bright cyan
 // for a frame outside the cut range), a mark bright white on red: told
 // apart by their hue also where bright colours are only bold.
@@ -57,7 +59,7 @@ FrameRows::FrameRows(const FrameStore& store, const MacroList& macros, FrameMark
     : store_(store), macros_(macros), times_(store), mark_(std::move(mark)) {}
 
 RowCells FrameRows::Row(int frame, bool current) const {
-  const bool outside = frame < store_.CutFrom() || frame > store_.CutTo();
+  const bool outside = !SavedRange(store_, SaveAnswers{}).Holds(frame);
   const Cell plain = outside ? Outside : Normal;
   RowCells cells;
   cells.fill(plain);

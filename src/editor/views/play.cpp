@@ -54,12 +54,13 @@ void DrawCaption(Program& p, const std::string& caption) {
   NormalColours(s);
 }
 
-// The caption in force on a frame: the comment of the frame itself or of
-// the last frame before it that has one.
-std::string CaptionAt(const FrameStore& store, int frame) {
-  for (; frame >= 1; --frame)
-    if (!store.FrameComment(frame).empty()) return store.FrameComment(frame);
-  return "";
+// The comment of the last frame after `after`, up to `upTo`, that has one;
+// none when none of them has. A step that passes several frames at once
+// (a machine that fell behind) still brings the caption of one it passed.
+const std::string* LastComment(const FrameStore& store, int after, int upTo) {
+  for (int frame = upTo; frame > after; --frame)
+    if (!store.FrameComment(frame).empty()) return &store.FrameComment(frame);
+  return nullptr;
 }
 
 }  // namespace
@@ -83,15 +84,18 @@ int PlayFrames(Program& p, int from, const std::function<void(int frame)>& show)
     p.screen.Locate(ScreenRows, 1);
   };
   DrawPlayBar(p, speed);
-  const std::string caption = CaptionAt(store, frame);
-  showFrame(&caption);
+  // The caption in force on the first frame: its own comment or the last
+  // one before it; blank before the first.
+  const std::string blank;
+  const std::string* caption = LastComment(store, 0, frame);
+  showFrame(caption ? caption : &blank);
   for (;;) {
     const Microseconds now = SteadyNow(p);
     played += (now - then) * speed;
     then = now;
     const int before = frame;
     while (frame < last && played >= times.End(frame) * 1'000'000) ++frame;
-    if (frame != before) showFrame(store.FrameComment(frame).empty() ? nullptr : &store.FrameComment(frame));
+    if (frame != before) showFrame(LastComment(store, before, frame));
     const Microseconds left = times.End(frame) * 1'000'000 - played;
     if (left <= 0) return frame;  // the last frame has had its time
     if (p.platform.console.KeyWaiting(p.screen)) {
