@@ -3,6 +3,8 @@
 // standard error.
 #include "demtool/edit_command.h"
 
+#include <cerrno>
+#include <cmath>
 #include <filesystem>
 
 #include "base/errors.h"
@@ -21,6 +23,7 @@
 #include "engine/history.h"
 #include "engine/marking.h"
 #include "engine/translator.h"
+#include "format/frame_store.h"
 #include "platform/cp437.h"
 #include "platform/cp437_text.h"
 #include "platform/list_fields.h"
@@ -59,17 +62,22 @@ class ToolLoadReport final : public LoadReport {
   std::string input_;
 };
 
-// N=TEXT of --comment and --keys-of: a frame of the demo and the typed line.
-std::pair<int, std::string> FrameAndLine(const FrameStore& store, const std::string& option, const std::string& value) {
+// The N of N=TEXT or N=CODES: a whole number, or 0 when the value has none.
+int FrameNumberOf(const std::string& value) {
   const std::size_t equals = value.find('=');
   const std::string number = value.substr(0, equals);
   const bool whole = equals != std::string::npos && !number.empty() &&
                      number.find_first_not_of("0123456789") == std::string::npos && number.size() <= 5;
-  const int frame = whole ? std::stoi(number) : 0;
+  return whole ? std::stoi(number) : 0;
+}
+
+// N=TEXT of --comment and --keys-of: a frame of the demo and the typed line.
+std::pair<int, std::string> FrameAndLine(const FrameStore& store, const std::string& option, const std::string& value) {
+  const int frame = FrameNumberOf(value);
   if (frame < 1 || frame > store.FrameCount())
     throw ToolFailure{ToolBadInput, option + " " + Cp437ToUtf8(value) + ": N must be a frame of the demo, 1 to " +
                          std::to_string(store.FrameCount())};
-  return {frame, value.substr(equals + 1)};
+  return {frame, value.substr(value.find('=') + 1)};
 }
 
 // A run reads the MACRO list only when it translates: KORVANE.KEY beside
@@ -188,6 +196,12 @@ void TakeCommentInCp437(ToolStep& given) {
 void CheckEditValues(EditOptions& options) {
   for (ToolStep& given : options.steps) {
     EditStep& step = given.step;
+    const bool ofFrame = step.kind == EditStep::Comment || step.kind == EditStep::KeysOf;
+    // No demo holds more frames than the frame store.
+    if (ofFrame && (FrameNumberOf(step.value) < 1 || FrameNumberOf(step.value) > FrameCapacity))
+      throw ToolFailure{ToolBadUsage, StepWords(given) + ": give " +
+                                          (step.kind == EditStep::Comment ? "N=TEXT" : "N=CODES") +
+                                          ", N a frame number from 1 to " + std::to_string(FrameCapacity)};
     if (step.kind == EditStep::Comment) TakeCommentInCp437(given);
     const std::string frame = step.value.substr(0, step.value.find('='));
     std::string refused;
@@ -200,8 +214,9 @@ void CheckEditValues(EditOptions& options) {
                                           std::to_string(CommentLimit) + " at most"};
     if (step.kind == EditStep::Seed) {
       char* end = nullptr;
-      std::strtod(step.value.c_str(), &end);
-      if (step.value.empty() || *end != '\0')
+      errno = 0;
+      const double seconds = std::strtod(step.value.c_str(), &end);
+      if (step.value.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(seconds))
         throw ToolFailure{ToolBadUsage, StepWords(given) + ": the seed must be a number of seconds"};
     }
   }
