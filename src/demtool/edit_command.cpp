@@ -3,8 +3,10 @@
 // standard error.
 #include "demtool/edit_command.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "base/errors.h"
@@ -176,6 +178,13 @@ std::optional<double> FirstSeed(const EditOptions& options) {
   return std::nullopt;
 }
 
+// A control code of code page 437, which no line typed in the editor holds:
+// a tab, a line end, or a glyph such as "☺" that stands on one.
+bool IsControlCode(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 32 || byte == 127;
+}
+
 // The text of a --comment in code page 437: typed in the locale's encoding
 // on the command line, written in UTF-8 in a steps file.
 void TakeCommentInCp437(ToolStep& given) {
@@ -184,10 +193,17 @@ void TakeCommentInCp437(ToolStep& given) {
   const std::string_view typed = std::string_view(value).substr(text);
   const bool commandLine = given.origin.empty();
   const Cp437Text inSet = commandLine ? LocaleToCp437(typed) : Utf8ToCp437(typed);
+  const std::string refused = (commandLine ? "" : given.origin + ": ") + "the comment for frame " +
+                              value.substr(0, text - 1) + ": ";
   if (inSet.Refused())
-    throw ToolFailure{ToolBadUsage, (commandLine ? "" : given.origin + ": ") + "the comment for frame " +
-                                        value.substr(0, text - (text > 0)) + ": " +
-                                        RefusalWords(inSet, commandLine ? LocaleEncoding() : "UTF-8")};
+    throw ToolFailure{ToolBadUsage, refused + RefusalWords(inSet, commandLine ? LocaleEncoding() : "UTF-8")};
+  if (const auto control = std::find_if(inSet.text.begin(), inSet.text.end(), IsControlCode);
+      control != inSet.text.end()) {
+    char number[4];
+    std::snprintf(number, sizeof number, "%02X", static_cast<unsigned char>(*control));
+    throw ToolFailure{ToolBadUsage, refused + "the control code " + number +
+                                        " of code page 437, which a comment typed in the editor cannot hold"};
+  }
   value = value.substr(0, text) + inSet.text;
 }
 

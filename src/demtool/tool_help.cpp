@@ -60,9 +60,10 @@ for byte, whatever it holds.
 
 A comment given with --comment is read in the locale's encoding (UTF-8 in
 the C locale) and stored in code page 437, as the editor stores typed text;
-a character the set lacks is refused. Texts written (dump, export, diff) are
-in UTF-8. To see demo changes in git diff: "*.dem diff=korvane" (and *.DEM)
-in .gitattributes and git config diff.korvane.textconv "korvane-dem dump".
+a character the set lacks, or a control code, is refused. Texts written
+(dump, export, diff) are in UTF-8. To see demo changes in git diff:
+"*.dem diff=korvane" (and *.DEM) in .gitattributes and git config
+diff.korvane.textconv "korvane-dem dump".
 
 Text form, version 1 (docs/dem-text-format.md). One record per line; blank
 lines and everything from a "#" outside quotes are ignored.
