@@ -247,6 +247,28 @@ TEST(DemToolOutputs, AUsageErrorComesBeforeTheQuestionOfReplacing) {
   EXPECT_FALSE(fs::exists("/dev/fs4.dem"));
 }
 
+// An output that names the input, by its own name or through a link, is
+// refused before anything is written: the input stays as it was.
+TEST(DemToolOutputs, AnOutputThatIsTheInputIsRefused) {
+  TestProgram t;
+  t.WriteFile("demo.dem", SmallDemo());
+  t.WriteFile("demo.txt", DumpDemo(SmallDemo()));
+  fs::create_symlink("demo.dem", t.dir.path() / "link.dem");
+  fs::create_symlink("demo.txt", t.dir.path() / "link.txt");
+  for (const std::string command : {"dump demo.dem", "build demo.txt", "plot demo.dem", "export demo.dem"}) {
+    const std::string input = command.substr(command.find(' ') + 1);
+    for (const std::string target : {input, "link" + input.substr(input.find('.'))}) {
+      SCOPED_TRACE(command + " -o " + target);
+      const ToolRun run = RunTool(t, command + " -o " + target);
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.err, "korvane-dem: " + target + " is the input file: give another -o\n");
+    }
+  }
+  EXPECT_TRUE(t.ReadFile("demo.dem") == SmallDemo());
+  EXPECT_TRUE(t.ReadFile("demo.txt") == DumpDemo(SmallDemo()));
+  EXPECT_EQ(Outputs(t), (std::vector<std::string>{"demo.dem", "demo.txt", "link.dem", "link.txt"}));
+}
+
 // A process that has ended, so that its number names no running process.
 pid_t EndedProcess() {
   const pid_t child = fork();

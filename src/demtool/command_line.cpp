@@ -539,6 +539,10 @@ int Run(const std::vector<std::string>& args, StandardStreams& standard) {
     return ToolSuccess;
   }
   CheckUsage(command, parser, standard);
+  // Writing over the input would lose it; edit and splice say so in their
+  // own words.
+  if (!OutputRequired(command.name) && IsTheInput(command.output, command.input))
+    throw ToolFailure{ToolBadInput, *command.output + " is the input file: give another -o"};
   if (command.name == "info") return Info(command, standard);
   if (command.name == "dump") return Dump(command, standard);
   if (command.name == "plot") return Plot(command, standard);

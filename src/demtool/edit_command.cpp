@@ -164,13 +164,6 @@ SaveAnswers Answers(const FrameStore& store, const EditOptions& options, Standar
   return answers;
 }
 
-// The output must not be the input.
-void CheckOutput(const std::string& input, const std::string& output) {
-  std::error_code ec;
-  if (input != StandardStream && output != StandardStream && fs::equivalent(input, output, ec))
-    throw ToolFailure{ToolBadInput, output + " is the input demo"};
-}
-
 // The first --seed seeds the translations before it too.
 std::optional<double> FirstSeed(const EditOptions& options) {
   for (const ToolStep& given : options.steps)
@@ -240,7 +233,7 @@ void CheckEditValues(EditOptions& options) {
 
 int RunEdit(const std::string& input, const std::string& output, const EditOptions& options,
             StandardStreams& standard) {
-  CheckOutput(input, output);
+  if (IsTheInput(output, input)) throw ToolFailure{ToolBadInput, output + " is the input demo"};
   OutputFile out = OpenToolOutput(output, options.force, standard);
   DemoInput demo(input, standard, PastReach::Left);
   const std::string shown = demo.ShownName();

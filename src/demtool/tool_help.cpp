@@ -55,8 +55,8 @@ with -o is written beside its target and renamed over it when complete, so a
 failed run leaves an existing file as it was; through a link, the file it
 points to is replaced and the link stays. A device or a FIFO is written
 directly, and "-o -" is standard output. edit and splice replace an existing
-file only with --force. build of the dump of a file gives the file back byte
-for byte, whatever it holds.
+file only with --force, and no command writes over its own input. build of
+the dump of a file gives the file back byte for byte, whatever it holds.
 
 A comment given with --comment is read in the locale's encoding (UTF-8 in
 the C locale) and stored in code page 437, as the editor stores typed text;
