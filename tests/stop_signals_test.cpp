@@ -65,9 +65,14 @@ class SignallingConsole : public ScriptConsole {
   }
 };
 
+// A signal a test raised is forgotten after it, so that it stops no run of
+// the tests that follow in the same process.
 struct StopSignalTest : ::testing::Test {
   void SetUp() override { NoteStopSignals(); }
-  void TearDown() override { DefaultStopSignals(); }
+  void TearDown() override {
+    DefaultStopSignals();
+    ForgetStopSignal();
+  }
 };
 
 // The signal CheckStopSignal throws once the signal is raised, or 0.
