@@ -257,7 +257,7 @@ TEST(DemToolOutputs, AnOutputThatIsTheInputIsRefused) {
   fs::create_symlink("demo.txt", t.dir.path() / "link.txt");
   for (const std::string command : {"dump demo.dem", "build demo.txt", "plot demo.dem", "export demo.dem"}) {
     const std::string input = command.substr(command.find(' ') + 1);
-    for (const std::string target : {input, "link" + input.substr(input.find('.'))}) {
+    for (const std::string& target : {input, "link" + input.substr(input.find('.'))}) {
       SCOPED_TRACE(command + " -o " + target);
       const ToolRun run = RunTool(t, command + " -o " + target);
       EXPECT_EQ(run.status, 1);

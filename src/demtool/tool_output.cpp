@@ -32,7 +32,8 @@ std::string ShownOutputName(const std::optional<std::string>& name) {
 
 bool IsTheInput(const std::optional<std::string>& output, const std::string& input) {
   std::error_code ec;
-  return output && *output != StandardStream && input != StandardStream && fs::equivalent(*output, input, ec);
+  return output && *output != StandardStream && input != StandardStream && fs::is_regular_file(*output, ec) &&
+         fs::equivalent(*output, input, ec);
 }
 
 OutputFile OpenToolOutput(const std::optional<std::string>& name, bool mayReplace, const StandardStreams& standard) {
