@@ -217,20 +217,25 @@ TEST(DemToolOutputs, AFullDeviceFailsAsAFullDisk) {
 }
 
 // A usage error is told before any question of replacing the output, and
-// the output stays as it was.
+// the output stays as it was. The startup copy goes beside an output file
+// only: never into the folder of a device, or beside a FIFO or standard
+// output, which are written through.
 TEST(DemToolOutputs, AUsageErrorComesBeforeTheQuestionOfReplacing) {
   struct Case {
     std::string args, message;
   };
+  const std::string besideAFile = "--startup writes fs4.dem beside the output: give -o FILE (try korvane-dem edit --help)";
   const Case cases[] = {
       {"edit demo.dem -o old.out --comment", "--comment needs a value (try korvane-dem edit --help)"},
       {"splice demo.dem -o old.out", "splice needs a SECOND (try korvane-dem splice --help)"},
-      {"edit demo.dem -o - --startup",
-       "--startup writes fs4.dem beside the output: give -o FILE (try korvane-dem edit --help)"},
+      {"edit demo.dem -o - --startup", besideAFile},
+      {"edit demo.dem -o /dev/null --startup", besideAFile},
+      {"edit demo.dem -o pipe --startup", besideAFile},
   };
   TestProgram t;
   t.WriteFile("demo.dem", SmallDemo());
   t.WriteFile("old.out", "old");
+  ASSERT_EQ(mkfifo((t.dir.path() / "pipe").c_str(), 0600), 0);
   for (const Case& c : cases) {
     const ToolRun run = RunTool(t, c.args);
     EXPECT_EQ(run.status, 2) << c.args;
@@ -238,7 +243,30 @@ TEST(DemToolOutputs, AUsageErrorComesBeforeTheQuestionOfReplacing) {
     EXPECT_EQ(run.out, "") << c.args;
   }
   EXPECT_EQ(t.ReadFile("old.out"), "old");
-  EXPECT_EQ(Outputs(t), (std::vector<std::string>{"demo.dem", "old.out"}));
+  EXPECT_EQ(Outputs(t), (std::vector<std::string>{"demo.dem", "old.out", "pipe"}));
+  EXPECT_FALSE(fs::exists("/dev/fs4.dem"));
+}
+
+// An output that names the input, by its own name or through a link, is
+// refused before anything is written: the input stays as it was.
+TEST(DemToolOutputs, AnOutputThatIsTheInputIsRefused) {
+  TestProgram t;
+  t.WriteFile("demo.dem", SmallDemo());
+  t.WriteFile("demo.txt", DumpDemo(SmallDemo()));
+  fs::create_symlink("demo.dem", t.dir.path() / "link.dem");
+  fs::create_symlink("demo.txt", t.dir.path() / "link.txt");
+  for (const std::string command : {"dump demo.dem", "build demo.txt", "plot demo.dem", "export demo.dem"}) {
+    const std::string input = command.substr(command.find(' ') + 1);
+    for (const std::string& target : {input, "link" + input.substr(input.find('.'))}) {
+      SCOPED_TRACE(command + " -o " + target);
+      const ToolRun run = RunTool(t, command + " -o " + target);
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.err, "korvane-dem: " + target + " is the input file: give another -o\n");
+    }
+  }
+  EXPECT_TRUE(t.ReadFile("demo.dem") == SmallDemo());
+  EXPECT_TRUE(t.ReadFile("demo.txt") == DumpDemo(SmallDemo()));
+  EXPECT_EQ(Outputs(t), (std::vector<std::string>{"demo.dem", "demo.txt", "link.dem", "link.txt"}));
 }
 
 // A process that has ended, so that its number names no running process.
@@ -280,12 +308,13 @@ TEST(DemToolOutputs, StaleTemporariesBesideTheOutputAreRemoved) {
   }
 }
 
-// info, plot and export read a stream no further than the loader's reach,
-// then stop and say so: a link to an endless device and a FIFO that an
-// endless writer feeds end within the memory of a small demo.
+// info, plot, export, check, diff and edit read a stream no further than
+// the loader's reach, then stop and say so: a link to an endless device and
+// a FIFO that an endless writer feeds end within the memory of a small demo.
 TEST(DemToolStreams, AStreamIsReadUpToTheLoadersReach) {
   if (UnderAddressSanitizer()) GTEST_SKIP() << "the sanitizer needs more address space than the limit leaves";
   TestProgram t;
+  t.WriteFile("small.dem", SmallDemo());
   fs::create_symlink("/dev/zero", t.dir.path() / "zero.dem");
   ASSERT_EQ(mkfifo((t.dir.path() / "fed.dem").c_str(), 0600), 0);
   const std::string limit = "ulimit -v 49152 && ";  // 48 MiB of address space
@@ -293,9 +322,11 @@ TEST(DemToolStreams, AStreamIsReadUpToTheLoadersReach) {
   // the timeouts only keep a fault from holding the suite.
   const std::string feed = "(timeout 60 sh -c 'cat /dev/zero > fed.dem' &) && ";
   for (const std::string input : {"zero.dem", "fed.dem"}) {
-    for (const std::string command : {"info", "plot", "export"}) {
+    for (const std::string command : {"info", "plot", "export", "check", "diff", "edit"}) {
       SCOPED_TRACE(command + " " + input);
-      const std::string output = command == "info" ? "" : " -o out";
+      const std::string output = command == "diff"                        ? " small.dem"
+                                 : command == "info" || command == "check" ? ""
+                                                                           : " -o " + command + ".out";
       const ToolRun run = RunInShell(t, limit + (input == "fed.dem" ? feed : "") + "timeout 60 \"$KORVANE_DEM\" " +
                                             command + " " + input + output);
       const std::string note = "korvane-dem: note: " + input +

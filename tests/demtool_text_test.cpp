@@ -65,6 +65,13 @@ TEST(DemToolText, CharactersTheSetLacksAreRefusedNamingThem) {
       {"'5=10 €'", "the comment for frame 5: code page 437 has no character \"€\" (U+20AC)"},
       {"'7=日本'", "the comment for frame 7: code page 437 has no character \"日\" (U+65E5)"},
       {"\"$(printf '5=caf\\351')\"", "the comment for frame 5: the byte E9 begins no character in UTF-8"},
+      // The editor's typed lines hold no control code, nor a glyph that
+      // stands on one.
+      {"\"$(printf '5=gear\\tup')\"",
+       "the comment for frame 5: the control code 09 of code page 437, which a comment typed in the editor cannot "
+       "hold"},
+      {"\"$(printf '5=gear up\\r')\"", "the comment for frame 5: the control code 0D of code page 437"},
+      {"'6=smile ☺'", "the comment for frame 6: the control code 01 of code page 437"},
       // The editor keeps 70 characters, each one byte in the demo: 70 é
       // (140 bytes of UTF-8) are kept, 71 refused.
       {"5=" + Repeated("é", 71), "the comment for frame 5 has 71 characters; the editor keeps 70 at most"},

@@ -32,6 +32,7 @@
 #include "demtool/tool_files.h"
 #include "demtool/tool_output.h"
 #include "engine/steps_file.h"
+#include "platform/files.h"
 #include "platform/list_fields.h"
 #include "format/demo_scan.h"
 
@@ -513,8 +514,10 @@ void CheckUsage(const Command& command, Parser& parser, const StandardStreams& s
   const bool toStandardOutput = command.output.value_or(std::string(StandardStream)) == StandardStream;
   if (OutputRequired(command.name) && !command.output)
     Parser::Usage(command.name + " needs -o " + FormOf(command.name).output, command.name);
-  // fs4.dem goes beside the output file, and standard output has none.
-  if (command.name == "edit" && parser.edit_.startup && toStandardOutput)
+  // fs4.dem goes beside an output file; standard output, a device and a
+  // FIFO are written through, and nothing is saved beside them.
+  if (command.name == "edit" && parser.edit_.startup &&
+      (toStandardOutput || KindOf(*command.output) == PathKind::Stream))
     Parser::Usage("--startup writes fs4.dem beside the output: give -o FILE", command.name);
   if (command.name == "edit") CheckEditValues(parser.edit_);
   if (command.name == "export") CheckExportOptions(command);
@@ -536,6 +539,10 @@ int Run(const std::vector<std::string>& args, StandardStreams& standard) {
     return ToolSuccess;
   }
   CheckUsage(command, parser, standard);
+  // Writing over the input would lose it; edit and splice say so in their
+  // own words.
+  if (!OutputRequired(command.name) && IsTheInput(command.output, command.input))
+    throw ToolFailure{ToolBadInput, *command.output + " is the input file: give another -o"};
   if (command.name == "info") return Info(command, standard);
   if (command.name == "dump") return Dump(command, standard);
   if (command.name == "plot") return Plot(command, standard);

@@ -3,6 +3,10 @@
 // standard error.
 #include "demtool/edit_command.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "base/errors.h"
@@ -21,6 +25,7 @@
 #include "engine/history.h"
 #include "engine/marking.h"
 #include "engine/translator.h"
+#include "format/frame_store.h"
 #include "platform/cp437.h"
 #include "platform/cp437_text.h"
 #include "platform/list_fields.h"
@@ -59,17 +64,22 @@ class ToolLoadReport final : public LoadReport {
   std::string input_;
 };
 
-// N=TEXT of --comment and --keys-of: a frame of the demo and the typed line.
-std::pair<int, std::string> FrameAndLine(const FrameStore& store, const std::string& option, const std::string& value) {
+// The N of N=TEXT or N=CODES: a whole number, or 0 when the value has none.
+int FrameNumberOf(const std::string& value) {
   const std::size_t equals = value.find('=');
   const std::string number = value.substr(0, equals);
   const bool whole = equals != std::string::npos && !number.empty() &&
                      number.find_first_not_of("0123456789") == std::string::npos && number.size() <= 5;
-  const int frame = whole ? std::stoi(number) : 0;
+  return whole ? std::stoi(number) : 0;
+}
+
+// N=TEXT of --comment and --keys-of: a frame of the demo and the typed line.
+std::pair<int, std::string> FrameAndLine(const FrameStore& store, const std::string& option, const std::string& value) {
+  const int frame = FrameNumberOf(value);
   if (frame < 1 || frame > store.FrameCount())
     throw ToolFailure{ToolBadInput, option + " " + Cp437ToUtf8(value) + ": N must be a frame of the demo, 1 to " +
                          std::to_string(store.FrameCount())};
-  return {frame, value.substr(equals + 1)};
+  return {frame, value.substr(value.find('=') + 1)};
 }
 
 // A run reads the MACRO list only when it translates: KORVANE.KEY beside
@@ -163,18 +173,18 @@ SaveAnswers Answers(const FrameStore& store, const EditOptions& options, Standar
   return answers;
 }
 
-// The output must not be the input.
-void CheckOutput(const std::string& input, const std::string& output) {
-  std::error_code ec;
-  if (input != StandardStream && output != StandardStream && fs::equivalent(input, output, ec))
-    throw ToolFailure{ToolBadInput, output + " is the input demo"};
-}
-
 // The first --seed seeds the translations before it too.
 std::optional<double> FirstSeed(const EditOptions& options) {
   for (const ToolStep& given : options.steps)
     if (given.step.kind == EditStep::Seed) return std::stod(given.step.value);
   return std::nullopt;
+}
+
+// A control code of code page 437, which no line typed in the editor holds:
+// a tab, a line end, or a glyph such as "☺" that stands on one.
+bool IsControlCode(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 32 || byte == 127;
 }
 
 // The text of a --comment in code page 437: typed in the locale's encoding
@@ -185,10 +195,17 @@ void TakeCommentInCp437(ToolStep& given) {
   const std::string_view typed = std::string_view(value).substr(text);
   const bool commandLine = given.origin.empty();
   const Cp437Text inSet = commandLine ? LocaleToCp437(typed) : Utf8ToCp437(typed);
+  const std::string refused = (commandLine ? "" : given.origin + ": ") + "the comment for frame " +
+                              value.substr(0, text - 1) + ": ";
   if (inSet.Refused())
-    throw ToolFailure{ToolBadUsage, (commandLine ? "" : given.origin + ": ") + "the comment for frame " +
-                                        value.substr(0, text - (text > 0)) + ": " +
-                                        RefusalWords(inSet, commandLine ? LocaleEncoding() : "UTF-8")};
+    throw ToolFailure{ToolBadUsage, refused + RefusalWords(inSet, commandLine ? LocaleEncoding() : "UTF-8")};
+  if (const auto control = std::find_if(inSet.text.begin(), inSet.text.end(), IsControlCode);
+      control != inSet.text.end()) {
+    char number[4];
+    std::snprintf(number, sizeof number, "%02X", static_cast<unsigned char>(*control));
+    throw ToolFailure{ToolBadUsage, refused + "the control code " + number +
+                                        " of code page 437, which a comment typed in the editor cannot hold"};
+  }
   value = value.substr(0, text) + inSet.text;
 }
 
@@ -197,6 +214,12 @@ void TakeCommentInCp437(ToolStep& given) {
 void CheckEditValues(EditOptions& options) {
   for (ToolStep& given : options.steps) {
     EditStep& step = given.step;
+    const bool ofFrame = step.kind == EditStep::Comment || step.kind == EditStep::KeysOf;
+    // No demo holds more frames than the frame store.
+    if (ofFrame && (FrameNumberOf(step.value) < 1 || FrameNumberOf(step.value) > FrameCapacity))
+      throw ToolFailure{ToolBadUsage, StepWords(given) + ": give " +
+                                          (step.kind == EditStep::Comment ? "N=TEXT" : "N=CODES") +
+                                          ", N a frame number from 1 to " + std::to_string(FrameCapacity)};
     if (step.kind == EditStep::Comment) TakeCommentInCp437(given);
     const std::string frame = step.value.substr(0, step.value.find('='));
     std::string refused;
@@ -209,8 +232,9 @@ void CheckEditValues(EditOptions& options) {
                                           std::to_string(CommentLimit) + " at most"};
     if (step.kind == EditStep::Seed) {
       char* end = nullptr;
-      std::strtod(step.value.c_str(), &end);
-      if (step.value.empty() || *end != '\0')
+      errno = 0;
+      const double seconds = std::strtod(step.value.c_str(), &end);
+      if (step.value.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(seconds))
         throw ToolFailure{ToolBadUsage, StepWords(given) + ": the seed must be a number of seconds"};
     }
   }
@@ -218,7 +242,7 @@ void CheckEditValues(EditOptions& options) {
 
 int RunEdit(const std::string& input, const std::string& output, const EditOptions& options,
             StandardStreams& standard) {
-  CheckOutput(input, output);
+  if (IsTheInput(output, input)) throw ToolFailure{ToolBadInput, output + " is the input demo"};
   OutputFile out = OpenToolOutput(output, options.force, standard);
   DemoInput demo(input, standard, PastReach::Left);
   const std::string shown = demo.ShownName();

@@ -35,8 +35,9 @@ struct EditOptions {
 // Turns the text of every --comment into code page 437, as the editor
 // stores typed text: read in the locale's encoding from the command line,
 // in UTF-8 from a steps file. Refuses, as a usage error, a comment with a
-// character the set lacks or longer than the editor keeps, and a --keys-of
-// whose codes are not whole numbers from 0 to 255 but 132.
+// character the set lacks or longer than the editor keeps, a --keys-of
+// whose codes are not whole numbers from 0 to 255 but 132, an N= that no
+// demo has as a frame, and a --seed that is no finite number.
 void CheckEditValues(EditOptions& options);
 
 // Runs edit from the input ("-" for standard input) to the output ("-"

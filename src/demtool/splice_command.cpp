@@ -56,20 +56,15 @@ FileSlot SecondFile(const std::string& given) {
   return TakeFile(given, "DEM");
 }
 
-// The output must be neither input.
-void CheckOutput(const std::string& output, const std::string& first, const std::string& second) {
-  std::error_code ec;
-  if (output != StandardStream && (fs::equivalent(output, first, ec) || fs::equivalent(output, second, ec)))
-    throw ToolFailure{ToolBadInput, output + ": Improper selection (it is an input)"};
-}
-
 }  // namespace
 
 int RunSplice(const std::string& firstName, const std::string& output, const SpliceOptions& options,
               StandardStreams& standard) {
   const FileSlot first = FirstFile(firstName);
   const FileSlot second = SecondFile(options.second);
-  CheckOutput(output, firstName, options.second);
+  // The output must be neither input.
+  if (IsTheInput(output, firstName) || IsTheInput(output, options.second))
+    throw ToolFailure{ToolBadInput, output + ": Improper selection (it is an input)"};
   OutputFile out = OpenToolOutput(output, options.force, standard);
   SplicePlan plan = PlanFor(first, second);
   if (AsksModeOnly(first, second))

@@ -48,21 +48,22 @@ Commands:
   --version             the version of the program and of the text form
 
 FILE and TEXT are paths of files, FIFOs or devices; "-" is standard input.
-A stream (a pipe, a FIFO, a device) is read by info, plot, export, edit, diff
-up to the loader's reach of 4 MiB, and they say so when it goes on; dump
-reads it to its end. For every command that writes, an output named with -o
-is written beside its target and renamed over it when complete, so a failed
-run leaves an existing file as it was; through a link, the file it points to
-is replaced and the link stays. A device or a FIFO is written directly, and
-"-o -" is standard output. edit and splice replace an existing file only
-with --force. build of the dump of a file gives the file back byte for byte,
-whatever it holds.
+A stream (a pipe, a FIFO, a device) is read by info, plot, export, check,
+edit and diff up to the loader's reach of 4 MiB, and they say so when it goes
+on; dump reads it to its end. For every command that writes, an output named
+with -o is written beside its target and renamed over it when complete, so a
+failed run leaves an existing file as it was; through a link, the file it
+points to is replaced and the link stays. A device or a FIFO is written
+directly, and "-o -" is standard output. edit and splice replace an existing
+file only with --force, and no command writes over its own input. build of
+the dump of a file gives the file back byte for byte, whatever it holds.
 
 A comment given with --comment is read in the locale's encoding (UTF-8 in
 the C locale) and stored in code page 437, as the editor stores typed text;
-a character the set lacks is refused. Texts written (dump, export, diff) are
-in UTF-8. To see demo changes in git diff: "*.dem diff=korvane" (and *.DEM)
-in .gitattributes and git config diff.korvane.textconv "korvane-dem dump".
+a character the set lacks, or a control code, is refused. Texts written
+(dump, export, diff) are in UTF-8. To see demo changes in git diff:
+"*.dem diff=korvane" (and *.DEM) in .gitattributes and git config
+diff.korvane.textconv "korvane-dem dump".
 
 Text form, version 1 (docs/dem-text-format.md). One record per line; blank
 lines and everything from a "#" outside quotes are ignored.
@@ -87,8 +88,9 @@ Exit status: 0 success; 1 bad input (a file that cannot be read, a text with
 an error, an output that cannot be written, running out of memory; edit,
 splice and build then write nothing; for info, plot and export a demo that
 the editor refuses, whose frames before the load stops are still written);
-2 bad usage. check: 0 no problem found, 1 a problem found, 2 a usage or file
-error. diff: 0 the demos are the same, 1 they differ, 2 trouble.
+2 bad usage. check: 0 no problem found, 1 a problem found (a refused demo
+among them), 2 a usage or file error. diff: 0 the demos are the same, 1 they
+differ, 2 trouble.
 )";
 
 }  // namespace korvane

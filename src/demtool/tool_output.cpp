@@ -30,6 +30,12 @@ std::string ShownOutputName(const std::optional<std::string>& name) {
   return name.value_or(std::string(StandardStream)) == StandardStream ? "standard output" : *name;
 }
 
+bool IsTheInput(const std::optional<std::string>& output, const std::string& input) {
+  std::error_code ec;
+  return output && *output != StandardStream && input != StandardStream && fs::is_regular_file(*output, ec) &&
+         fs::equivalent(*output, input, ec);
+}
+
 OutputFile OpenToolOutput(const std::optional<std::string>& name, bool mayReplace, const StandardStreams& standard) {
   const std::string shown = ShownOutputName(name);
   try {

@@ -19,6 +19,11 @@ namespace korvane {
 // The name of an output in messages: the path, or "standard output".
 std::string ShownOutputName(const std::optional<std::string>& name);
 
+// True when the output names the regular file of the input, which
+// replacing it would lose; standard input and output name no file, and a
+// device or a FIFO is written through, not replaced.
+bool IsTheInput(const std::optional<std::string>& output, const std::string& input);
+
 // The output opened by the kind of its target. Fails with a ToolFailure:
 // "cannot write OUT: it is a directory", "OUT exists: give --force to
 // replace it" or "cannot write OUT: permission denied (error code 70)".
