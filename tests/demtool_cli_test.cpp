@@ -203,6 +203,31 @@ TEST(DemToolCommandLine, InfoExitsWith1ForADemoTheEditorRefuses) {
   EXPECT_EQ(run.err, "");
 }
 
+// A file name with terminal escapes is printed with them visible, on
+// standard error and in the reports, and the picture stays well-formed.
+TEST(DemToolCommandLine, AHostileNameIsPrintedWithItsEscapesVisible) {
+  TestProgram t;
+  const std::string hostile = "A\x1b]2;X\a.DEM";
+  const std::string shown = "A\\e]2;X\\a.DEM";
+  t.WriteFile(hostile, SmallDemo());
+  const std::string path = (t.dir.path() / hostile).string();
+  const std::string shownDir = t.dir.path().string() + "/";
+  ToolRun run = RunInProcess({"info", path});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("Demo:          " + shownDir + shown + ", "), std::string::npos) << run.out;
+  run = RunInProcess({"info", path + "x"});
+  EXPECT_EQ(run.err, "korvane-dem: cannot read " + shownDir + shown + "x: file not found (error code 53)\n");
+  run = RunInProcess({"diff", path, path + "x"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
+  run = RunInProcess({"plot", path, "--title", "T\x01"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find(">T\\x01<"), std::string::npos) << run.out.substr(0, 400);
+  run = RunInProcess({"plot", path});
+  EXPECT_NE(run.out.find(shown), std::string::npos) << run.out.substr(0, 400);
+  for (const char control : {'\x1b', '\a', '\x01'}) EXPECT_EQ(run.out.find(control), std::string::npos);
+}
+
 TEST(DemToolCommandLine, AnOutputIsTheExactPathGiven) {
   TestProgram t;
   t.WriteFile("OUT.DEM", "keep");

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "base/errors.h"
+#include "base/visible_text.h"
 #include "demtool/captions.h"
 #include "demtool/check_command.h"
 #include "demtool/demo_info.h"
@@ -31,6 +32,7 @@
 #include "demtool/tool_help.h"
 #include "demtool/tool_files.h"
 #include "demtool/tool_output.h"
+#include "demtool/tool_streams.h"
 #include "engine/steps_file.h"
 #include "platform/files.h"
 #include "platform/list_fields.h"
@@ -419,7 +421,7 @@ int Info(const Command& command, StandardStreams& standard) {
   const DemoInput input(command.input, standard, PastReach::Left);
   const LoadSummary summary = LoadedDemoOf(input.Demo()).summary;
   WriteOutput(std::nullopt, standard, [&](const ByteSink& sink) {
-    sink(InfoReport(input.ShownName(), {input.Demo().length, input.GoesPastReach()}, summary));
+    sink(InfoReport(PrintedText(input.ShownName()), {input.Demo().length, input.GoesPastReach()}, summary));
   });
   return summary.Refused ? ToolBadInput : ToolSuccess;
 }
@@ -477,9 +479,12 @@ int Plot(const Command& command, StandardStreams& standard) {
   const DemoInput input(command.input, standard, PastReach::Left);
   const LoadedDemo demo = LoadedDemoOf(input.Demo());
   PlotOptions options;
-  options.Title = !command.title.empty()          ? command.title
-                  : command.input == StandardStream ? input.ShownName()
-                                                   : std::filesystem::path(command.input).filename().string();
+  // The picture is UTF-8 markup: a name's control characters and stray
+  // bytes, which markup cannot hold, are shown as escapes.
+  options.Title = VisibleText(!command.title.empty()          ? command.title
+                              : command.input == StandardStream ? input.ShownName()
+                                                               : std::filesystem::path(command.input).filename().string(),
+                              TextCoding::Utf8);
   options.Width = command.width;
   options.MacroNames = MacroNamesOf(command, standard);
   WriteOutput(command.output, standard, [&](const ByteSink& sink) { sink(PlotDemo(demo, options)); });

@@ -19,6 +19,7 @@
 #include "demtool/tool_constants.h"
 #include "demtool/tool_failure.h"
 #include "demtool/tool_output.h"
+#include "demtool/tool_streams.h"
 #include "engine/frame_changes.h"
 #include "format/record_coding.h"
 #include "format/save_mark.h"
@@ -41,7 +42,7 @@ struct Side {
 Side Read(const std::string& name, StandardStreams& standard) {
   const DemoInput input(name, standard, PastReach::Left);
   Side side;
-  side.name = input.ShownName();
+  side.name = PrintedText(input.ShownName());
   side.demo = LoadedDemoOf(input.Demo());
   const DemoFile& file = input.Demo();
   const DemoScan scan = ScanDemo(file);
@@ -54,7 +55,7 @@ Side Read(const std::string& name, StandardStreams& standard) {
   const auto held = std::min(side.restLength, file.bytes.Length() - side.restBegin + 1);
   if (held > 0) side.rest = file.bytes.Read(side.restBegin, static_cast<std::size_t>(held));
   if (side.demo.summary.Refused)
-    standard.Note(side.name + ": the editor " + LoadOutcome(side.demo.summary) +
+    standard.Note(input.ShownName() + ": the editor " + LoadOutcome(side.demo.summary) +
                   "; it is compared up to where its load stops");
   return side;
 }

@@ -5,11 +5,17 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/files.h"
 
 namespace korvane {
+
+// A text as the reports and messages print it: a file name's control
+// characters as escapes, so that it cannot retitle or clear the terminal
+// it is read on.
+std::string PrintedText(std::string_view text);
 
 struct ToolStreams {
   int in = 0;
@@ -25,7 +31,8 @@ class StandardStreams {
   OutputFile Output() const { return OutputFile::On(descriptors_.out); }
   bool OutputIsTerminal() const { return IsTerminal(descriptors_.out); }
 
-  // A line on standard error: "korvane-dem: message".
+  // A line on standard error: "korvane-dem: message", as PrintedText
+  // prints it.
   void Say(std::string_view message);
   // "korvane-dem: note: message", for what a run tells and goes on after.
   void Note(std::string_view message);
