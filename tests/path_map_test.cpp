@@ -153,5 +153,71 @@ TEST(PathMap, TheLineUnderTheMapTellsTheFrameTimeAltitudeAndComment) {
   EXPECT_EQ(t.Row(25), " Frame # 25     2:00  Alt   1234  " + std::string(45, 'c') + "\x1a");
 }
 
+// Frames of 1 and 5 seconds climbing from 100 to 1000: each column shows
+// the frame flying at the middle of its stretch of time.
+TEST(PathMap, TheAltitudeStripShowsEachColumnsFrameByTime) {
+  FrameStore store;
+  StartStore(store);
+  const struct {
+    int seconds;
+    float altitude;
+  } frames[] = {{5, 100}, {1, 550}, {1, 1000}, {1, 100}};  // 8 seconds: 10 columns a second
+  for (const auto& f : frames) {
+    FrameRecord record = OneSecondFrame();
+    record.Seconds = static_cast<std::uint8_t>(f.seconds);
+    record.PosY = f.altitude;
+    TakeFrame(store, "", "", record);
+  }
+  store.FinishLoad();
+  const std::vector<StripColumn> strip = AltitudeStrip(store);
+  ASSERT_EQ(strip.size(), 80u);
+  const struct {
+    int column;
+    StripColumn shows;
+  } cases[] = {{0, {1, 1}}, {49, {1, 1}}, {50, {2, 6}}, {59, {2, 6}}, {60, {3, 10}}, {70, {4, 1}}, {79, {4, 1}}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(strip[static_cast<std::size_t>(c.column)].frame, c.shows.frame) << c.column;
+    EXPECT_EQ(strip[static_cast<std::size_t>(c.column)].level, c.shows.level) << c.column;
+  }
+  FrameStore level;
+  Flight(level, Square());
+  for (const StripColumn& column : AltitudeStrip(level)) EXPECT_EQ(column.level, 1);
+}
+
+// A turns the strip on: the map keeps its scale in the 16 rows above it,
+// the strip's bars fill the five rows from the bottom, the current frame's
+// column in red; A again gives back the whole map.
+TEST(PathMap, ATurnsTheAltitudeStripOnAndOff) {
+  TestProgram t;
+  StartStore(t.p.store);
+  for (int i = 0; i < 160; ++i) {  // east at a climb, then level: 2 frames a column
+    FrameRecord record = OneSecondFrame();
+    record.PosX = static_cast<float>(16384 + i);
+    record.PosY = static_cast<float>(std::min(i, 90) * 10);
+    TakeFrame(t.p.store, "", "", record);
+  }
+  t.p.store.FinishLoad();
+  t.p.view.CurrentFrame = 21;
+  std::vector<Screen> shown;
+  t.console.onWait = [&](const Screen& s) { shown.push_back(s); };
+  t.Type("aa");
+  EXPECT_THROW(PathMap(t.p), ScriptRanDry);
+  ASSERT_EQ(shown.size(), 3u);
+  const Screen& strip = shown[1];
+  // The path along the middle of the 32 dots above the strip: dot 16, the
+  // upper half of row 12 (on the whole map, dot 21: the lower half of row 14).
+  EXPECT_EQ(strip.At(12, 2).ch, 223);
+  EXPECT_EQ(shown[0].At(14, 2).ch, 220);
+  for (int row = 20; row <= 24; ++row) {
+    EXPECT_EQ(strip.At(row, 1), (Cell{static_cast<std::uint8_t>(row == 24 ? 220 : ' '), 2, 7})) << row;  // the lowest: half a block
+    EXPECT_EQ(strip.At(row, 80), (Cell{219, 2, 7})) << row;                   // the highest: all ten dots
+  }
+  EXPECT_EQ(strip.At(24, 11), (Cell{219, 4, 7}));  // frame 21 in column 11, in red
+  EXPECT_EQ(strip.At(24, 10).fg, 2);
+  EXPECT_EQ(strip.At(24, 12).fg, 2);
+  for (int row = 4; row <= 25; ++row) EXPECT_EQ(shown[2].RowText(row), shown[0].RowText(row)) << row;
+  EXPECT_EQ(shown[0].At(24, 1).ch, ' ');  // no strip on the whole map
+}
+
 }  // namespace
 }  // namespace korvane::test
