@@ -15,7 +15,6 @@ namespace {
 
 using Keys = SampleDirectory;
 
-
 // A menu that waits for its answer: its title on row 1, "Enter choice: _"
 // on row 3 and the cursor after the "_".
 TerminalPicture WaitForMenu(TerminalSession& session, const std::string& title) {
@@ -78,12 +77,6 @@ TEST_F(Keys, F1OrQuestionMarkInEveryMenuListsItsKeysAndAnyKeyPutsTheScreenBack) 
   ExpectEnded(session, 0, SuccessfulExitLine);
 }
 
-TEST_F(Keys, FrameMenuArrowsPagingHomeAndEndStopAtTheEnds) {
-  TerminalSession session(Options());
-  ASSERT_TRUE(Replay(session, "frame_arrows.keys"));
-  ExpectEnded(session, 0, SuccessfulExitLine);
-}
-
 // Terminals of other kinds than the one TERM names send their own forms of
 // the keys, as a tmux pane or an ssh link with a mismatched TERM does.
 TEST_F(Keys, EveryTerminalsFormsOfTheKeysWorkWhateverTermSays) {
@@ -127,23 +120,22 @@ TEST_F(Keys, NumbersTakeAFullStopInALocaleOfCommas) {
   ExpectEnded(session, 0, SuccessfulExitLine);
 }
 
-TEST_F(Keys, CInTheMainMenuShowsTheNearMissAndEscGoesBack) {
+// Sessions whose scripts tell what they show, each in a directory of its
+// own and ending the run with status 0.
+class KeyScripts : public SampleDirectory, public testing::WithParamInterface<std::string> {};
+
+TEST_P(KeyScripts, RunAsWrittenAndEndWithStatus0) {
   TerminalSession session(Options());
-  ASSERT_TRUE(Replay(session, "check_near_miss.keys"));
+  ASSERT_TRUE(Replay(session, GetParam() + ".keys"));
   ExpectEnded(session, 0, SuccessfulExitLine);
 }
 
-TEST_F(Keys, EscInTheCommentAndKeyLinesLeavesTheFrameAsItWas) {
-  TerminalSession session(Options());
-  ASSERT_TRUE(Replay(session, "escape_lines.keys"));
-  ExpectEnded(session, 0, SuccessfulExitLine);
-}
-
-TEST_F(Keys, TheGlyphsOfControlCodesTypedInALineAreNoKeys) {
-  TerminalSession session(Options());
-  ASSERT_TRUE(Replay(session, "typed_glyphs.keys"));
-  ExpectEnded(session, 0, SuccessfulExitLine);
-}
+INSTANTIATE_TEST_SUITE_P(Keys, KeyScripts,
+                         testing::Values("frame_arrows",     // the frame menu's arrows, paging, Home, End
+                                         "check_near_miss",  // C shows the near miss, Esc goes back
+                                         "escape_lines",     // Esc in the comment and key lines
+                                         "typed_glyphs"),    // glyphs of control codes typed in a line
+                         [](const testing::TestParamInfo<std::string>& script) { return script.param; });
 
 }  // namespace
 }  // namespace korvane::test
