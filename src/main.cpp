@@ -89,8 +89,7 @@ std::filesystem::path ExistingStartPath(const std::filesystem::path& given) {
   std::error_code ec;
   if (std::filesystem::symlink_status(given, ec).type() != std::filesystem::file_type::not_found) return given;
   try {
-    const Files directory(given.has_parent_path() ? given.parent_path() : ".");
-    return given.parent_path() / directory.Resolve(given.filename().string());
+    return given.parent_path() / FilesBeside(given).Resolve(given.filename().string());
   } catch (const ErrorCode&) {
     return given;  // the refusal names the path as given
   }

@@ -456,6 +456,7 @@ TEST(DemToolSplice, RefusedChoicesWriteNothing) {
       {"NONE.DEM", "LAND.DEM", {}, "korvane-dem: error 53: file not found in @/NONE.DEM\n"},
       {"EMPTY.DEM", "LAND.DEM", {}, "korvane-dem: @/EMPTY.DEM: Improper selection (the file is empty)\n"},
       {"CLIMB.DEM", "LAND.DEM", {}, "korvane-dem: @/OUT.DEM exists: give --force to replace it\n"},
+      {"CLIMB.DEM", "OUT.DEM", {"--force"}, "korvane-dem: @/OUT.DEM: Improper selection (it is an input)\n"},
       {"ENDS.DEM",
        "LAND.DEM",
        {"--force"},

@@ -236,10 +236,14 @@ std::string Files::Resolve(const std::string& name) const {
   // the operation on it reports the failure.
   struct stat status {};
   if (fstatat(Handle(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) return name;
+  return EntryInAnyCase(name).value_or(name);
+}
+
+std::optional<std::string> Files::EntryInAnyCase(const std::string& name) const {
   const std::string wanted = UpperCase(name);
-  for (const std::string& candidate : Names())
-    if (UpperCase(candidate) == wanted) return candidate;
-  return name;
+  for (const std::string& entry : Names())
+    if (UpperCase(entry) == wanted) return entry;
+  return std::nullopt;
 }
 
 bool Files::Exists(const std::string& name) const {
@@ -279,9 +283,7 @@ std::optional<std::int64_t> Files::ModificationTime(const std::string& name) con
 }
 
 bool Files::RenameToNew(const std::string& name, const std::string& newName) const {
-  const std::string wanted = UpperCase(newName);
-  for (const std::string& entry : Names())
-    if (UpperCase(entry) == wanted) return false;
+  if (EntryInAnyCase(newName)) return false;
   const std::string from = Resolve(name);
   if (renameat2(Handle(), from.c_str(), Handle(), newName.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno == EEXIST) return false;

@@ -146,6 +146,8 @@ class Files {
 
  private:
   std::vector<std::string> Names() const;
+  // The entry whose name equals the given one in any letter case, if any.
+  std::optional<std::string> EntryInAnyCase(const std::string& name) const;
 
   std::filesystem::path root_;
   std::shared_ptr<const FileDescriptor> handle_;  // shared by every copy
