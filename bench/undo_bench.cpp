@@ -41,8 +41,8 @@ std::size_t StoreBytes(const FrameStore& store) {
 // The largest demo the format allows, loaded, with the commands of a
 // translation among its comments; the last frame holds fewer keys, as a
 // last frame must.
-struct LargestDemo : BenchProgram {
-  LargestDemo() {
+struct LoadedLargestDemo : BenchProgram {
+  LoadedLargestDemo() {
     std::string demo = BigDemo(0);
     for (int i = 1; i <= Frames; ++i) {
       FrameRecord record;
@@ -65,20 +65,20 @@ struct LargestDemo : BenchProgram {
 };
 
 void UndoLevelMemory(benchmark::State& state) {
-  const std::pair<const char*, std::function<const DemoChange&(LargestDemo&)>> kinds[] = {
-      {"comment_bytes", [](LargestDemo& d) -> const DemoChange& { return ReplaceComment(EngineOf(d.p), 7, "a new one"); }},
-      {"keys_bytes", [](LargestDemo& d) -> const DemoChange& { return ReplaceKeySeries(EngineOf(d.p), 7, ParseKeySeries("70,80")); }},
-      {"clear_keys_bytes", [](LargestDemo& d) -> const DemoChange& { return ClearAllKeys(EngineOf(d.p)); }},
+  const std::pair<const char*, std::function<const DemoChange&(LoadedLargestDemo&)>> kinds[] = {
+      {"comment_bytes", [](LoadedLargestDemo& d) -> const DemoChange& { return ReplaceComment(EngineOf(d.p), 7, "a new one"); }},
+      {"keys_bytes", [](LoadedLargestDemo& d) -> const DemoChange& { return ReplaceKeySeries(EngineOf(d.p), 7, ParseKeySeries("70,80")); }},
+      {"clear_keys_bytes", [](LoadedLargestDemo& d) -> const DemoChange& { return ClearAllKeys(EngineOf(d.p)); }},
       {"import_bytes",
-       [](LargestDemo& d) -> const DemoChange& {
+       [](LoadedLargestDemo& d) -> const DemoChange& {
          return ImportCommentText(EngineOf(d.p), "BIG.BRD", test::ReadBytes(d.dir.path() / "BIG.BRD"));
        }},
-      {"mark_bytes", [](LargestDemo& d) -> const DemoChange& { return Mark(EngineOf(d.p), MarkFlag::Mark); }},
-      {"translate_bytes", [](LargestDemo& d) -> const DemoChange& { return Translate(EngineOf(d.p)); }},
+      {"mark_bytes", [](LoadedLargestDemo& d) -> const DemoChange& { return Mark(EngineOf(d.p), MarkFlag::Mark); }},
+      {"translate_bytes", [](LoadedLargestDemo& d) -> const DemoChange& { return Translate(EngineOf(d.p)); }},
   };
   for (auto _ : state) {
     for (const auto& [name, run] : kinds) {
-      LargestDemo d;
+      LoadedLargestDemo d;
       state.counters[name] = static_cast<double>(ChangeBytes(run(d)));
       state.counters["store_copy_bytes"] = static_cast<double>(StoreBytes(d.p.store));
     }

@@ -1,5 +1,4 @@
 // Terminal start-up, the run, the restored terminal and the final line.
-#include <langinfo.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -18,6 +17,7 @@
 #include "editor/demo/recovery_copy.h"
 #include "editor/shell/main_program.h"
 #include "editor/shell/program.h"
+#include "platform/cp437_text.h"
 #include "platform/devices.h"
 #include "platform/files.h"
 #include "platform/stop_signals.h"
@@ -50,9 +50,7 @@ constexpr const char* HelpText =
 // Writes one line on the terminal outside the screen: a file name in it,
 // or a text from the system, shows its control characters as escapes.
 void SayLine(std::FILE* stream, const std::string& line) {
-  const char* codeset = nl_langinfo(CODESET);
-  const TextCoding coding = std::string_view(codeset ? codeset : "") == "UTF-8" ? TextCoding::Utf8 : TextCoding::Bytes;
-  std::fprintf(stream, "%s\n", VisibleText(line, coding).c_str());
+  std::fprintf(stream, "%s\n", VisibleText(line, LocaleIsUtf8() ? TextCoding::Utf8 : TextCoding::Bytes).c_str());
 }
 
 // The screens show the name of a demo named on the command line in their

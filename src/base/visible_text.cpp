@@ -3,16 +3,10 @@
 
 #include <cstdint>
 
+#include "base/utf8.h"
+
 namespace korvane {
 namespace {
-
-constexpr char HexDigits[] = "0123456789abcdef";
-
-std::string Hex(unsigned value, int digits) {
-  std::string text;
-  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) text += HexDigits[(value >> shift) & 0xF];
-  return text;
-}
 
 // The escape of a byte: its C name where it has a short one, else its
 // code in hex.
@@ -26,43 +20,13 @@ std::string Escape(unsigned code) {
     case 12: return "\\f";
     case 13: return "\\r";
     case 27: return "\\e";
-    default: return "\\x" + Hex(code, 2);
+    default: return "\\x" + HexText(code, 2);
   }
 }
 
 bool IsControl(unsigned code) { return code < 32 || (code >= 127 && code < 160); }
 
 std::uint8_t ByteAt(std::string_view text, std::size_t i) { return static_cast<std::uint8_t>(text[i]); }
-
-// The length of the well-formed UTF-8 sequence of more than one byte that
-// starts at i (no overlong form, no surrogate, nothing past U+10FFFF), or
-// 0; its code point goes to code.
-std::size_t Utf8Sequence(std::string_view text, std::size_t i, unsigned& code) {
-  const unsigned lead = ByteAt(text, i);
-  std::size_t length = 0;
-  unsigned low = 0x80, high = 0xBF;  // the range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  code = lead & (0x7F >> length);
-  for (std::size_t k = 1; k < length; ++k) {
-    const unsigned next = ByteAt(text, i + k);
-    if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return 0;
-    code = code << 6 | (next & 0x3F);
-  }
-  return length;
-}
 
 }  // namespace
 
@@ -71,11 +35,11 @@ std::string VisibleText(std::string_view text, TextCoding coding) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     const unsigned byte = ByteAt(text, i);
-    unsigned code = 0;
-    const std::size_t length = coding == TextCoding::Utf8 && byte >= 0x80 ? Utf8Sequence(text, i, code) : 0;
+    const auto [code, length] =
+        coding == TextCoding::Utf8 && byte >= 0x80 ? Utf8At(text.substr(i)) : std::pair<char32_t, std::size_t>{0, 0};
     if (length > 0) {
       if (IsControl(code))
-        out += "\\u" + Hex(code, 4);
+        out += "\\u" + HexText(code, 4);
       else
         out.append(text.substr(i, length));
       i += length;

@@ -8,6 +8,7 @@
 
 #include "base/numbers.h"
 #include "base/text_helpers.h"
+#include "base/utf8.h"
 #include "demtool/demo_input.h"
 #include "demtool/demo_layout.h"
 #include "demtool/loaded_demo.h"
@@ -23,10 +24,6 @@ std::string Number(std::int64_t value) { return std::to_string(value); }
 
 std::string Real(float value) { return StripBlanks(RealText(value)); }
 
-constexpr char HexDigits[] = "0123456789abcdef";
-
-std::string HexByte(std::uint8_t byte) { return {HexDigits[byte >> 4], HexDigits[byte & 0xF]}; }
-
 // A comment's bytes between quotes: printable ASCII as it is, the quote and
 // the backslash escaped, every other byte as \xNN.
 std::string Quoted(std::string_view bytes) {
@@ -39,7 +36,7 @@ std::string Quoted(std::string_view bytes) {
     } else if (b >= 32 && b <= 126) {
       out += c;
     } else {
-      out += "\\x" + HexByte(b);
+      out += "\\x" + HexText(b, 2);
     }
   }
   return out + "\"";

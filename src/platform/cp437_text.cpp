@@ -6,31 +6,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/utf8.h"
 #include "platform/cp437.h"
 
 namespace korvane {
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-
-// The code point of the UTF-8 character at the front of the text, and its
-// length; length 0 for bytes that are no character (a stray continuation
-// byte, an overlong form, a surrogate, a character cut short).
-std::pair<char32_t, std::size_t> Utf8At(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  if (lead < 0x80) return {lead, 1};
-  const std::size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
-  if (length == 0 || text.size() < length) return {0, 0};
-  char32_t code = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[i]);
-    if ((next & 0xC0) != 0x80) return {0, 0};
-    code = (code << 6) | (next & 0x3F);
-  }
-  constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < Least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {0, 0};
-  return {code, length};
-}
 
 // Adds a code point to the text; false, with the fault noted, for one the
 // set lacks.
@@ -111,6 +93,8 @@ Cp437Text LocaleToCp437(std::string_view text) {
 }
 
 std::string LocaleEncoding() { return LocaleIsAscii() ? "UTF-8" : nl_langinfo(CODESET); }
+
+bool LocaleIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
 bool WrittenInUtf8(std::string_view text) {
   bool beyondAscii = false;

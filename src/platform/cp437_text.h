@@ -47,6 +47,10 @@ Cp437Text LocaleToCp437(std::string_view text);
 // The name of the encoding LocaleToCp437 reads: "UTF-8", "ISO-8859-1".
 std::string LocaleEncoding();
 
+// Whether the locale's own encoding (LC_CTYPE) is UTF-8, as a terminal
+// shows it: the C locale's ASCII is not.
+bool LocaleIsUtf8();
+
 // A text whose bytes above 127 are all well-formed UTF-8, with at least one
 // such character: a text written in UTF-8 rather than in code page 437,
 // whose characters above 127 seldom form UTF-8 by chance.

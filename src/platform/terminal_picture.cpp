@@ -8,7 +8,6 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
-#include <langinfo.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -26,6 +25,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/cp437_text.h"
 
 namespace korvane {
 
@@ -171,7 +171,7 @@ std::string Encoded(wchar_t glyph) {
 // stand-in where the terminal has none); other glyphs show where the locale
 // can encode them, else as "?" so that no character becomes a blank cell.
 void ChooseGlyphs(State& st) {
-  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  const bool utf8 = LocaleIsUtf8();
   for (int character = 0; character < 256; ++character) {
     Glyph& glyph = st.glyphs[character];
     const char letter = utf8 ? 0 : LineDrawingLetter(character);
