@@ -1,4 +1,4 @@
-// Upper-casing, blank stripping and name extensions.
+// Upper-casing, blank stripping, name extensions and the lines of a text.
 #include "base/text_helpers.h"
 
 namespace korvane {
@@ -20,6 +20,23 @@ std::string StripBlanks(std::string_view text) {
 std::string NameExtension(std::string_view name) {
   const std::size_t dot = name.find('.');
   return dot == std::string_view::npos ? "" : UpperCase(name.substr(dot + 1));
+}
+
+std::vector<std::string> LinesOf(std::string_view text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(std::move(line));
+      line.clear();
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
 }
 
 }  // namespace korvane

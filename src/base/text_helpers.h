@@ -1,8 +1,10 @@
-// Small text helpers shared by the screens and the file name checks.
+// Small text helpers shared by the screens, the file name checks and the
+// readers of line-based text.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvane {
 
@@ -13,5 +15,8 @@ std::string StripBlanks(std::string_view text);
 // The extension of a file name: the text after its first dot, upper-cased;
 // "" without a dot.
 std::string NameExtension(std::string_view name);
+// The lines of a text, each ended by LF, CR or CR LF; a last line without
+// an end is a line unless it is empty.
+std::vector<std::string> LinesOf(std::string_view text);
 
 }  // namespace korvane

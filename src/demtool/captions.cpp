@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 
+#include "base/text_helpers.h"
 #include "demtool/plot_marks.h"
 #include "demtool/svg_writer.h"
 #include "demtool/tool_constants.h"
@@ -39,23 +40,6 @@ std::vector<CommentMark> Shown(const LoadedDemo& demo, const CaptionChoice& choi
 std::int64_t Milliseconds(double seconds) { return static_cast<std::int64_t>(seconds * 1000 + 0.5); }
 
 // --- Reading ---
-
-std::vector<std::string> LinesOf(std::string_view file) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (std::size_t i = 0; i < file.size(); ++i) {
-    const char c = file[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(std::move(line));
-      line.clear();
-      if (c == '\r' && i + 1 < file.size() && file[i + 1] == '\n') ++i;
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(std::move(line));
-  return lines;
-}
 
 bool Blank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
 

@@ -26,9 +26,7 @@ MacroListInput CheckedMacros(const std::string& input, const std::optional<std::
                   " beside it: checking without MACRO commands (give --keys FILE)");
     return {std::nullopt, MacroListFile};
   }
-  MacroListInput list = ReadMacroListFor(input, keys);
-  if (!list.list) standard.Note("no " + list.name + ": checking without MACRO commands");
-  return list;
+  return ReadMacroListFor(input, keys, standard, "checking");
 }
 
 // The refusal leads the report: the frames after it are not checked.

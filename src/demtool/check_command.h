@@ -6,14 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "demtool/tool_constants.h"
 #include "demtool/tool_streams.h"
 
 namespace korvane {
-
-// Exit statuses of check.
-constexpr int CheckClean = 0;
-constexpr int CheckFoundProblems = 1;
-constexpr int CheckCannotRun = 2;  // a usage or file error
 
 // Writes the report to standard output, notes to standard error; fails
 // with a ToolFailure of status CheckCannotRun.

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <optional>
 
 #include "base/errors.h"
@@ -198,8 +197,7 @@ void TakeStepsFile(const std::string& name, EditOptions& options) {
                            : "\"" + line.option + "\" is no step of edit, or needs a value");
     }
     for (std::vector<std::string>* files : {&given.imports, &given.captions})
-      for (std::string& list : *files)
-        if (std::filesystem::path(list).is_relative()) list = (file.parent_path() / list).string();
+      for (std::string& list : *files) list = (file.parent_path() / list).string();
     OrderEditSteps(app, given, origin);
     options.steps.insert(options.steps.end(), given.steps.begin(), given.steps.end());
     if (given.keys) options.keys = (file.parent_path() / *given.keys).string();
@@ -516,7 +514,7 @@ void CheckExportOptions(const Command& command) {
 // The usage faults that only the command's options together show, told
 // before any file is opened or any question of replacing the output.
 void CheckUsage(const Command& command, Parser& parser, const StandardStreams& standard) {
-  const bool toStandardOutput = command.output.value_or(std::string(StandardStream)) == StandardStream;
+  const bool toStandardOutput = IsStandardOutput(command.output);
   if (OutputRequired(command.name) && !command.output)
     Parser::Usage(command.name + " needs -o " + FormOf(command.name).output, command.name);
   // fs4.dem goes beside an output file; standard output, a device and a
@@ -591,16 +589,11 @@ int RunDemTool(const std::vector<std::string>& args, const ToolStreams& streams)
   StandardStreams standard(streams);
   try {
     return Run(args, standard);
-  } catch (const ToolFailure& failure) {
+  } catch (...) {
+    // A file error here comes of an operation that no part of the command names.
+    const ToolFailure failure = FailureOfCurrentException();
     standard.Say(failure.message);
     return failure.status;
-  } catch (const ErrorCode& error) {
-    // A file operation that no part of the command names.
-    standard.Say(ErrorInWords(error.code()));
-    return ToolBadInput;
-  } catch (const std::bad_alloc&) {
-    standard.Say(FaultText(NumberOf(ErrorNumber::OutOfMemory)));
-    return ToolBadInput;
   }
 }
 

@@ -30,9 +30,9 @@ struct Segment {
   ModeScan ModeRead;               // Mode
 };
 
-// The scan must be the scan of the demo; the segments point into it.
-// The segments of the scan of a demo; a refused load stops at the scan's
-// last pass (or, with none, at its leading mode).
+// The segments of the scan of a demo, which must be the scan of that demo:
+// the segments point into it. A refused load stops at the scan's last pass
+// (or, with none, at its leading mode).
 std::vector<Segment> LayOutDemo(const DemoFile& demo, const DemoScan& scan, bool refused);
 
 }  // namespace korvane

@@ -81,9 +81,10 @@ struct Scale {
 };
 
 // The finest step, of about the wanted number or fewer, at which the tick
-// labels of an axis along the picture's width keep their gap.
+// labels of an axis along the picture's width keep their gap; wanted is at
+// least 1.
 double SpacedStep(const Scale& scale, int wanted) {
-  double step = NiceStep(scale.high - scale.low, wanted);
+  double step = 0;
   for (int steps = wanted; steps >= 1; --steps) {
     step = NiceStep(scale.high - scale.low, steps);
     const std::vector<double> ticks = TicksOver(scale.low, scale.high, step);

@@ -73,13 +73,16 @@ int FrameNumberOf(const std::string& value) {
   return whole ? std::stoi(number) : 0;
 }
 
+// The value of a step after its N=.
+std::string ValueOfFrame(const EditStep& step) { return step.value.substr(step.value.find('=') + 1); }
+
 // N=TEXT of --comment and --keys-of: a frame of the demo and the typed line.
-std::pair<int, std::string> FrameAndLine(const FrameStore& store, const std::string& option, const std::string& value) {
-  const int frame = FrameNumberOf(value);
+std::pair<int, std::string> FrameAndLine(const FrameStore& store, const std::string& option, const EditStep& step) {
+  const int frame = FrameNumberOf(step.value);
   if (frame < 1 || frame > store.FrameCount())
-    throw ToolFailure{ToolBadInput, option + " " + Cp437ToUtf8(value) + ": N must be a frame of the demo, 1 to " +
+    throw ToolFailure{ToolBadInput, option + " " + Cp437ToUtf8(step.value) + ": N must be a frame of the demo, 1 to " +
                          std::to_string(store.FrameCount())};
-  return {frame, value.substr(value.find('=') + 1)};
+  return {frame, ValueOfFrame(step)};
 }
 
 // A run reads the MACRO list only when it translates: KORVANE.KEY beside
@@ -88,13 +91,9 @@ MacroList ReadMacros(const fs::path& input, const EditOptions& options, Standard
   const bool translates = std::any_of(options.steps.begin(), options.steps.end(),
                                       [](const ToolStep& given) { return given.step.kind == EditStep::Translate; });
   if (!translates) return {};
-  MacroListInput list = ReadMacroListFor(input, options.keys);
-  if (!list.list) standard.Note("no " + list.name + ": translating without MACRO commands");
+  MacroListInput list = ReadMacroListFor(input, options.keys, standard, "translating");
   return std::move(list.list).value_or(MacroList{});
 }
-
-// The value of a step after its N=, and the frame N names.
-std::string ValueOfFrame(const EditStep& step) { return step.value.substr(step.value.find('=') + 1); }
 
 // The step's words in a message, after where it was given; a comment,
 // once in code page 437, in UTF-8.
@@ -132,12 +131,12 @@ void RunStep(const Engine& e, ToolReport& report, const EditStep& step) {
     }
     case EditStep::Captions: ImportCaptions(e, step.value, CaptionFileComments(e.store, step.value)); break;
     case EditStep::Comment: {
-      const auto [frame, line] = FrameAndLine(e.store, "--comment", step.value);
+      const auto [frame, line] = FrameAndLine(e.store, "--comment", step);
       ReplaceComment(e, frame, line);
       break;
     }
     case EditStep::KeysOf: {
-      const auto [frame, codes] = FrameAndLine(e.store, "--keys-of", step.value);
+      const auto [frame, codes] = FrameAndLine(e.store, "--keys-of", step);
       std::string refused;
       ReplaceKeySeries(e, frame, *StrictKeySeries(codes, refused));
       break;
@@ -216,7 +215,8 @@ void CheckEditValues(EditOptions& options) {
     EditStep& step = given.step;
     const bool ofFrame = step.kind == EditStep::Comment || step.kind == EditStep::KeysOf;
     // No demo holds more frames than the frame store.
-    if (ofFrame && (FrameNumberOf(step.value) < 1 || FrameNumberOf(step.value) > FrameCapacity))
+    const int number = FrameNumberOf(step.value);
+    if (ofFrame && (number < 1 || number > FrameCapacity))
       throw ToolFailure{ToolBadUsage, StepWords(given) + ": give " +
                                           (step.kind == EditStep::Comment ? "N=TEXT" : "N=CODES") +
                                           ", N a frame number from 1 to " + std::to_string(FrameCapacity)};

@@ -5,12 +5,16 @@
 
 namespace korvane {
 
-MacroListInput ReadMacroListFor(const std::filesystem::path& demo, const std::optional<std::string>& keys) {
+MacroListInput ReadMacroListFor(const std::filesystem::path& demo, const std::optional<std::string>& keys,
+                                StandardStreams& standard, std::string_view doing) {
   std::filesystem::path list = keys ? std::filesystem::path(*keys) : demo.parent_path() / MacroListFile;
   if (!keys) {
     const std::optional<std::filesystem::path> beside =
         Within("the MACRO list " + list.string(), [&] { return MacroListBeside(demo); });
-    if (!beside) return {std::nullopt, list.string()};
+    if (!beside) {
+      standard.Note("no " + list.string() + ": " + std::string(doing) + " without MACRO commands");
+      return {std::nullopt, list.string()};
+    }
     // Named beside the demo as the demo is named, in the letters found.
     list = demo.parent_path() / beside->filename();
   }

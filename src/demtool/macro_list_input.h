@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "demtool/tool_streams.h"
 #include "format/macro_list.h"
 
 namespace korvane {
@@ -16,8 +18,10 @@ struct MacroListInput {
   std::string name;               // the list file's path, as messages name it
 };
 
-// Fails with a ToolFailure (status 1) that names the list when it cannot
-// be read.
-MacroListInput ReadMacroListFor(const std::filesystem::path& demo, const std::optional<std::string>& keys);
+// With no list beside the demo, notes "no DIR/KORVANE.KEY: checking without
+// MACRO commands", doing being what the command does. Fails with a ToolFailure
+// (status 1) that names the list when it cannot be read.
+MacroListInput ReadMacroListFor(const std::filesystem::path& demo, const std::optional<std::string>& keys,
+                                StandardStreams& standard, std::string_view doing);
 
 }  // namespace korvane

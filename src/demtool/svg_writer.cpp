@@ -82,12 +82,10 @@ std::string XmlEscaped(std::string_view text, Quotes quotes) {
 }
 
 std::string Shortened(std::string_view text, std::size_t characters) {
-  if (Characters(text).size() <= characters) return std::string(text);
-  std::size_t kept = 0, at = 0;
-  while (at < text.size()) {
-    if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && kept++ == characters - 1) break;
-    ++at;
-  }
+  const std::vector<std::string_view> each = Characters(text);
+  if (each.size() <= characters) return std::string(text);
+  // The ellipsis takes the place of the last character that fits.
+  const std::size_t at = static_cast<std::size_t>(each[characters - 1].data() - text.data());
   return std::string(text.substr(0, at)) + "\u2026";
 }
 

@@ -17,8 +17,8 @@ std::string SvgNumber(double value);
 // them, as not every caption reader knows &quot; and &apos;.
 enum class Quotes { Escaped, Kept };
 std::string XmlEscaped(std::string_view text, Quotes quotes = Quotes::Escaped);
-// A UTF-8 text of at most the given number of characters, shortened with
-// an ellipsis.
+// A UTF-8 text of at most the given number of characters (at least one),
+// shortened with an ellipsis.
 std::string Shortened(std::string_view text, std::size_t characters);
 
 struct Point {

@@ -16,6 +16,10 @@ constexpr int ToolBadUsage = 2;  // unknown command or option, missing or extra 
 // diff, as diff has them: 0 the same, 1 they differ, 2 trouble of any kind.
 constexpr int DiffDiffers = 1;
 constexpr int DiffTrouble = 2;
+// check: 0 no problem, 1 problems found, 2 a usage or file error.
+constexpr int CheckClean = 0;
+constexpr int CheckFoundProblems = 1;
+constexpr int CheckCannotRun = 2;
 
 // What every message of the tool begins with.
 inline constexpr std::string_view ToolPrefix = "korvane-dem: ";

@@ -11,6 +11,11 @@ struct ToolFailure {
   std::string message;
 };
 
+// Called in a catch block: the failure the exception being handled ends
+// the command with, a file error or a lack of memory in words with status
+// ToolBadInput; any other exception passes on.
+ToolFailure FailureOfCurrentException();
+
 // Runs a command whose findings are its status 1 (check, diff): any failure
 // of it ends with the status of trouble instead, in the same words.
 template <typename Run>
@@ -22,19 +27,11 @@ std::string WriteFaultText(int code);
 
 }  // namespace korvane
 
-#include <new>
-
-#include "base/errors.h"
-
 template <typename Run>
 int korvane::WithTroubleStatus(int trouble, Run run) {
   try {
     return run();
-  } catch (const ToolFailure& failure) {
-    throw ToolFailure{trouble, failure.message};
-  } catch (const ErrorCode& error) {
-    throw ToolFailure{trouble, ErrorInWords(error.code())};
-  } catch (const std::bad_alloc&) {
-    throw ToolFailure{trouble, FaultText(NumberOf(ErrorNumber::OutOfMemory))};
+  } catch (...) {
+    throw ToolFailure{trouble, FailureOfCurrentException().message};
   }
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <set>
 
+#include "base/text_helpers.h"
+
 namespace korvane {
 namespace {
 
@@ -58,17 +60,18 @@ constexpr std::size_t MostListed = 4;
 // One synopsis line: the command, its arguments, -o and its options.
 std::string SynopsisOf(const CommandHelp& command) {
   std::string line = Bold("korvane-dem " + command.name);
+  const OptionHelp* output = OutputOption(command);
   std::size_t others = 0;
-  for (const OptionHelp& option : command.options) others += !option.argument && &option != OutputOption(command);
+  for (const OptionHelp& option : command.options) others += !option.argument && &option != output;
   for (const OptionHelp& option : command.options)
     if (option.argument) line += " " + Italic(option.names.front());
-  if (const OptionHelp* output = OutputOption(command)) {
+  if (output) {
     const std::string term = Bold("-o") + " " + Italic(output->value);
     line += command.outputRequired ? " " + term : " [" + term + "]";
   }
   if (others > MostListed) return line + " [" + Italic("OPTION") + " ...]";
   for (const OptionHelp& option : command.options)
-    if (!option.argument && &option != OutputOption(command))
+    if (!option.argument && &option != output)
       line += " [" + Bold(option.names.back()) + (option.value.empty() ? "" : " " + Italic(option.value)) + "]";
   return line;
 }
@@ -84,16 +87,6 @@ std::string OptionsOf(const CommandHelp& command) {
 
 std::string Heading(const CommandHelp& command) {
   return ".SS " + command.name + "\n" + SynopsisOf(command) + "\n.PP\n";
-}
-
-std::vector<std::string> LinesOf(std::string_view source) {
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start < source.size();) {
-    const std::size_t end = std::min(source.find('\n', start), source.size());
-    lines.emplace_back(source.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
 }
 
 class PageWriter {

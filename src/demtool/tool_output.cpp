@@ -26,8 +26,10 @@ void RemoveStaleTemporariesBeside(const fs::path& target) {
 
 }  // namespace
 
+bool IsStandardOutput(const std::optional<std::string>& name) { return !name || *name == StandardStream; }
+
 std::string ShownOutputName(const std::optional<std::string>& name) {
-  return name.value_or(std::string(StandardStream)) == StandardStream ? "standard output" : *name;
+  return IsStandardOutput(name) ? "standard output" : *name;
 }
 
 bool IsTheInput(const std::optional<std::string>& output, const std::string& input) {
@@ -39,7 +41,7 @@ bool IsTheInput(const std::optional<std::string>& output, const std::string& inp
 OutputFile OpenToolOutput(const std::optional<std::string>& name, bool mayReplace, const StandardStreams& standard) {
   const std::string shown = ShownOutputName(name);
   try {
-    if (name.value_or(std::string(StandardStream)) == StandardStream) return standard.Output();
+    if (IsStandardOutput(name)) return standard.Output();
     const fs::path target = *name;
     const PathKind kind = KindOf(target);
     if (kind == PathKind::Directory) throw ToolFailure{ToolBadInput, "cannot write " + shown + ": it is a directory"};

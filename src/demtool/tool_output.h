@@ -16,6 +16,9 @@
 
 namespace korvane {
 
+// True when the output is standard output: no -o, or "-o -".
+bool IsStandardOutput(const std::optional<std::string>& name);
+
 // The name of an output in messages: the path, or "standard output".
 std::string ShownOutputName(const std::optional<std::string>& name);
 
