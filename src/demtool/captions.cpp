@@ -15,6 +15,7 @@
 #include "demtool/tool_constants.h"
 #include "demtool/tool_failure.h"
 #include "engine/frame_changes.h"
+#include "format/frame_times.h"
 #include "platform/cp437.h"
 #include "platform/cp437_text.h"
 
@@ -242,8 +243,10 @@ std::vector<Caption> ReadCaptions(std::string_view file) { return CaptionReader(
 std::vector<FrameText> CaptionComments(const FrameStore& store, const std::vector<Caption>& captions,
                                        const std::string& file) {
   // Where each frame starts, in milliseconds; the end of the demo last.
-  std::vector<std::int64_t> starts{0};
-  for (int i = 1; i <= store.FrameCount(); ++i) starts.push_back(starts.back() + 1000 * store.Record(i).Seconds);
+  const FrameTimes times(store);
+  std::vector<std::int64_t> starts;
+  starts.reserve(static_cast<std::size_t>(store.FrameCount()) + 1);
+  for (int i = 1; i <= store.FrameCount() + 1; ++i) starts.push_back(1000 * times.Start(i));
   std::vector<FrameText> comments;
   std::map<int, const Caption*> taken;
   for (const Caption& caption : captions) {

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/history.h"
+#include "format/frame_times.h"
 
 namespace korvane {
 namespace {
@@ -32,9 +33,9 @@ LoadedDemo LoadedDemoOf(const DemoFile& demo) {
   KeptLoadReport report;
   LoadIntoStore(Engine{loaded.store, noMacros, commands, quiet, history}, "", demo, report);
   loaded.summary = SummariseLoad(loaded.store, std::move(report.notices), report.refusal);
-  loaded.starts.assign(1, 0.0);
-  for (int i = 1; i <= loaded.store.FrameCount(); ++i)
-    loaded.starts.push_back(loaded.starts.back() + loaded.store.Record(i).Seconds);
+  const FrameTimes times(loaded.store);
+  loaded.starts.reserve(static_cast<std::size_t>(loaded.store.FrameCount()) + 1);
+  for (int i = 1; i <= loaded.store.FrameCount() + 1; ++i) loaded.starts.push_back(static_cast<double>(times.Start(i)));
   return loaded;
 }
 

@@ -17,17 +17,17 @@
 namespace korvane {
 namespace {
 
-bool IsCommand(const std::string& comment, const std::vector<std::string>& macroNames) {
-  return FindBuiltInCommand(comment) ||
-         std::find(macroNames.begin(), macroNames.end(), comment) != macroNames.end();
-}
-
-// The check as a demo just loaded would meet it; the MACRO keys do not
-// decide where a problem lies, so the names alone serve.
-std::set<int> ProblemFramesOf(const FrameStore& store, const std::vector<std::string>& macroNames) {
+// The MACRO keys decide neither which comments are commands nor where a
+// problem lies, so the names alone serve.
+MacroList MacroListOf(const std::vector<std::string>& macroNames) {
   MacroList macros;
   for (const std::string& name : macroNames)
     if (macros.MacroCount < MacroCapacity) macros.entries[static_cast<std::size_t>(++macros.MacroCount)].MacroName = name;
+  return macros;
+}
+
+// The check as a demo just loaded would meet it.
+std::set<int> ProblemFramesOf(const FrameStore& store, const MacroList& macros) {
   const CommandState noTranslation;
   return CheckCommands({store, macros, noTranslation, MacroListFile}).ProblemFrames();
 }
@@ -35,12 +35,13 @@ std::set<int> ProblemFramesOf(const FrameStore& store, const std::vector<std::st
 }  // namespace
 
 std::vector<CommentMark> CommentMarks(const FrameStore& store, const std::vector<std::string>& macroNames) {
-  const std::set<int> problems = ProblemFramesOf(store, macroNames);
+  const MacroList macros = MacroListOf(macroNames);
+  const std::set<int> problems = ProblemFramesOf(store, macros);
   std::vector<CommentMark> marks;
   for (int i = 1; i <= store.FrameCount(); ++i) {
     const std::string& comment = store.FrameComment(i);
     if (!comment.empty())
-      marks.push_back({i, IsCommand(comment, macroNames), problems.count(i) > 0, Cp437ToUtf8(comment)});
+      marks.push_back({i, IsCommandComment(comment, macros), problems.count(i) > 0, Cp437ToUtf8(comment)});
   }
   return marks;
 }

@@ -51,6 +51,10 @@ const MacroEntry* FindMacro(const MacroList& macros, std::string_view comment) {
   return nullptr;
 }
 
+bool IsCommandComment(std::string_view comment, const MacroList& macros) {
+  return FindBuiltInCommand(comment) || FindMacro(macros, comment);
+}
+
 bool MacroKeysGoFirst(std::string_view frameKeys) {
   return !frameKeys.empty() && static_cast<unsigned char>(frameKeys.back()) == HostKey::Prefix;
 }

@@ -82,6 +82,10 @@ ModeEntry PanelEntry(const ModeEntry& first, std::int16_t frame, PanelState stat
 // one the translator applies; none when no name is the comment.
 const MacroEntry* FindMacro(const MacroList& macros, std::string_view comment);
 
+// Whether a comment is one the translator carries out: a built-in command
+// or the name of a MACRO, the whole comment byte for byte.
+bool IsCommandComment(std::string_view comment, const MacroList& macros);
+
 // Whether a MACRO command's keys go in front of a frame's key series: when
 // the series ends with the prefix key, which then stays last.
 bool MacroKeysGoFirst(std::string_view frameKeys);

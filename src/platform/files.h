@@ -113,6 +113,9 @@ class Files {
   // The existing file whose name equals the given one in any letter case,
   // or the name as given when there is none.
   std::string Resolve(const std::string& name) const;
+  // Whether the two names are one file, each looked up as Resolve does, the
+  // exact name first: TRIP.DEM is trip.dem only when no TRIP.DEM stands beside it.
+  bool SameFile(const std::string& name, const std::string& other) const { return Resolve(name) == Resolve(other); }
 
   // Whether a file of that name exists (links followed); 75 when the name
   // is not a regular file (a directory, a device, a FIFO, a link to one).

@@ -79,7 +79,7 @@ bool HoldsOtherChanges(const Program& p, const std::string& name) {
   const std::int64_t length = p.files.Length(name);
   if (length == 0) return false;
   const std::string old = p.files.ReadAll(name, length).Data();
-  const bool loadedHere = p.files.Resolve(p.store.DemoName()) == p.files.Resolve(name);
+  const bool loadedHere = p.files.SameFile(p.store.DemoName(), name);
   return old != CopyBytes(p.store) && !(loadedHere && old == p.store.DemoBytes().Data());
 }
 
@@ -157,8 +157,8 @@ std::string KeepUnsavedChanges(Program& p) {
 }
 
 std::string DemoOrItsCopy(Program& p, const std::string& demoName) {
+  if (p.files.SameFile(RecoveryName(demoName), demoName)) return demoName;
   const std::string copy = p.files.Resolve(RecoveryName(demoName));
-  if (copy == p.files.Resolve(demoName)) return demoName;
   const std::optional<std::int64_t> written = p.files.ModificationTime(copy);
   if (!written || p.files.Length(copy) == 0) return demoName;
   // The name as the information line shows it keeps the message inside

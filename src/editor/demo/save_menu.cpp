@@ -22,11 +22,9 @@ bool AskYes(Program& p, int& row, const std::string& question) {
   return yes;
 }
 
-// Whether the output is the loaded demo's file: the two names are looked
-// up as the files are, the exact name first, so that TRIP.DEM is the
-// loaded trip.dem only when no TRIP.DEM stands beside it.
+// Whether the output is the loaded demo's file.
 bool IsLoadedDemo(const Program& p, const std::string& outputName) {
-  return p.files.Resolve(outputName) == p.files.Resolve(p.store.DemoName());
+  return p.files.SameFile(outputName, p.store.DemoName());
 }
 
 // Reads and checks the output name; true for a new file, or for an

@@ -16,6 +16,7 @@
 #include "editor/shell/key_codes.h"
 #include "editor/shell/program.h"
 #include "engine/frame_changes.h"
+#include "editor/views/frame_facts.h"
 #include "editor/views/frame_list.h"
 #include "editor/views/path_map.h"
 #include "editor/views/search.h"
@@ -68,24 +69,9 @@ void FindNext(Program& p, Match matches) {
 }
 
 // N and P, the arrows, PgDn and PgUp step by frames; Home and End go to
-// the first and the last frame. A step never leaves the demo: one that
-// would stops on its first or last frame.
-constexpr int PageFrames = 10;
-
-// A store without frames shows frame 1.
-int LastFrame(const FrameStore& store) { return std::max<int>(store.FrameCount(), 1); }
-
-void StepFrames(Program& p, int frames) {
-  p.view.CurrentFrame = static_cast<std::int16_t>(std::clamp(p.view.CurrentFrame + frames, 1, LastFrame(p.store)));
-}
-
+// the first and the last frame.
 void MoveByKey(Program& p, const std::string& key) {
-  if (key == "N" || key == RightKey || key == DownKey) StepFrames(p, 1);
-  if (key == "P" || key == LeftKey || key == UpKey) StepFrames(p, -1);
-  if (key == PageDownKey) StepFrames(p, PageFrames);
-  if (key == PageUpKey) StepFrames(p, -PageFrames);
-  if (key == HomeKey) p.view.CurrentFrame = 1;
-  if (key == EndKey) p.view.CurrentFrame = static_cast<std::int16_t>(LastFrame(p.store));
+  p.view.CurrentFrame = static_cast<std::int16_t>(SteppedFrame(p.view.CurrentFrame, LastFrame(p.store), key));
 }
 
 // The extended keys that move to another frame.
@@ -124,11 +110,10 @@ void PrintFrameListing(Program& p) {
 // U and R: the change undone or redone, shown on its own frame when it was
 // the comment or keys of one frame, with the notice below it.
 void ShowUndoOrRedo(Program& p, HistoryStep step) {
-  const DemoChange* change = StepHistory(p, step);
-  if (!change) return;
-  if (const int frame = FrameOfChange(*change)) p.view.CurrentFrame = static_cast<std::int16_t>(frame);
-  ShowFrame(p);
-  HistoryNotice(p, step, *change);
+  UndoOrRedo(p, step, [&](const DemoChange& change) {
+    if (const int frame = FrameOfChange(change)) p.view.CurrentFrame = static_cast<std::int16_t>(frame);
+    ShowFrame(p);
+  });
 }
 
 // "/": the frame found is shown, with a notice when the search wrapped

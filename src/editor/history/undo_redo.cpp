@@ -21,6 +21,13 @@ void HistoryNotice(Program& p, HistoryStep step, const DemoChange& change) {
   Warning(p, WaitFlag::NoWait, step == HistoryStep::Undo ? "Undo..." : "Redo...", notice, "", "");
 }
 
+void UndoOrRedo(Program& p, HistoryStep step, const std::function<void(const DemoChange&)>& show) {
+  const DemoChange* change = StepHistory(p, step);
+  if (!change) return;
+  if (show) show(*change);
+  HistoryNotice(p, step, *change);
+}
+
 int FrameOfChange(const DemoChange& change) {
   if (change.step.kind != EditStep::Comment && change.step.kind != EditStep::KeysOf) return 0;
   return std::stoi(change.step.value);

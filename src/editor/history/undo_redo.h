@@ -3,6 +3,8 @@
 // there is none.
 #pragma once
 
+#include <functional>
+
 namespace korvane {
 
 struct Program;
@@ -18,6 +20,11 @@ const DemoChange* StepHistory(Program& p, HistoryStep step);
 // undo: "Undone: mark of 280 frames (3 more)", drawn in the message box and
 // left on the screen.
 void HistoryNotice(Program& p, HistoryStep step, const DemoChange& change);
+
+// U or R: the change undone or redone, then its notice; show, when given,
+// first draws the screen the notice stands on. Nothing more after the
+// refused-key tone.
+void UndoOrRedo(Program& p, HistoryStep step, const std::function<void(const DemoChange&)>& show = {});
 
 // The frame a change of one frame's comment or keys was made on; 0 for any
 // other change.

@@ -17,4 +17,8 @@ inline const std::string UpKey("\0H", 2), DownKey("\0P", 2), PageUpKey("\0I", 2)
     F1Key("\0;", 2);
 inline const std::string CtrlLeftKey("\0s", 2), CtrlRightKey("\0t", 2);
 
+// The keys that move through a list of rows: one row, one page, the first
+// and the last.
+inline const std::string RowMoveKeys = UpKey + DownKey + PageUpKey + PageDownKey + HomeKey + EndKey;
+
 }  // namespace korvane

@@ -153,11 +153,7 @@ void MainMenu(Program& p) {
       case TabKey: ImportCommentList(p, CommentList::Shared); break;
       case CtrlPKey: PrintMacroList(p); break;
       case 'U':
-      case 'R': {
-        const HistoryStep step = key[0] == 'U' ? HistoryStep::Undo : HistoryStep::Redo;
-        if (const DemoChange* change = StepHistory(p, step)) HistoryNotice(p, step, *change);
-        break;
-      }
+      case 'R': UndoOrRedo(p, key[0] == 'U' ? HistoryStep::Undo : HistoryStep::Redo); break;
       case 'H': HistoryScreen(p); break;
       case 'C': CheckReport(p); break;
       default: throw ErrorCode(ErrorNumber::NoCaseMatches);

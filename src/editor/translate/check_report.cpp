@@ -32,8 +32,6 @@ const KeyHelp CheckReportHelp[] = {
     {"F1, ?", "this help"},
 };
 
-const std::string ScrollKeys = UpKey + DownKey + PageUpKey + PageDownKey + HomeKey + EndKey;
-
 struct ReportRow {
   std::string text;
   bool problem = false;
@@ -118,7 +116,7 @@ void CheckReport(Program& p) {
   const std::string count = CheckCountText(check);
   const std::vector<ReportRow> rows = ReportRows(check);
   std::size_t top = 0;
-  const std::string validKeys = std::string(1, EscapeKey) + ScrollKeys;
+  const std::string validKeys = std::string(1, EscapeKey) + RowMoveKeys;
   for (;;) {
     DrawPage(p.screen, count, rows, top);
     const std::string key = NoCRMenu(p, "Command Check", "Up, Down, PgUp, PgDn scroll the report, or <esc>",

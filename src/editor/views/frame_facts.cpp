@@ -1,30 +1,27 @@
-// Frame times, commands and fitted texts for the frame list, the map and
-// the play.
+// Frame steps, times and fitted texts for the frame list, the map and the
+// play.
 #include "editor/views/frame_facts.h"
 
 #include <algorithm>
 
-#include "engine/command_table.h"
-#include "format/frame_store.h"
-#include "format/macro_list.h"
+#include "editor/shell/key_codes.h"
 
 namespace korvane {
 
-// A store without frames has frame 1 of no time, as the frame menu shows it.
-FrameTimes::FrameTimes(const FrameStore& store) {
-  const int frames = std::max<int>(store.FrameCount(), 1);
-  starts_.reserve(static_cast<std::size_t>(frames) + 1);
-  starts_.push_back(0);
-  for (int frame = 1; frame <= frames; ++frame) starts_.push_back(starts_.back() + store.Record(frame).Seconds);
+int SteppedFrame(int frame, int last, const std::string& key) {
+  constexpr int PageFrames = 10;
+  if (key == "N" || key == RightKey || key == DownKey) return std::clamp(frame + 1, 1, last);
+  if (key == "P" || key == LeftKey || key == UpKey) return std::clamp(frame - 1, 1, last);
+  if (key == PageDownKey) return std::clamp(frame + PageFrames, 1, last);
+  if (key == PageUpKey) return std::clamp(frame - PageFrames, 1, last);
+  if (key == HomeKey) return 1;
+  if (key == EndKey) return last;
+  return frame;
 }
 
 std::string MinutesText(std::int64_t seconds) {
   const std::string rest = std::to_string(seconds % 60);
   return std::to_string(seconds / 60) + (rest.size() < 2 ? ":0" : ":") + rest;
-}
-
-bool IsCommandComment(const std::string& comment, const MacroList& macros) {
-  return FindBuiltInCommand(comment) || FindMacro(macros, comment);
 }
 
 std::string FitText(std::string_view text, std::size_t width) {

@@ -13,6 +13,7 @@
 #include "editor/translate/check_report.h"
 #include "editor/views/play.h"
 #include "editor/views/search.h"
+#include "engine/command_table.h"
 #include "format/frame_store.h"
 #include "format/saved_demo.h"
 
@@ -131,8 +132,6 @@ const KeyHelp FrameListHelp[] = {
     {"!", "a problem the command check (C) finds in the frame"},
 };
 
-const std::string ListMoveKeys = UpKey + DownKey + PageUpKey + PageDownKey + HomeKey + EndKey;
-
 void MoveByKey(ListPlace& place, const std::string& key) {
   if (key == UpKey) place.MoveTo(place.current - 1);
   if (key == DownKey) place.MoveTo(place.current + 1);
@@ -151,10 +150,10 @@ void FrameList(Program& p) {
   std::set<int> problems = CheckLoadedDemo(p).ProblemFrames();
   const FrameRows rows(p.store, p.macros, [&](int frame) { return problems.count(frame) ? '!' : '\0'; });
   ListPlace place;
-  place.last = std::max<int>(p.store.FrameCount(), 1);
+  place.last = LastFrame(p.store);
   place.current = std::clamp<int>(p.view.CurrentFrame, 1, place.last);
   place.Centre();
-  const std::string validKeys = ListMoveKeys + Enter + Escape + "e/ ";
+  const std::string validKeys = RowMoveKeys + Enter + Escape + "e/ ";
   // A search's notice stays until the next key.
   bool drawn = false;
   for (;;) {
@@ -163,7 +162,7 @@ void FrameList(Program& p) {
     const std::string key = NoCRMenu(p, "Frame List",
                                       "Up/Down, PgUp/PgDn, Home/End, (E)dit, (/) search, <space> play or <esc>",
                                       DemoInformation(p.store), validKeys, FrameListHelp);
-    if (IsValidKey(key, ListMoveKeys)) {
+    if (IsValidKey(key, RowMoveKeys)) {
       MoveByKey(place, key);
       continue;
     }

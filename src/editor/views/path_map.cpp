@@ -205,24 +205,14 @@ const KeyHelp PathMapHelp[] = {
     {"marks", "red \x04 this frame, blue \xF9 a frame with a comment"},
 };
 
-constexpr int PageFrames = 10;
 const std::string MapMoveKeys = LeftKey + RightKey + PageUpKey + PageDownKey + HomeKey + EndKey;
-
-int MovedFrame(int frame, int last, const std::string& key) {
-  if (key == LeftKey) return std::max(frame - 1, 1);
-  if (key == RightKey) return std::min(frame + 1, last);
-  if (key == PageUpKey) return std::max(frame - PageFrames, 1);
-  if (key == PageDownKey) return std::min(frame + PageFrames, last);
-  if (key == HomeKey) return 1;
-  return last;  // End
-}
 
 }  // namespace
 
 void PathMap(Program& p) {
   p.shell.ModuleName = "PathMap module";
   std::optional<MapPicture> picture(std::in_place, p.store, false);
-  const int last = std::max<int>(p.store.FrameCount(), 1);
+  const int last = LastFrame(p.store);
   int frame = std::clamp<int>(p.view.CurrentFrame, 1, last);
   const std::string validKeys = MapMoveKeys + Escape + " a";
   for (;;) {
@@ -230,7 +220,7 @@ void PathMap(Program& p) {
     const std::string key = NoCRMenu(p, "Map of the Path", "Left/Right, PgUp/PgDn, Home/End, <space> play or <esc>",
                                       DemoInformation(p.store), validKeys, PathMapHelp);
     if (IsValidKey(key, MapMoveKeys)) {
-      frame = MovedFrame(frame, last, key);
+      frame = SteppedFrame(frame, last, key);
     } else if (key == "A") {
       picture.emplace(p.store, picture->strip.empty());
     } else if (key == " ") {

@@ -69,7 +69,7 @@ int PlayFrames(Program& p, int from, const std::function<void(int frame)>& show)
   p.shell.ModuleName = "PlayFrames module";
   const FrameStore& store = p.store;
   const FrameTimes times(store);
-  const int last = std::max<int>(store.FrameCount(), 1);
+  const int last = LastFrame(store);
   int frame = from >= last ? 1 : std::max(from, 1);
   int& speed = p.view.PlaySpeed;
   // The demo's own time reached, in microseconds from its start.
