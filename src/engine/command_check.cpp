@@ -150,7 +150,7 @@ class Checker {
         Problem(0, in_.macroListName + ": MACRO " + Quoted(name) +
                        " is named like a built-in command, which is carried out instead; the MACRO is never applied");
     }
-    if (!in_.macroListWhole)
+    if (!in_.macros.Whole)
       Problem(0, in_.macroListName + ": the list did not load whole: the file holds more commands than the " +
                      Number(MacroCapacity - 1) + " the list keeps; " +
                      (in_.macros.MacroCount == 0   ? std::string("no MACRO command is")
