@@ -1,4 +1,4 @@
-// Upper-casing, blank stripping and name extensions.
+// Upper-casing, blank stripping, name extensions and counts.
 #include "base/text_helpers.h"
 
 namespace korvane {
@@ -20,6 +20,10 @@ std::string StripBlanks(std::string_view text) {
 std::string NameExtension(std::string_view name) {
   const std::size_t dot = name.find('.');
   return dot == std::string_view::npos ? "" : UpperCase(name.substr(dot + 1));
+}
+
+std::string Plural(std::int64_t count, std::string_view what) {
+  return std::to_string(count) + " " + std::string(what) + (count == 1 ? "" : "s");
 }
 
 }  // namespace korvane

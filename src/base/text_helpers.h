@@ -1,6 +1,7 @@
 // Small text helpers shared by the screens and the file name checks.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,7 @@ std::string StripBlanks(std::string_view text);
 // The extension of a file name: the text after its first dot, upper-cased;
 // "" without a dot.
 std::string NameExtension(std::string_view name);
+// A count and the thing counted: "1 frame", "0 frames", "2 frames".
+std::string Plural(std::int64_t count, std::string_view what);
 
 }  // namespace korvane

@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 
+#include "base/text_helpers.h"
 #include "engine/command_table.h"
 #include "engine/near_miss.h"
 #include "format/mode_index.h"
@@ -19,9 +20,7 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 std::string Number(int n) { return std::to_string(n); }
 
 // "no frames", "1 frame", "16 frames".
-std::string Count(int n, const std::string& what) {
-  return (n == 0 ? "no" : Number(n)) + " " + what + (n == 1 ? "" : "s");
-}
+std::string Count(int n, const std::string& what) { return n == 0 ? "no " + what + "s" : Plural(n, what); }
 
 // "A", "A or B", "A, B or C".
 std::string EitherOf(const std::vector<std::string_view>& texts) {
@@ -155,7 +154,7 @@ class Checker {
                      Number(MacroCapacity - 1) + " the list keeps; " +
                      (in_.macros.MacroCount == 0   ? std::string("no MACRO command is")
                       : in_.macros.MacroCount == 1 ? std::string("1 MACRO command is")
-                                                   : Count(in_.macros.MacroCount, "MACRO command") + " are") +
+                                                   : Plural(in_.macros.MacroCount, "MACRO command") + " are") +
                      " in use");
   }
 
@@ -273,7 +272,7 @@ class Checker {
   void CutRangeLine() {
     if (!fromAt_ && !toAt_) return;
     if (const std::optional<CutRange> cut = ProperCut(cutFrom_, cutTo_)) {
-      Command(cut->From, cut->To, "the cut range; a save keeps these " + Count(cut->To - cut->From + 1, "frame"));
+      Command(cut->From, cut->To, "the cut range; a save keeps these " + Plural(cut->To - cut->From + 1, "frame"));
       return;
     }
     const std::string whole = "; the whole demo is saved";
