@@ -9,6 +9,7 @@
 
 #include "base/text_helpers.h"
 #include "engine/command_table.h"
+#include "engine/frame_changes.h"
 #include "engine/near_miss.h"
 #include "format/mode_index.h"
 #include "format/saved_demo.h"
@@ -77,12 +78,6 @@ bool NearWord(const std::string& word, std::string_view commandWord) {
   if (EditDistance(folded, commandWord) <= 1) return true;
   const std::size_t shorter = std::min(folded.size(), commandWord.size());
   return shorter >= 3 && folded.compare(0, shorter, commandWord, 0, shorter) == 0;
-}
-
-std::string KeyCodes(std::string_view keys) {
-  std::string text;
-  for (char code : keys) text += (text.empty() ? "" : " ") + Number(static_cast<unsigned char>(code));
-  return text;
 }
 
 // One motion as the walk follows it.
@@ -295,7 +290,7 @@ class Checker {
   }
 
   void Macro(int i, const MacroEntry& macro) {
-    Command(i, i, "MACRO " + macro.MacroName + " adds " + KeyCodes(macro.MacroKeys) +
+    Command(i, i, "MACRO " + macro.MacroName + " adds " + KeySeriesLine(macro.MacroKeys, ' ') +
                       (MacroKeysGoFirst(store_.FrameKeys(i)) ? " in front of the frame's keys" : ""));
   }
 
