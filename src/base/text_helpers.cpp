@@ -1,4 +1,4 @@
-// Upper-casing, blank stripping, name extensions and counts.
+// Upper-casing, blank stripping, the parts of file names, and counts.
 #include "base/text_helpers.h"
 
 namespace korvane {
@@ -21,6 +21,8 @@ std::string NameExtension(std::string_view name) {
   const std::size_t dot = name.find('.');
   return dot == std::string_view::npos ? "" : UpperCase(name.substr(dot + 1));
 }
+
+std::string BaseName(std::string_view name) { return std::string(name.substr(0, name.find('.'))); }
 
 std::string Plural(std::int64_t count, std::string_view what) {
   return std::to_string(count) + " " + std::string(what) + (count == 1 ? "" : "s");

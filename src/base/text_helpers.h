@@ -14,6 +14,9 @@ std::string StripBlanks(std::string_view text);
 // The extension of a file name: the text after its first dot, upper-cased;
 // "" without a dot.
 std::string NameExtension(std::string_view name);
+// A file name up to its first dot: "CLIMB" for CLIMB.DEM; the whole name
+// without a dot.
+std::string BaseName(std::string_view name);
 // A count and the thing counted: "1 frame", "0 frames", "2 frames".
 std::string Plural(std::int64_t count, std::string_view what);
 
