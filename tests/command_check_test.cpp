@@ -57,8 +57,9 @@ const MacroList& ExampleMacros() {
 // The report's lines after its count line.
 std::vector<std::string> Lines(const FrameStore& store, const MacroList& macros = ExampleMacros(),
                                const CommandState& commands = {}, bool whole = true) {
-  std::vector<std::string> lines =
-      CheckReportLines(CheckCommands({store, macros, commands, "KORVANE.KEY", whole}));
+  MacroList list = macros;
+  list.Whole = whole;
+  std::vector<std::string> lines = CheckReportLines(CheckCommands({store, list, commands, "KORVANE.KEY"}));
   lines.erase(lines.begin());
   return lines;
 }

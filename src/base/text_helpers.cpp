@@ -1,4 +1,5 @@
-// Upper-casing, blank stripping, name extensions and the lines of a text.
+// Upper-casing, blank stripping, the parts of file names, counts and the
+// lines of a text.
 #include "base/text_helpers.h"
 
 namespace korvane {
@@ -37,6 +38,12 @@ std::vector<std::string> LinesOf(std::string_view text) {
   }
   if (!line.empty()) lines.push_back(std::move(line));
   return lines;
+}
+
+std::string BaseName(std::string_view name) { return std::string(name.substr(0, name.find('.'))); }
+
+std::string Plural(std::int64_t count, std::string_view what) {
+  return std::to_string(count) + " " + std::string(what) + (count == 1 ? "" : "s");
 }
 
 }  // namespace korvane

@@ -2,6 +2,7 @@
 // readers of line-based text.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,5 +19,10 @@ std::string NameExtension(std::string_view name);
 // The lines of a text, each ended by LF, CR or CR LF; a last line without
 // an end is a line unless it is empty.
 std::vector<std::string> LinesOf(std::string_view text);
+// A file name up to its first dot: "CLIMB" for CLIMB.DEM; the whole name
+// without a dot.
+std::string BaseName(std::string_view name);
+// A count and the thing counted: "1 frame", "0 frames", "2 frames".
+std::string Plural(std::int64_t count, std::string_view what);
 
 }  // namespace korvane

@@ -45,7 +45,7 @@ int Check(const std::string& input, const std::optional<std::string>& keys, Stan
   const MacroListInput list = CheckedMacros(input, keys, standard);
   const MacroList macros = list.list.value_or(MacroList{});
   const CommandState noTranslation;
-  CommandCheck check = CheckCommands({loaded.store, macros, noTranslation, list.name, macros.Whole});
+  CommandCheck check = CheckCommands({loaded.store, macros, noTranslation, list.name});
   if (loaded.summary.Refused) check.Lines.insert(check.Lines.begin(), RefusalLine(loaded.summary));
   ToolOutput out(std::nullopt, standard);
   for (const std::string& line : CheckReportLines(check)) out.Write(Cp437ToUtf8(line) + "\n");

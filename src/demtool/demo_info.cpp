@@ -21,10 +21,6 @@ std::string Labelled(const std::string& label, const std::string& value) {
 
 std::string Real(float value) { return StripBlanks(RealText(value)); }
 
-std::string Plural(std::int64_t n, const std::string& what) {
-  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
-}
-
 std::string LoadLine(const LoadSummary& summary) {
   if (!summary.Refused) return Labelled("Load", "the editor loads the demo");
   return Labelled("Load",

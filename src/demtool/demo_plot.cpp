@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+#include "base/text_helpers.h"
 #include "demtool/demo_table.h"
 #include "demtool/plot_marks.h"
 #include "demtool/svg_writer.h"
@@ -112,10 +113,6 @@ const Strip Strips[] = {
     {"Bank (degrees)", [](const FrameRecord& r) { return double{SignedAngle(r.Bank)}; }, true, false},
     {"Heading (degrees)", [](const FrameRecord& r) { return double{r.Heading}; }, true, true},
 };
-
-std::string Plural(std::int64_t n, const std::string& what) {
-  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
-}
 
 std::string Seconds(double seconds) { return TickText(seconds, 1) + " s"; }
 

@@ -54,7 +54,7 @@ class ToolReport final : public QuietReport {
 class ToolLoadReport final : public LoadReport {
  public:
   ToolLoadReport(StandardStreams& standard, std::string input) : standard_(standard), input_(std::move(input)) {}
-  void CheckMode(const ModeScan&) override {}
+  void CheckMode() override {}
   void ModeChecked() override {}
   void Message(const LoadNotice& notice) override { standard_.Note(input_ + ": " + notice.Message); }
   void Refuse(const LoadRefusal& refusal) override { throw ToolFailure{ToolBadInput, input_ + ": " + refusal.Message}; }

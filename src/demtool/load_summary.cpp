@@ -1,6 +1,7 @@
 // The load summary: the counts, modes and ranges of a loaded store.
 #include "demtool/load_summary.h"
 
+#include "base/text_helpers.h"
 #include "format/save_mark.h"
 
 namespace korvane {
@@ -47,11 +48,8 @@ LoadSummary SummariseLoad(const FrameStore& store, std::vector<LoadNotice> notic
 std::string LoadOutcome(const LoadSummary& summary) {
   if (summary.Refused)
     return "refuses the file at position " + std::to_string(summary.RefusedAt) + ": " + summary.Refusal;
-  const auto count = [](std::size_t n, const char* what) {
-    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
-  };
-  return "loads " + count(static_cast<std::size_t>(summary.FrameCount), "frame") + " and " +
-         count(summary.Modes.size(), "mode");
+  return "loads " + Plural(summary.FrameCount, "frame") + " and " +
+         Plural(static_cast<std::int64_t>(summary.Modes.size()), "mode");
 }
 
 char SummarySign(const LoadSummary& summary) {

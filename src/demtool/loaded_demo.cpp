@@ -13,7 +13,7 @@ namespace {
 
 class KeptLoadReport final : public LoadReport {
  public:
-  void CheckMode(const ModeScan&) override {}
+  void CheckMode() override {}
   void ModeChecked() override {}
   void Message(const LoadNotice& notice) override { notices.push_back(notice); }
   void Refuse(const LoadRefusal& refused) override { refusal = refused; }

@@ -7,7 +7,9 @@
 #include <array>
 #include <optional>
 
+#include "base/text_helpers.h"
 #include "engine/command_table.h"
+#include "engine/frame_changes.h"
 #include "engine/near_miss.h"
 #include "format/mode_index.h"
 #include "format/saved_demo.h"
@@ -19,9 +21,7 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 std::string Number(int n) { return std::to_string(n); }
 
 // "no frames", "1 frame", "16 frames".
-std::string Count(int n, const std::string& what) {
-  return (n == 0 ? "no" : Number(n)) + " " + what + (n == 1 ? "" : "s");
-}
+std::string Count(int n, const std::string& what) { return n == 0 ? "no " + what + "s" : Plural(n, what); }
 
 // "A", "A or B", "A, B or C".
 std::string EitherOf(const std::vector<std::string_view>& texts) {
@@ -78,12 +78,6 @@ bool NearWord(const std::string& word, std::string_view commandWord) {
   if (EditDistance(folded, commandWord) <= 1) return true;
   const std::size_t shorter = std::min(folded.size(), commandWord.size());
   return shorter >= 3 && folded.compare(0, shorter, commandWord, 0, shorter) == 0;
-}
-
-std::string KeyCodes(std::string_view keys) {
-  std::string text;
-  for (char code : keys) text += (text.empty() ? "" : " ") + Number(static_cast<unsigned char>(code));
-  return text;
 }
 
 // One motion as the walk follows it.
@@ -150,12 +144,12 @@ class Checker {
         Problem(0, in_.macroListName + ": MACRO " + Quoted(name) +
                        " is named like a built-in command, which is carried out instead; the MACRO is never applied");
     }
-    if (!in_.macroListWhole)
+    if (!in_.macros.Whole)
       Problem(0, in_.macroListName + ": the list did not load whole: the file holds more commands than the " +
                      Number(MacroCapacity - 1) + " the list keeps; " +
                      (in_.macros.MacroCount == 0   ? std::string("no MACRO command is")
                       : in_.macros.MacroCount == 1 ? std::string("1 MACRO command is")
-                                                   : Count(in_.macros.MacroCount, "MACRO command") + " are") +
+                                                   : Plural(in_.macros.MacroCount, "MACRO command") + " are") +
                      " in use");
   }
 
@@ -273,7 +267,7 @@ class Checker {
   void CutRangeLine() {
     if (!fromAt_ && !toAt_) return;
     if (const std::optional<CutRange> cut = ProperCut(cutFrom_, cutTo_)) {
-      Command(cut->From, cut->To, "the cut range; a save keeps these " + Count(cut->To - cut->From + 1, "frame"));
+      Command(cut->From, cut->To, "the cut range; a save keeps these " + Plural(cut->To - cut->From + 1, "frame"));
       return;
     }
     const std::string whole = "; the whole demo is saved";
@@ -296,7 +290,7 @@ class Checker {
   }
 
   void Macro(int i, const MacroEntry& macro) {
-    Command(i, i, "MACRO " + macro.MacroName + " adds " + KeyCodes(macro.MacroKeys) +
+    Command(i, i, "MACRO " + macro.MacroName + " adds " + KeySeriesLine(macro.MacroKeys, ' ') +
                       (MacroKeysGoFirst(store_.FrameKeys(i)) ? " in front of the frame's keys" : ""));
   }
 

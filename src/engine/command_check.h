@@ -21,8 +21,6 @@ struct CommandCheckInput {
   // All 0 for a demo just loaded.
   const CommandState& commands;
   std::string macroListName;  // the list file as the report names it
-  // False when the list file held more commands than the list keeps.
-  bool macroListWhole = true;
 };
 
 enum class CheckKind { Command, Problem };

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "base/text_helpers.h"
 #include "engine/history.h"
 
 namespace korvane {
@@ -29,8 +30,6 @@ const DemoChange& MadeChange(const Engine& e, EditStep step, ChangeRecorder& cha
 
 namespace {
 
-std::string FramesText(std::size_t count) { return std::to_string(count) + (count == 1 ? " frame" : " frames"); }
-
 // The frames whose comment, keys or record the change holds, each once.
 std::size_t FramesChanged(const StoreChange& change) {
   std::set<int> frames;
@@ -46,7 +45,7 @@ std::string FrameOfStep(const EditStep& step) { return step.value.substr(0, step
 }  // namespace
 
 std::string ChangeSummary(const DemoChange& change) {
-  const std::string frames = FramesText(FramesChanged(change.store));
+  const std::string frames = Plural(static_cast<std::int64_t>(FramesChanged(change.store)), "frame");
   switch (change.step.kind) {
     case EditStep::Import: return "import of " + change.step.value + " (" + frames + ")";
     case EditStep::Comment: return "comment of frame " + FrameOfStep(change.step);

@@ -10,7 +10,7 @@ namespace {
 
 // The mode check; false when it refuses the mode and the load stops.
 bool CheckMode(FrameStore& store, const ModeScan& mode, bool endsDemo, LoadReport& report) {
-  report.CheckMode(mode);
+  report.CheckMode();
   if (mode.Unrecognised()) {
     report.Refuse({LoadRefusal::UnknownMode, mode.FilePos, std::string(UnknownModeMessage)});
     return false;
@@ -35,8 +35,8 @@ bool TakeFrame(FrameStore& store, const LoadPass& pass, LoadReport& report) {
   return true;
 }
 
-// The passes up to the end of the demo; false when the load is refused.
-bool TakePasses(const Engine& e, PassScanner& scan, const std::string& demoName, LoadReport& report) {
+// The passes up to the end of the demo, or up to a refusal.
+void TakePasses(const Engine& e, PassScanner& scan, const std::string& demoName, LoadReport& report) {
   FrameStore& store = e.store;
   ProgressLoop progress{"Loading " + demoName, "Frame"};
   while (scan.More()) {
@@ -44,17 +44,16 @@ bool TakePasses(const Engine& e, PassScanner& scan, const std::string& demoName,
     e.report.Progress(progress, static_cast<std::int16_t>(store.FrameCount() + 1));
     switch (pass.Start) {
       case PassStart::Frame:
-        if (!TakeFrame(store, pass, report)) return false;
+        if (!TakeFrame(store, pass, report)) return;
         break;
       case PassStart::Mode:
-        if (!CheckMode(store, pass.ModeRead, pass.LoadEnd, report)) return false;
+        if (!CheckMode(store, pass.ModeRead, pass.LoadEnd, report)) return;
         break;
       case PassStart::Unknown:
         report.Refuse({LoadRefusal::UnknownRecord, pass.ReadPos, LoadMessage(2)});
-        return false;
+        return;
     }
   }
-  return true;
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "format/demo_scan.h"
-#include "format/mode_probe.h"
 
 namespace korvane {
 
@@ -34,7 +33,7 @@ class LoadReport {
   virtual ~LoadReport() = default;
   // The mode check at a position (position 1 before the first pass, found
   // or not), before a mode found there is entered.
-  virtual void CheckMode(const ModeScan& mode) = 0;
+  virtual void CheckMode() = 0;
   // The same check once the mode, if recognised, stands in the mode table.
   virtual void ModeChecked() = 0;
   virtual void Message(const LoadNotice& notice) = 0;

@@ -19,10 +19,10 @@ std::string ParseKeySeries(std::string_view line) {
   }
 }
 
-std::string KeySeriesLine(std::string_view keys) {
+std::string KeySeriesLine(std::string_view keys, char separator) {
   std::string line;
   for (const char code : keys) {
-    if (!line.empty()) line += ',';
+    if (!line.empty()) line += separator;
     line += std::to_string(static_cast<unsigned char>(code));
   }
   return line;

@@ -21,8 +21,8 @@ constexpr std::size_t CommentLimit = 70;
 std::string ParseKeySeries(std::string_view line);
 
 // The codes of a series as korvane-dem's N=CODES takes them back: "70,80,12",
-// and nothing at all for an empty series.
-std::string KeySeriesLine(std::string_view keys);
+// and nothing at all for an empty series; another separator gives "70 80 12".
+std::string KeySeriesLine(std::string_view keys, char separator = ',');
 
 // The series of korvane-dem's N=CODES: every comma-separated field a whole
 // number from 0 to 255 but 132, an empty text the empty series; none, with

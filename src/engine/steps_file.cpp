@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "base/text_helpers.h"
 #include "engine/history.h"
 #include "platform/cp437.h"
 
@@ -30,7 +31,7 @@ std::string StepsFileText(const History& history, const std::string& demoName) {
   return text;
 }
 
-std::string StepsFileName(const std::string& demoName) { return demoName.substr(0, demoName.find('.')) + ".STP"; }
+std::string StepsFileName(const std::string& demoName) { return BaseName(demoName) + ".STP"; }
 
 std::vector<StepsFileLine> StepsFileLines(const std::string& text) {
   std::vector<StepsFileLine> lines;

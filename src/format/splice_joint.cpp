@@ -26,7 +26,7 @@ Reading ReadUpTo(const DemoFile& demo, std::int64_t position) {
     if (leading.Unrecognised()) return {Reading::Outcome::Stops, leading.FilePos, std::string(UnknownModeMessage)};
   }
   while (scanner.More()) {
-    const LoadPass pass = scanner.Next();
+    const LoadPass& pass = scanner.Next();
     if (pass.ReadPos >= position) return {Reading::Outcome::Reaches, pass.ReadPos, ""};
     if (std::string end = RunEndAt(pass); !end.empty()) return {Reading::Outcome::Stops, pass.ReadPos, end};
   }
@@ -55,7 +55,7 @@ std::optional<std::string> JointFault(const SplicePlan& plan, bool firstIsDemo, 
   if (plan.LeadMarker == Marker::Yes) head += static_cast<char>(ModeMarker);
   head += firstBytes;
   if (plan.JointMarker == Marker::Yes) head += static_cast<char>(JointMarker);
-  const auto secondAt = static_cast<std::int64_t>(head.size()) + 1;
+  const std::int64_t secondAt = SecondDemoAt(plan, static_cast<std::int64_t>(firstBytes.size()));
   head += secondHead;
   if (static_cast<std::int64_t>(head.size()) > LoadReach) head.resize(static_cast<std::size_t>(LoadReach));
 

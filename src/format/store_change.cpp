@@ -111,10 +111,6 @@ StoreChange ChangeRecorder::Finish() {
   Settle(change_.records, [&](int f) -> const FrameRecord& { return store_.Record(f); });
   Settle(change_.modes, [&](int j) -> const ModeEntry& { return store_.Mode(j); });
   change_.after = store_.state_;
-  commentAt_.clear();
-  keysAt_.clear();
-  recordAt_.clear();
-  modeAt_.clear();
   return std::move(change_);
 }
 

@@ -18,7 +18,7 @@ namespace {
 class ScreenLoadReport final : public LoadReport {
  public:
   explicit ScreenLoadReport(Program& p) : p_(p) {}
-  void CheckMode(const ModeScan&) override { ModeCheck(p_); }
+  void CheckMode() override { ModeCheck(p_); }
   void ModeChecked() override { ShowModeCheck(p_); }
   void Message(const LoadNotice& notice) override {
     p_.screen.Print(notice.Message);

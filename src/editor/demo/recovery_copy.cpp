@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "base/errors.h"
+#include "base/text_helpers.h"
 #include "editor/shell/dialogs.h"
 #include "editor/shell/error_report.h"
 #include "editor/shell/name_checks.h"
@@ -43,8 +44,6 @@ std::string NameWithExtension(const std::string& demoName, const std::string& ba
     for (char& c : ending) c = static_cast<char>(c - 'A' + 'a');
   return base + "." + ending;
 }
-
-std::string BaseName(const std::string& demoName) { return demoName.substr(0, demoName.find('.')); }
 
 // The n-th second name of an older copy: NAME-n.DEM beside the demo, which
 // the load menu loads like any demo, cut to 8 characters where the demo's

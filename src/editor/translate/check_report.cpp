@@ -107,7 +107,7 @@ std::size_t Scrolled(const std::string& key, std::size_t top, std::size_t rows) 
 }  // namespace
 
 CommandCheck CheckLoadedDemo(const Program& p) {
-  return CheckCommands({p.store, p.macros, p.commands, MacroListFile, p.macros.Whole});
+  return CheckCommands({p.store, p.macros, p.commands, MacroListFile});
 }
 
 void CheckReport(Program& p) {
